@@ -1,0 +1,62 @@
+#pragma once
+
+#include <functional>
+#include <map>
+#include <optional>
+#include <vector>
+
+#include "services/platform.h"
+
+namespace tp {
+
+// A machine with no window and no sound card: a virtual clock that jumps
+// where a real one would sleep, keys fed by the caller, and the picture and
+// the tones open to inspection. Runs as fast as the computer allows.
+class HeadlessPlatform : public Platform {
+ public:
+  struct Options {
+    bool colour_graphics = true;
+    // Game time after which the run stops (exit status 3).
+    std::optional<Duration> time_limit;
+  };
+
+  HeadlessPlatform() : HeadlessPlatform(Options{}) {}
+  explicit HeadlessPlatform(Options options) : options_(options) {}
+
+  // Platform.
+  void attach(KeySink& keys, const PictureSource& picture) override;
+  TimePoint now() override { return now_; }
+  void wait_until(TimePoint deadline) override;
+  void wait_for_key() override;
+  void start_tone(const Tone& tone) override;
+  void silence(TimePoint at) override;
+  bool has_colour_graphics() override { return options_.colour_graphics; }
+
+  // Feeding keys: at once, or when the game's clock reaches a time.
+  void press(const KeyString& key);
+  void press_at(TimePoint when, const KeyString& key);
+  // Called when the game waits for a key and none is coming; it may press
+  // keys. If it presses none, the run stops (exit status 0).
+  void on_idle(std::function<void()> idle) { idle_ = std::move(idle); }
+
+  // Inspection.
+  PictureView picture() const;
+  const std::vector<Tone>& tones() const { return tones_; }
+  std::size_t key_waits() const { return key_waits_; }
+
+ private:
+  void deliver_due_keys(TimePoint up_to);
+  void advance_to(TimePoint when);
+
+  Options options_;
+  KeySink* keys_ = nullptr;
+  const PictureSource* picture_ = nullptr;
+  TimePoint now_{};
+  std::multimap<TimePoint, KeyString> scheduled_;
+  std::function<void()> idle_;
+  std::vector<Tone> tones_;
+  std::size_t key_waits_ = 0;
+  bool key_arrived_ = false;
+};
+
+}  // namespace tp

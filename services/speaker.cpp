@@ -1,0 +1,60 @@
+#include "services/speaker.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace tp {
+namespace speaker_timing {
+
+int duration_units(double ticks) {
+  if (!(ticks > 0)) return 0;
+  const double units = std::round(ticks * kUnitsPerTick);  // std::round takes halves away from zero
+  return units >= kMostUnits ? kMostUnits : static_cast<int>(units);
+}
+
+Duration units_to_duration(int units) {
+  const std::int64_t nanoseconds_per_second = 1'000'000'000;
+  const std::int64_t numerator = static_cast<std::int64_t>(units) * kTimerPeriodsPerTick * nanoseconds_per_second;
+  const std::int64_t denominator = kTimerHz * kUnitsPerTick;
+  return Duration{(numerator + denominator / 2) / denominator};
+}
+
+Duration ticks_to_duration(double ticks) { return units_to_duration(duration_units(ticks)); }
+
+std::uint32_t timer_divisor(int frequency_hz) {
+  if (frequency_hz < 1) return 65'535;
+  const std::int64_t divisor = kTimerHz / frequency_hz;
+  return static_cast<std::uint32_t>(std::clamp<std::int64_t>(divisor, 1, 65'535));
+}
+
+}  // namespace speaker_timing
+
+void Speaker::play_tone(int frequency_hz, double duration_ticks) {
+  const int units = speaker_timing::duration_units(duration_ticks);
+  if (units == 0) {
+    silence();
+    return;
+  }
+  TimePoint start = clock_.now();
+  if (start < sounding_until_) {
+    const TimePoint awaited = sounding_until_;
+    clock_.sleep_until(awaited);
+    // The new tone follows the old one without a gap, unless a Ctrl-Break
+    // cut the old one short while we waited.
+    start = sounding_until_ == awaited ? awaited : clock_.now();
+  }
+  const Tone tone{frequency_hz, speaker_timing::timer_divisor(frequency_hz), start,
+                  speaker_timing::units_to_duration(units)};
+  platform_.start_tone(tone);
+  sounding_until_ = tone.start + tone.length;
+}
+
+void Speaker::silence() {
+  const TimePoint now = clock_.now();
+  if (now < sounding_until_) {
+    platform_.silence(now);
+    sounding_until_ = now;
+  }
+}
+
+}  // namespace tp
