@@ -1,0 +1,25 @@
+#pragma once
+
+#include "play/game_state.h"
+#include "services/services.h"
+
+namespace tp {
+
+enum class PlayOutcome { quit, maze_over };
+
+// The game proper: the ball runs by itself one pixel per step from the start
+// point in the entry corridor until it touches the goal, the player quits or
+// the points run out. The maze is on the screen already.
+PlayOutcome play_loop(GameState& game, Services& services);
+
+namespace play_layout {
+constexpr int kStartX = 42;
+constexpr int kStartY = 157;
+constexpr int kScoreRow = 7;
+constexpr int kScoreColumn = 31;
+constexpr const char* kQuitScoreText = " 0  ";
+// The multi-level game starts the ball moving right: a blank, then capital M.
+constexpr const char* kMultiLevelPresetKey = " M";
+}  // namespace play_layout
+
+}  // namespace tp
