@@ -1,0 +1,70 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+
+#include "services/machine_stop.h"
+#include "support/machine.h"
+
+namespace tp {
+namespace {
+
+using namespace std::chrono_literals;
+
+TEST(Keyboard, PollReturnsAtOnceAndKeysComeOutInOrder) {
+  testing::Machine m;
+  EXPECT_EQ(m.services.keyboard.read_key(), "");
+  EXPECT_EQ(m.platform.now(), TimePoint{0});
+  m.platform.press(extended_key(scan::kUp));
+  m.platform.press(extended_key(scan::kF1));
+  m.platform.press("y");
+  EXPECT_EQ(m.services.keyboard.read_key(), (KeyString{'\0', 72}));
+  EXPECT_EQ(m.services.keyboard.read_key(), (KeyString{'\0', 59}));
+  EXPECT_EQ(m.services.keyboard.read_key(), "y");
+  EXPECT_EQ(m.services.keyboard.read_key(), "");
+}
+
+TEST(Keyboard, TypeAheadKeepsFifteenKeysAndDropsTheRest) {
+  testing::Machine m;
+  for (char c = 'a'; c <= 't'; ++c) m.platform.press(std::string(1, c));  // 20 keys
+  EXPECT_EQ(m.services.keyboard.keys_waiting(), 15u);
+  std::string got;
+  for (KeyString k; !(k = m.services.keyboard.read_key()).empty();) got += k;
+  EXPECT_EQ(got, "abcdefghijklmno");
+}
+
+TEST(Keyboard, KeyWaitSleepsUntilAKeyComes) {
+  testing::Machine m;
+  m.platform.press_at(TimePoint{2s}, "N");
+  EXPECT_EQ(m.services.keyboard.wait_for_key(), "N");
+  EXPECT_EQ(m.platform.now(), TimePoint{2s});
+}
+
+TEST(Keyboard, KeyWaitWithNothingComingStopsAHeadlessRun) {
+  testing::Machine m;
+  EXPECT_THROW(m.services.keyboard.wait_for_key(), MachineStop);
+}
+
+TEST(Keyboard, EveryPollAndEveryWaitIsOneNumberedRead) {
+  testing::Machine m;
+  m.platform.press_at(TimePoint{1s}, "a");
+  m.services.keyboard.read_key();
+  m.services.keyboard.read_key();
+  m.services.keyboard.wait_for_key();
+  EXPECT_EQ(m.services.keyboard.reads_made(), 3u);
+}
+
+TEST(Keyboard, BreakSilencesTheSpeakerAndArrivesAsCodeThree) {
+  testing::Machine m;
+  m.services.speaker.play_tone(440, 10);
+  m.platform.press_at(TimePoint{100ms}, std::string(1, kBreakCode));
+  m.services.clock.sleep_until(TimePoint{200ms});
+  ASSERT_EQ(m.platform.tones().size(), 1u);
+  EXPECT_EQ(m.platform.tones()[0].length, 100ms);
+  EXPECT_EQ(m.services.keyboard.read_key(), "\x03");
+  // The next tone starts at once: nothing is sounding any more.
+  m.services.speaker.play_tone(440, 1);
+  EXPECT_EQ(m.platform.tones()[1].start, TimePoint{200ms});
+}
+
+}  // namespace
+}  // namespace tp

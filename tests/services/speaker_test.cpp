@@ -1,0 +1,84 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+
+#include "support/machine.h"
+
+namespace tp {
+namespace {
+
+using namespace std::chrono_literals;
+namespace st = speaker_timing;
+
+const Duration kTick = st::units_to_duration(32);
+
+TEST(SpeakerTiming, AClockTickIs65536TimerPeriods) {
+  EXPECT_EQ(kTick.count(), 54'925'493);  // 65536 / 1193180 s, to the nanosecond
+}
+
+struct UnitsCase {
+  double ticks;
+  int units;
+};
+
+TEST(SpeakerTiming, DurationsCountInThirtySecondsOfATick) {
+  const UnitsCase cases[] = {{0.5, 16}, {1, 32}, {4, 128}, {1.0 / 64, 1}, {1.0 / 128, 0},
+                             {3.0 / 64, 2}, {0, 0}, {-2, 0}, {2048, 65535}, {1e9, 65535}};
+  for (const UnitsCase& c : cases) EXPECT_EQ(st::duration_units(c.ticks), c.units) << c.ticks;
+}
+
+TEST(SpeakerTiming, TheTimerDividesItsClockByAWholeNumber) {
+  EXPECT_EQ(st::timer_divisor(800), 1491u);  // sounds at 800.25 Hz
+  EXPECT_EQ(st::timer_divisor(90), 13257u);
+  EXPECT_EQ(st::timer_divisor(2500), 477u);
+  EXPECT_EQ(st::timer_divisor(10), 65535u);
+}
+
+TEST(Speaker, ToneWaitsForTheOneBeforeAndFollowsWithoutAGap) {
+  testing::Machine m;
+  m.services.speaker.play_tone(440, 1);
+  EXPECT_EQ(m.platform.now(), TimePoint{0});  // the first returns at once
+  m.services.speaker.play_tone(660, 1);
+  EXPECT_EQ(m.platform.now(), kTick);  // the second returns when the first ends
+  const auto& tones = m.platform.tones();
+  ASSERT_EQ(tones.size(), 2u);
+  EXPECT_EQ(tones[0].start, TimePoint{0});
+  EXPECT_EQ(tones[0].length, kTick);
+  EXPECT_EQ(tones[1].start, kTick);
+  EXPECT_EQ(tones[1].length, kTick);
+  EXPECT_EQ(tones[1].divisor, 1193180u / 660);
+  EXPECT_EQ(m.services.speaker.sounding_until(), 2 * kTick);
+}
+
+TEST(Speaker, ATuneTakesTheSumOfItsTones) {
+  testing::Machine m;
+  for (int i = 0; i < 10; ++i) m.services.speaker.play_tone(1000 + i, 0.5);
+  const Duration half_tick = st::units_to_duration(16);
+  EXPECT_EQ(m.services.speaker.sounding_until(), 10 * half_tick);
+  EXPECT_EQ(m.platform.now(), 9 * half_tick);  // the program runs on during the last tone
+}
+
+TEST(Speaker, ZeroLengthToneSilencesAtOnceWithoutWaiting) {
+  testing::Machine m;
+  m.services.speaker.play_tone(440, 4);
+  m.services.clock.sleep_until(TimePoint{10ms});
+  m.services.speaker.play_tone(440, 0);
+  EXPECT_EQ(m.platform.now(), TimePoint{10ms});
+  EXPECT_EQ(m.platform.tones()[0].length, 10ms);
+  m.services.speaker.play_tone(500, 1);
+  EXPECT_EQ(m.platform.tones()[1].start, TimePoint{10ms});
+}
+
+TEST(Speaker, BeepIs800HzForFourTicks) {
+  testing::Machine m;
+  m.services.speaker.beep();
+  m.services.speaker.beep();
+  const auto& tones = m.platform.tones();
+  ASSERT_EQ(tones.size(), 2u);
+  EXPECT_EQ(tones[0].frequency_hz, 800);
+  EXPECT_EQ(tones[0].length, st::units_to_duration(128));
+  EXPECT_EQ(m.platform.now(), st::units_to_duration(128));
+}
+
+}  // namespace
+}  // namespace tp
