@@ -13,12 +13,23 @@ namespace tp {
 // timer's frequency, band-limited so high tones do not alias, through a
 // gentle small-speaker filter. Sample k of the output belongs to game time
 // origin + k / sample_rate.
+//
+// Each output sample is the exact average of the square wave over its
+// interval, which keeps the aliases of high tones far below hearing. A tone
+// keeps its length in samples even when it is scheduled after its start
+// has already been rendered: it then starts at once. Between tones the
+// output is silence; the filter's short tail dies away to exact zeros.
 class ToneSynth {
  public:
   struct Settings {
     int sample_rate = 48'000;
-    double volume = 0.25;  // of full scale
+    // The square wave's amplitude as a fraction of full scale, 0 to 1. The
+    // filter lets the edges of low tones overshoot, up to twice this.
+    double volume = 0.25;
     TimePoint origin{};
+    // The small speaker: about a 120 Hz high-pass and a 4.5 kHz low-pass.
+    // Off gives the plain band-limited square.
+    bool speaker_filter = true;
   };
 
   explicit ToneSynth(Settings settings);
@@ -30,15 +41,29 @@ class ToneSynth {
   void render(std::span<std::int16_t> out);
 
   std::int64_t samples_rendered() const { return position_; }
+  // The sample that belongs to a game time (rounded to the nearest).
+  std::int64_t sample_at(TimePoint at) const;
 
  private:
+  // A tone on the sample clock: it sounds for samples [start, end).
+  struct Scheduled {
+    std::int64_t start = 0;
+    std::int64_t end = 0;
+    double cycles_per_sample = 0.0;
+  };
+
+  double next_wave_sample();
+  double filter(double input);
+
   Settings settings_;
   std::int64_t position_ = 0;
-  struct Private;
-  // Implementation state lives in tone_synth.cpp.
-  std::deque<Tone> queue_;
+  std::deque<Scheduled> queue_;
+  // Where the wave is in its cycle, 0 to 1; it runs on from tone to tone
+  // and starts again at 0 after a silence.
   double phase_ = 0.0;
-  std::uint32_t last_divisor_ = 0;
+  bool sounding_ = false;
+  double high_pass_coefficient_ = 0.0;
+  double low_pass_coefficient_ = 0.0;
   double high_pass_state_ = 0.0;
   double high_pass_input_ = 0.0;
   double low_pass_1_ = 0.0;
