@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "platform/headless/headless_platform.h"
+#include "services/machine_stop.h"
 #include "services/services.h"
 
 namespace tp::testing {
