@@ -1,20 +1,22 @@
 #include "frontend/program.h"
 
-#include "maze/show_maze.h"
-#include "play/play_loop.h"
+#include "frontend/menus.h"
+#include "frontend/rating.h"
+#include "frontend/start_up.h"
+#include "frontend/title_screens.h"
 
 namespace tp {
 
-// Until the menus exist: maze A as a single maze at level C.
-void run_program(GameState& game, Services& s) {
-  s.screen.enter_graphics_mode();
-  s.screen.set_colours(1, 1);
-  s.screen.clear_screen();
-  show_maze(s.screen, 1);
-  game.play_mode = kSingleMaze;
-  game.delay_count = 50;
-  play_loop(game, s);
-  s.end_program();
+// The check, the colour question and the title screens run once; then game
+// after game, each followed by its rating, until the player declines to play
+// again, which ends the program inside the rating.
+void run_program(GameState& game, Services& services) {
+  set_up_display(game, services);
+  show_title_and_instructions(game, services);
+  for (;;) {
+    start_new_game(game, services);
+    show_rating(game, services);
+  }
 }
 
 }  // namespace tp

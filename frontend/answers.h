@@ -1,0 +1,25 @@
+#pragma once
+
+#include "play/game_state.h"
+#include "services/services.h"
+
+namespace tp {
+
+// Waits for the next key, taking a typed-ahead one at once, and keeps it as
+// the answer key.
+inline const KeyString& wait_for_answer(GameState& game, Services& services) {
+  game.answer_key = services.keyboard.wait_for_key();
+  return game.answer_key;
+}
+
+// A yes/no question takes only the whole key strings "Y", "y", "N" and "n";
+// every other key is read and forgotten. True for yes.
+inline bool wait_for_yes_or_no(GameState& game, Services& services) {
+  for (;;) {
+    const KeyString& key = wait_for_answer(game, services);
+    if (key == "Y" || key == "y") return true;
+    if (key == "N" || key == "n") return false;
+  }
+}
+
+}  // namespace tp

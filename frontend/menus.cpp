@@ -1,0 +1,115 @@
+#include "frontend/menus.h"
+
+#include <string>
+
+#include "frontend/answers.h"
+#include "maze/maze_catalogue.h"
+#include "play/play_panel.h"
+#include "play/text_lines.h"
+
+namespace tp {
+namespace {
+
+constexpr TextLine kLevelMenu[] = {
+    {1, 10, "*** TRUNDLEPATHS ***"},
+    {3, 2, "  Select the level of play, which  "},
+    {4, 2, "equates to the speed of the ball   "},
+    {5, 2, "thru the maze by pressing the letter"},
+    {6, 2, "next to your choice.               "},
+    {10, 5, "        A = NOVICE"},
+    {12, 5, "        B = AMATEUR"},
+    {14, 5, "        C = ROAMER"},
+    {16, 5, "        D = ASSISTANT"},
+    {18, 5, "        E = EXPERT"},
+};
+
+// A smaller count is a faster ball. Expert is 2, not 0.
+struct Level {
+  char letter;
+  int delay_count;
+};
+constexpr Level kLevels[] = {{'A', 100}, {'B', 75}, {'C', 50}, {'D', 25}, {'E', 2}};
+
+constexpr TextLine kMazeMenu[] = {
+    {1, 10, "*** TRUNDLEPATHS ***"},
+    {3, 2, "  Select the game or the maze you  "},
+    {4, 2, "want to play by pressing the letter"},
+    {5, 2, "next to the game or maze.          "},
+    {6, 2, "                                   "},
+    {8, 5, "     Z = MULTI-LEVEL MAZE         "},
+};
+// Maze k's line stands on row 9 + k: "  A = " and the maze's name.
+constexpr int kMazeLineRowBefore = 9;
+constexpr int kMazeLineColumn = 5;
+constexpr char kMultiLevelKey = 'Z';
+
+bool is_letter(char key, char upper_case) {
+  return key == upper_case || key == static_cast<char>(upper_case - 'A' + 'a');
+}
+
+// The names shown in the maze menu and under each maze, in letter order.
+void fill_maze_names(GameState& game) {
+  for (const MazeDescription& maze : maze_catalogue()) {
+    game.maze_names.at(static_cast<std::size_t>(maze.number - 1)) = maze.name;
+  }
+}
+
+// Only the first character of the key counts; anything not offered is
+// forgotten and the menu waits on.
+void choose_level(GameState& game, Services& services) {
+  write_lines(services.screen, kLevelMenu);
+  for (;;) {
+    const char key = wait_for_answer(game, services).front();
+    for (const Level& level : kLevels) {
+      if (is_letter(key, level.letter)) {
+        game.delay_count = level.delay_count;
+        return;
+      }
+    }
+  }
+}
+
+void show_maze_menu(GameState& game, Services& services) {
+  clear_play_rows(services.screen);
+  write_lines(services.screen, kMazeMenu);
+  for (int number = 1; number <= kMazeCount; ++number) {
+    const std::string prefix = std::string("  ") + static_cast<char>('A' + number - 1) + " = ";
+    services.screen.set_text_cursor(kMazeLineRowBefore + number, kMazeLineColumn);
+    services.screen.print_text(prefix, false);
+    services.screen.print_text(game.maze_names.at(static_cast<std::size_t>(number - 1)), true);
+  }
+}
+
+// There is no way back to the level menu from here.
+void choose_and_play(GameState& game, Services& services, const MazeDrawer& draw_maze) {
+  show_maze_menu(game, services);
+  for (;;) {
+    const char key = wait_for_answer(game, services).front();
+    if (is_letter(key, kMultiLevelKey)) {
+      game.play_mode = kMultiLevel;
+      start_multi_level_game(game, services, draw_maze);
+      return;
+    }
+    for (char letter = 'A'; letter < 'A' + kMazeCount; ++letter) {
+      if (is_letter(key, letter)) {
+        game.play_mode = kSingleMaze;
+        start_single_maze(game, services, letter, draw_maze);
+        return;
+      }
+    }
+  }
+}
+
+}  // namespace
+
+void start_new_game(GameState& game, Services& services, const MazeDrawer& draw_maze) {
+  clear_play_rows(services.screen);
+  // Nothing survives from the game before: the multi-level game relies on
+  // `level_number` being 0 here.
+  game.reset();
+  fill_maze_names(game);
+  choose_level(game, services);
+  choose_and_play(game, services, draw_maze);
+}
+
+}  // namespace tp

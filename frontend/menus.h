@@ -1,0 +1,14 @@
+#pragma once
+
+#include "play/game_state.h"
+#include "play/maze_sequence.h"
+#include "services/services.h"
+
+namespace tp {
+
+// The start of every game: the play rows blanked, the whole game state reset,
+// the maze names filled, then the level-of-play menu and the maze menu. Plays
+// the chosen maze or the multi-level game and returns when the game is over.
+void start_new_game(GameState& game, Services& services, const MazeDrawer& draw_maze = draw_catalogue_maze);
+
+}  // namespace tp

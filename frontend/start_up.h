@@ -1,0 +1,17 @@
+#pragma once
+
+#include "play/game_state.h"
+#include "services/services.h"
+
+namespace tp {
+
+// The check for a colour display, the colour question and the graphics
+// screen. On a monochrome display it shows the refusal, waits for a key and
+// ends the program; otherwise `background_colour` and `palette_number` hold
+// the answer and the graphics screen is up.
+void set_up_display(GameState& game, Services& services);
+
+// The graphics screen, cleared, with the background and palette given.
+void set_up_graphics_screen(Services& services, int background_colour, int palette_number);
+
+}  // namespace tp

@@ -1,0 +1,61 @@
+#include "play/play_panel.h"
+
+#include <string>
+
+#include "play/text_lines.h"
+
+namespace tp {
+namespace {
+
+// The panel, in the order it is printed. The legend's arrows are the
+// characters 24 to 27 of the display's character set, not letters.
+constexpr TextLine kPanel[] = {
+    {1, 10, "*** TRUNDLEPATHS ***"},
+    {3, 1, "OBJECT: Get to the light blue square !!"},
+    {4, 1, "1 point subtracted every wall hit !!"},
+    {6, 31, "SCORE"},
+    {6, 1, "Q = QUIT"},
+    {10, 29, "100-PERFECT"},
+    {11, 29, "75&UP-GREAT"},
+    {12, 29, "50-74-GOOD"},
+    {13, 29, "25-49-POOR"},
+    {14, 29, "0 -24-BAD!"},
+    {10, 1, "\x18" " UP"},
+    {11, 1, "\x19" " DOWN"},
+    {12, 1, "\x1a" " RIGHT"},
+    {13, 1, "\x1b" " LEFT"},
+};
+
+constexpr int kNameRow = 23;
+constexpr int kNameColumn = 12;
+constexpr int kModeRow = 16;
+constexpr int kModeColumn = 1;
+constexpr std::string_view kMultiLevelLabel = "MULTI-LEVEL";
+// A single maze prints one blank more than the label is long.
+constexpr std::string_view kSingleMazeLabel = "            ";
+
+void blank_rows(Screen& screen, int first_row, int last_row, int column, int width) {
+  const std::string blanks(static_cast<std::size_t>(width), ' ');
+  for (int row = first_row; row <= last_row; ++row) write_line(screen, {row, column, blanks});
+}
+
+}  // namespace
+
+void clear_play_rows(Screen& screen) {
+  using namespace screen_areas;
+  blank_rows(screen, kPlayFirstRow, kPlayLastRow, kPlayColumn, kPlayWidth);
+}
+
+void clear_maze_area(Screen& screen) {
+  using namespace screen_areas;
+  blank_rows(screen, kMazeFirstRow, kMazeLastRow, kMazeColumn, kMazeWidth);
+}
+
+void draw_play_panel(Screen& screen) { write_lines(screen, kPanel); }
+
+void print_maze_header(Screen& screen, std::string_view maze_name, bool multi_level) {
+  write_line(screen, {kNameRow, kNameColumn, maze_name});
+  write_line(screen, {kModeRow, kModeColumn, multi_level ? kMultiLevelLabel : kSingleMazeLabel});
+}
+
+}  // namespace tp
