@@ -1,1 +1,18 @@
-int main() { return 0; }
+#include <exception>
+#include <iostream>
+#include <string_view>
+#include <vector>
+
+#include "app/run.h"
+
+int main(int argc, char** argv) {
+  // A recording is flushed line by line, so an interrupted game keeps every
+  // key it read; SIGINT and SIGTERM may therefore end the program as usual.
+  try {
+    const std::vector<std::string_view> args(argv + (argc > 0 ? 1 : 0), argv + argc);
+    return tp::run_command_line(args, std::cout, std::cerr);
+  } catch (const std::exception& error) {
+    std::cerr << "trundlepaths: internal error: " << error.what() << '\n';
+    return tp::exit_status::kInternalError;
+  }
+}

@@ -1,0 +1,177 @@
+#include "app/options.h"
+
+#include <charconv>
+#include <cmath>
+#include <functional>
+#include <set>
+
+namespace tp {
+namespace {
+
+// Longer than any run anyone will wait for, and far inside the clock's range.
+constexpr double kLongestMaxTime = 1e9;
+
+struct OptionRule {
+  std::string_view name;
+  bool takes_value;
+  // Applies the option; returns an error line or nothing.
+  std::function<std::optional<std::string>(Options&, std::string_view value)> apply;
+};
+
+std::string quoted(std::string_view text) { return "'" + std::string(text) + "'"; }
+
+std::optional<std::string> set_path(std::optional<std::string>& target, std::string_view name,
+                                    std::string_view value) {
+  if (value.empty()) return "option " + quoted(name) + " needs a file name";
+  target = std::string(value);
+  return std::nullopt;
+}
+
+std::optional<std::string> set_volume(Options& options, std::string_view value) {
+  int volume = -1;
+  const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), volume);
+  if (error != std::errc{} || end != value.data() + value.size() || volume < 0 || volume > 100) {
+    return "option '--volume' takes a whole number from 0 to 100, not " + quoted(value);
+  }
+  options.volume = volume;
+  return std::nullopt;
+}
+
+std::optional<std::string> set_max_time(Options& options, std::string_view value) {
+  double seconds = 0;
+  const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), seconds);
+  if (error != std::errc{} || end != value.data() + value.size() || !std::isfinite(seconds) || seconds <= 0 ||
+      seconds > kLongestMaxTime) {
+    return "option '--max-time' takes a number of seconds greater than 0, not " + quoted(value);
+  }
+  options.max_time_seconds = seconds;
+  return std::nullopt;
+}
+
+std::optional<std::string> set_flag(bool& flag) {
+  flag = true;
+  return std::nullopt;
+}
+
+const std::vector<OptionRule>& option_rules() {
+  static const std::vector<OptionRule> rules = {
+      {"--help", false, [](Options& o, std::string_view) { return set_flag(o.help); }},
+      {"-h", false, [](Options& o, std::string_view) { return set_flag(o.help); }},
+      {"--version", false, [](Options& o, std::string_view) { return set_flag(o.version); }},
+      {"-V", false, [](Options& o, std::string_view) { return set_flag(o.version); }},
+      {"--fullscreen", false, [](Options& o, std::string_view) { return set_flag(o.fullscreen); }},
+      {"--integer-scale", false, [](Options& o, std::string_view) { return set_flag(o.integer_scale); }},
+      {"--volume", true, set_volume},
+      {"--mute", false, [](Options& o, std::string_view) { return set_flag(o.mute); }},
+      {"--monochrome", false, [](Options& o, std::string_view) { return set_flag(o.monochrome); }},
+      {"--record", true, [](Options& o, std::string_view v) { return set_path(o.record_path, "--record", v); }},
+      {"--replay", true, [](Options& o, std::string_view v) { return set_path(o.replay_path, "--replay", v); }},
+      {"--headless", false, [](Options& o, std::string_view) { return set_flag(o.headless); }},
+      {"--screenshot", true,
+       [](Options& o, std::string_view v) { return set_path(o.screenshot_path, "--screenshot", v); }},
+      {"--wav", true, [](Options& o, std::string_view v) { return set_path(o.wav_path, "--wav", v); }},
+      {"--max-time", true, set_max_time},
+  };
+  return rules;
+}
+
+const OptionRule* find_rule(std::string_view name) {
+  for (const OptionRule& rule : option_rules()) {
+    if (rule.name == name) return &rule;
+  }
+  return nullptr;
+}
+
+// Options that only mean something together with others.
+std::optional<std::string> check_combination(const Options& options, const std::set<std::string_view>& given) {
+  if (!options.headless) {
+    for (std::string_view name : {"--screenshot", "--wav", "--max-time"}) {
+      if (given.contains(name)) return "option " + quoted(name) + " works only with '--headless'";
+    }
+  }
+  const std::optional<std::string>* outputs[] = {&options.record_path, &options.screenshot_path, &options.wav_path};
+  for (std::size_t i = 0; i < std::size(outputs); ++i) {
+    for (std::size_t j = i + 1; j < std::size(outputs); ++j) {
+      if (*outputs[i] && *outputs[j] && **outputs[i] == **outputs[j]) {
+        return "two outputs would both be written to " + quoted(**outputs[i]);
+      }
+    }
+  }
+  if (options.record_path && options.replay_path && *options.record_path == *options.replay_path) {
+    return "the recording would overwrite the replay " + quoted(*options.replay_path);
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::variant<Options, OptionError> parse_options(std::span<const std::string_view> args) {
+  Options options;
+  std::set<std::string_view> given;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string_view arg = args[i];
+    std::string_view name = arg;
+    std::optional<std::string_view> value;
+    if (arg.starts_with("--")) {
+      if (const auto equals = arg.find('='); equals != std::string_view::npos) {
+        name = arg.substr(0, equals);
+        value = arg.substr(equals + 1);
+      }
+    } else if (!arg.starts_with("-") || arg == "-") {
+      return OptionError{"unexpected argument " + quoted(arg)};
+    }
+    const OptionRule* rule = find_rule(name);
+    if (rule == nullptr) return OptionError{"unknown option " + quoted(name)};
+    if (!rule->takes_value && value) return OptionError{"option " + quoted(name) + " takes no value"};
+    if (rule->takes_value && !value) {
+      if (i + 1 >= args.size()) return OptionError{"option " + quoted(name) + " needs a value"};
+      value = args[++i];
+    }
+    if (!given.insert(rule->name).second) return OptionError{"option " + quoted(name) + " is given twice"};
+    if (auto error = rule->apply(options, value.value_or(""))) return OptionError{*error};
+    // As usual, help and version answer at once, whatever follows.
+    if (options.help || options.version) return options;
+  }
+  if (auto error = check_combination(options, given)) return OptionError{*error};
+  return options;
+}
+
+std::string version_text() { return std::string("trundlepaths ") + TP_VERSION + "\n"; }
+
+std::string usage_hint() { return "Try 'trundlepaths --help' for more information.\n"; }
+
+std::string usage_text() {
+  return "Usage: trundlepaths [OPTION]...\n"
+         "Play TRUNDLEPATHS, the maze game. Without options the game opens in a window.\n"
+         "\n"
+         "Window:\n"
+         "      --fullscreen         fill the whole screen\n"
+         "      --integer-scale      enlarge the picture by whole numbers only\n"
+         "      --volume N           sound volume, 0 to 100\n"
+         "      --mute               no sound\n"
+         "      --monochrome         act as a machine with a monochrome-only display\n"
+         "\n"
+         "Keys:\n"
+         "      --record FILE        write every key the game reads to FILE, which must\n"
+         "                           not exist yet\n"
+         "      --replay FILE        play the keys of a recording back; in a window the\n"
+         "                           keyboard takes over when they run out\n"
+         "\n"
+         "Without a window:\n"
+         "      --headless           run on a virtual clock as fast as possible, with no\n"
+         "                           window and no sound; the run stops when the game waits\n"
+         "                           for a key that nothing will give\n"
+         "      --screenshot FILE    with --headless: save the last picture as a PNG\n"
+         "      --wav FILE           with --headless: save the run's sound as a WAV file\n"
+         "      --max-time SECONDS   with --headless: stop after this much game time\n"
+         "                           (default 3600)\n"
+         "\n"
+         "  -h, --help               show this help and exit\n"
+         "  -V, --version            show the version and exit\n"
+         "\n"
+         "Exit status: 0 the game or the run ended; 1 no display; 2 a wrong command line\n"
+         "or an unusable file; 3 the time limit passed; 4 the replay went out of step;\n"
+         "5 an output could not be written.\n";
+}
+
+}  // namespace tp

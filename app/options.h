@@ -1,0 +1,49 @@
+#pragma once
+
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <variant>
+
+namespace tp {
+
+// What the command line asks of the platform. The game itself never sees any
+// of it: it only ever meets the keyboard, the screen and the speaker.
+struct Options {
+  bool help = false;
+  bool version = false;
+
+  // The window.
+  bool fullscreen = false;
+  bool integer_scale = false;
+  std::optional<int> volume;  // 0 to 100; the window's own level when not given
+  bool mute = false;
+  // Act as a machine whose only display is monochrome.
+  bool monochrome = false;
+
+  std::optional<std::string> record_path;
+  std::optional<std::string> replay_path;
+
+  // The run without a window, on a virtual clock.
+  bool headless = false;
+  std::optional<std::string> screenshot_path;
+  std::optional<std::string> wav_path;
+  double max_time_seconds = 3600.0;
+};
+
+// Why a command line was refused: one line for the user, naming what is wrong.
+struct OptionError {
+  std::string message;
+};
+
+// Reads the arguments after the program's name. A pure function: it opens no
+// file and prints nothing.
+std::variant<Options, OptionError> parse_options(std::span<const std::string_view> args);
+
+std::string usage_text();
+std::string version_text();
+// The hint printed under an option error.
+std::string usage_hint();
+
+}  // namespace tp

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "app/options.h"
+#include "services/services.h"
+
+namespace tp {
+
+struct WindowEnd {
+  int exit_status = 0;
+  std::string reason;
+  // False when the window could not even be opened.
+  bool game_started = false;
+};
+
+// The game in a window at the real pace, with the window's options.
+// `prepare` hooks the keyboard once the machine exists.
+WindowEnd run_window(const Options& options, const std::function<void(Services&)>& prepare);
+
+}  // namespace tp
