@@ -41,6 +41,8 @@ class ToneSynth {
   void render(std::span<std::int16_t> out);
 
   std::int64_t samples_rendered() const { return position_; }
+  // Nothing sounding and nothing to come.
+  bool idle() const { return queue_.empty() || queue_.back().end <= position_; }
   // The sample that belongs to a game time (rounded to the nearest).
   std::int64_t sample_at(TimePoint at) const;
 

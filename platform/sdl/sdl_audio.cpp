@@ -1,0 +1,90 @@
+#include "platform/sdl/sdl_audio.h"
+
+#include <span>
+#include <stdexcept>
+#include <string>
+
+namespace tp {
+namespace {
+
+constexpr int kWantedRate = 48'000;
+// About 11 ms at 48 kHz: a tone starts within that of its time.
+constexpr Uint16 kWantedBufferSamples = 512;
+
+// Holds the device locked against its audio thread.
+class DeviceLock {
+ public:
+  explicit DeviceLock(SDL_AudioDeviceID device) : device_(device) { SDL_LockAudioDevice(device_); }
+  ~DeviceLock() { SDL_UnlockAudioDevice(device_); }
+  DeviceLock(const DeviceLock&) = delete;
+  DeviceLock& operator=(const DeviceLock&) = delete;
+
+ private:
+  SDL_AudioDeviceID device_;
+};
+
+Duration samples_to_duration(std::int64_t samples, int rate) {
+  return Duration{samples * 1'000'000'000 / rate};
+}
+
+}  // namespace
+
+SdlAudio::SdlAudio(double volume, TimePoint now) {
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) throw std::runtime_error(SDL_GetError());
+  SDL_AudioSpec wanted{};
+  wanted.freq = kWantedRate;
+  wanted.format = AUDIO_S16SYS;
+  wanted.channels = 1;
+  wanted.samples = kWantedBufferSamples;
+  wanted.callback = &SdlAudio::fill;
+  wanted.userdata = this;
+  SDL_AudioSpec obtained{};
+  device_ = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained,
+                                SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_SAMPLES_CHANGE);
+  if (device_ == 0) {
+    const std::string reason = SDL_GetError();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    throw std::runtime_error(reason);
+  }
+  sample_rate_ = obtained.freq;
+  buffer_samples_ = obtained.samples;
+  ToneSynth::Settings settings;
+  settings.sample_rate = sample_rate_;
+  settings.volume = volume;
+  synth_.emplace(settings);
+  // Sample 0 belongs to the game time at which the device starts.
+  shift_ = now;
+  SDL_PauseAudioDevice(device_, 0);
+}
+
+SdlAudio::~SdlAudio() {
+  SDL_CloseAudioDevice(device_);
+  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+void SdlAudio::fill(void* self, Uint8* stream, int length) {
+  auto& audio = *static_cast<SdlAudio*>(self);
+  audio.synth_->render(std::span(reinterpret_cast<std::int16_t*>(stream), static_cast<std::size_t>(length) / 2));
+}
+
+void SdlAudio::start_tone(const Tone& tone, TimePoint now) {
+  DeviceLock lock(device_);
+  if (synth_->idle()) {
+    const std::int64_t ahead = synth_->sample_at(on_sample_clock(now)) - synth_->samples_rendered();
+    // The device's clock runs at its own pace; while the speaker is quiet
+    // the two clocks can be tied together again without a tone noticing.
+    if (ahead < 0 || ahead > 2 * buffer_samples_) {
+      shift_ = now - samples_to_duration(synth_->samples_rendered(), sample_rate_);
+    }
+  }
+  Tone on_device = tone;
+  on_device.start = on_sample_clock(tone.start);
+  synth_->schedule(on_device);
+}
+
+void SdlAudio::silence(TimePoint at) {
+  DeviceLock lock(device_);
+  synth_->silence_at(on_sample_clock(at));
+}
+
+}  // namespace tp

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <SDL_keyboard.h>
+
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "services/key_string.h"
+
+namespace tp {
+
+// What a key-down event means to the machine.
+struct KeyDownMeaning {
+  // The key string the PC's keyboard would give, if any.
+  std::optional<KeyString> key;
+  // Alt+Enter switches between window and full screen; the game never sees it.
+  bool toggle_fullscreen = false;
+};
+
+// Typing keys arrive as text (so Shift and the keyboard layout are as typed);
+// the keys that type nothing — cursor keys, function keys, Enter, Esc,
+// Backspace, Tab and Ctrl-Break — arrive as key downs. Repeats count as
+// presses, as the PC's typematic repeat does.
+KeyDownMeaning meaning_of_key_down(const SDL_Keysym& key);
+
+// One key string per typed character. Only the printable ASCII characters
+// are on the game's keyboard; anything else typed is left out.
+std::vector<KeyString> key_strings_of_text(std::string_view utf8);
+
+}  // namespace tp

@@ -1,0 +1,38 @@
+#include "platform/sdl/placement.h"
+
+#include <gtest/gtest.h>
+
+namespace tp {
+namespace {
+
+struct PlacementCase {
+  const char* name;
+  int window_width, window_height, picture_width, picture_height;
+  bool integer_scale;
+  Placement expected;
+};
+
+class PicturePlacement : public ::testing::TestWithParam<PlacementCase> {};
+
+TEST_P(PicturePlacement, IsCentredAtFourToThree) {
+  const PlacementCase& c = GetParam();
+  EXPECT_EQ(place_picture(c.window_width, c.window_height, c.picture_width, c.picture_height, c.integer_scale),
+            c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Windows, PicturePlacement,
+    ::testing::Values(
+        PlacementCase{"DefaultWindow", 960, 720, 320, 200, false, {0, 0, 960, 720}},
+        PlacementCase{"TextScreenFillsTheSameArea", 960, 720, 640, 200, false, {0, 0, 960, 720}},
+        PlacementCase{"WideScreenHasBarsLeftAndRight", 1920, 1080, 320, 200, false, {240, 0, 1440, 1080}},
+        PlacementCase{"TallWindowHasBarsAboveAndBelow", 800, 1000, 320, 200, false, {0, 200, 800, 600}},
+        PlacementCase{"IntegerScaleInTheDefaultWindow", 960, 720, 320, 200, true, {0, 60, 960, 600}},
+        PlacementCase{"IntegerScaleOnAWideScreen", 1920, 1080, 320, 200, true, {320, 40, 1280, 1000}},
+        PlacementCase{"IntegerScaleOfTheTextScreen", 1920, 1080, 640, 200, true, {320, 40, 1280, 1000}},
+        PlacementCase{"IntegerScaleNeverBelowOne", 200, 100, 320, 200, true, {-60, -50, 320, 200}},
+        PlacementCase{"NoWindowArea", 0, 0, 320, 200, false, {}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace tp

@@ -1,0 +1,85 @@
+#include "platform/sdl/sdl_keys.h"
+
+#include <gtest/gtest.h>
+
+namespace tp {
+namespace {
+
+SDL_Keysym key(SDL_Keycode code, Uint16 mod = KMOD_NONE, SDL_Scancode scancode = SDL_SCANCODE_UNKNOWN) {
+  SDL_Keysym keysym{};
+  keysym.sym = code;
+  keysym.mod = mod;
+  keysym.scancode = scancode;
+  return keysym;
+}
+
+struct KeyCase {
+  const char* name;
+  SDL_Keysym keysym;
+  std::optional<KeyString> expected;
+};
+
+class KeyDown : public ::testing::TestWithParam<KeyCase> {};
+
+TEST_P(KeyDown, GivesThePcsKeyString) {
+  const KeyDownMeaning meaning = meaning_of_key_down(GetParam().keysym);
+  EXPECT_EQ(meaning.key, GetParam().expected);
+  EXPECT_FALSE(meaning.toggle_fullscreen);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, KeyDown,
+    ::testing::Values(
+        KeyCase{"Up", key(SDLK_UP), extended_key(72)}, KeyCase{"Down", key(SDLK_DOWN), extended_key(80)},
+        KeyCase{"Left", key(SDLK_LEFT), extended_key(75)}, KeyCase{"Right", key(SDLK_RIGHT), extended_key(77)},
+        KeyCase{"ShiftedUp", key(SDLK_UP, KMOD_LSHIFT), extended_key(72)},
+        KeyCase{"KeypadUp", key(SDLK_KP_8), extended_key(72)}, KeyCase{"KeypadDown", key(SDLK_KP_2), extended_key(80)},
+        KeyCase{"KeypadLeft", key(SDLK_KP_4), extended_key(75)},
+        KeyCase{"KeypadRight", key(SDLK_KP_6), extended_key(77)},
+        // With Num Lock on the keypad types digits; they come as text.
+        KeyCase{"KeypadDigit", key(SDLK_KP_8, KMOD_NUM), std::nullopt},
+        KeyCase{"F1", key(SDLK_F1), extended_key(59)}, KeyCase{"F5", key(SDLK_F5), extended_key(63)},
+        KeyCase{"F10", key(SDLK_F10), extended_key(68)}, KeyCase{"ShiftF1", key(SDLK_F1, KMOD_RSHIFT), extended_key(84)},
+        KeyCase{"CtrlF10", key(SDLK_F10, KMOD_LCTRL), extended_key(103)},
+        KeyCase{"AltF2", key(SDLK_F2, KMOD_LALT), extended_key(105)}, KeyCase{"F11", key(SDLK_F11), std::nullopt},
+        KeyCase{"Home", key(SDLK_HOME), extended_key(71)}, KeyCase{"Delete", key(SDLK_DELETE), extended_key(83)},
+        KeyCase{"Enter", key(SDLK_RETURN), KeyString(1, 13)},
+        KeyCase{"KeypadEnter", key(SDLK_KP_ENTER), KeyString(1, 13)},
+        KeyCase{"Escape", key(SDLK_ESCAPE), KeyString(1, 27)},
+        KeyCase{"Backspace", key(SDLK_BACKSPACE), KeyString(1, 8)}, KeyCase{"Tab", key(SDLK_TAB), KeyString(1, 9)},
+        KeyCase{"ShiftTab", key(SDLK_TAB, KMOD_LSHIFT), extended_key(15)},
+        KeyCase{"CtrlBreak", key(SDLK_PAUSE, KMOD_LCTRL, SDL_SCANCODE_PAUSE), KeyString(1, kBreakCode)},
+        KeyCase{"RightCtrlBreak", key(SDLK_PAUSE, KMOD_RCTRL), KeyString(1, kBreakCode)},
+        KeyCase{"PauseAlone", key(SDLK_PAUSE, KMOD_NONE, SDL_SCANCODE_PAUSE), std::nullopt},
+        KeyCase{"CtrlC", key(SDLK_c, KMOD_LCTRL), std::nullopt},
+        // Typing keys are left to the text events, so they are not counted twice.
+        KeyCase{"Letter", key(SDLK_y), std::nullopt}, KeyCase{"Blank", key(SDLK_SPACE), std::nullopt},
+        KeyCase{"Shift", key(SDLK_LSHIFT), std::nullopt}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(KeyDown, AltEnterSwitchesTheScreenAndReachesNoGame) {
+  for (const SDL_Keycode enter : {SDLK_RETURN, SDLK_KP_ENTER}) {
+    for (const Uint16 alt : {KMOD_LALT, KMOD_RALT}) {
+      const KeyDownMeaning meaning = meaning_of_key_down(key(enter, alt));
+      EXPECT_TRUE(meaning.toggle_fullscreen);
+      EXPECT_EQ(meaning.key, std::nullopt);
+    }
+  }
+}
+
+TEST(TypedText, GivesOneKeyStringPerCharacterAsTyped) {
+  EXPECT_EQ(key_strings_of_text("Y"), std::vector<KeyString>{"Y"});
+  EXPECT_EQ(key_strings_of_text("q"), std::vector<KeyString>{"q"});
+  EXPECT_EQ(key_strings_of_text(" "), std::vector<KeyString>{" "});
+  EXPECT_EQ(key_strings_of_text("aZ9"), (std::vector<KeyString>{"a", "Z", "9"}));
+  EXPECT_EQ(key_strings_of_text("~"), std::vector<KeyString>{"~"});
+}
+
+TEST(TypedText, LeavesOutWhatTheGamesKeyboardCannotType) {
+  EXPECT_TRUE(key_strings_of_text("\xC3\xA9").empty());  // e acute
+  EXPECT_EQ(key_strings_of_text("a\xE2\x82\xAC" "b"), (std::vector<KeyString>{"a", "b"}));  // a, euro sign, b
+  EXPECT_TRUE(key_strings_of_text("\x7F").empty());
+}
+
+}  // namespace
+}  // namespace tp
