@@ -6,22 +6,12 @@
 #include "maze/maze_catalogue.h"
 #include "maze/show_maze.h"
 #include "support/machine.h"
+#include "support/maze_screen.h"
 
 namespace tp {
 namespace {
 
-// Runs one operation as show_maze would, so a test can look between them.
-void run_one(Screen& screen, const MazeOperation& op) {
-  MazeDescription single;
-  single.operations = {op};
-  show_maze(screen, single);
-}
-
-struct BlankGraphics : ::testing::Test {
-  BlankGraphics() { m.screen().enter_graphics_mode(); }
-  testing::Machine m;
-  Screen& screen() { return m.screen(); }
-};
+using MazeDrawing = testing::BlankMazeScreen;
 
 // Where the pen stands after each row's last string: a row is a point and the
 // strings that follow it, up to the next point.
@@ -48,7 +38,7 @@ const RowPens kRowPens[] = {
            {145, 95}, {95, 70}, {110, 95}, {95, 125}, {125, 105}, {95, 145}}},
 };
 
-class RowPen : public BlankGraphics, public ::testing::WithParamInterface<RowPens> {};
+class RowPen : public testing::BlankMazeScreen, public ::testing::WithParamInterface<RowPens> {};
 
 INSTANTIATE_TEST_SUITE_P(PathMazes, RowPen, ::testing::ValuesIn(kRowPens),
                          [](const auto& info) { return std::string(1, info.param.letter); });
@@ -57,7 +47,7 @@ TEST_P(RowPen, StandsWhereTheTableSaysAfterEveryRowInColourTwo) {
   const auto& ops = maze_by_letter(GetParam().letter).operations;
   std::vector<Pen> pens;
   for (std::size_t i = 0; i < ops.size(); ++i) {
-    run_one(screen(), ops[i]);
+    testing::run_operation(screen(), ops[i]);
     const bool row_ends = i > 0 && (i + 1 == ops.size() || ops[i + 1].kind == OperationKind::plot_point);
     if (!row_ends) continue;
     pens.push_back(screen().pen());
@@ -76,7 +66,7 @@ void PrintTo(const PenAndColour& p, std::ostream* os) {
   *os << "(" << p.pen.x << "," << p.pen.y << ") colour " << p.colour;
 }
 
-TEST_F(BlankGraphics, MazeALeavesThePenAndColourOfItsTableAfterEveryOperation) {
+TEST_F(MazeDrawing, MazeALeavesThePenAndColourOfItsTableAfterEveryOperation) {
   const std::vector<PenAndColour> expected = {
       {{155, 100}, 1}, {{90, 155}, 3},  {{90, 155}, 2},  {{90, 155}, 2},  {{95, 155}, 3},  {{145, 140}, 2},
       {{95, 155}, 2},  {{95, 90}, 3},   {{95, 90}, 2},   {{160, 40}, 3},  {{160, 40}, 2},  {{210, 105}, 3},
@@ -87,13 +77,13 @@ TEST_F(BlankGraphics, MazeALeavesThePenAndColourOfItsTableAfterEveryOperation) {
   };
   std::vector<PenAndColour> after;
   for (const MazeOperation& op : maze_by_letter('A').operations) {
-    run_one(screen(), op);
+    testing::run_operation(screen(), op);
     after.push_back({screen().pen(), screen().drawing_colour()});
   }
   EXPECT_EQ(after, expected);
 }
 
-class EachMazeDrawn : public BlankGraphics, public ::testing::WithParamInterface<int> {};
+class EachMazeDrawn : public testing::BlankMazeScreen, public ::testing::WithParamInterface<int> {};
 
 INSTANTIATE_TEST_SUITE_P(Catalogue, EachMazeDrawn, ::testing::Range(1, kMazeCount + 1),
                          [](const auto& info) { return std::string(1, static_cast<char>('A' + info.param - 1)); });
@@ -112,7 +102,7 @@ TEST_P(EachMazeDrawn, MakesEveryPathMoveInColourTwo) {
         EXPECT_EQ(colour, 2);
       }
     }
-    run_one(screen(), ops[i]);
+    testing::run_operation(screen(), ops[i]);
     if (ops[i].kind == OperationKind::draw_path) {
       EXPECT_EQ(screen().drawing_colour(), colour);
     }
@@ -152,7 +142,7 @@ const GoalLeft kGoalLeft[] = {
     {9, 151, 91, 154, 95, 20},  {10, 150, 60, 155, 65, 36},
 };
 
-class GoalSquare : public BlankGraphics, public ::testing::WithParamInterface<GoalLeft> {};
+class GoalSquare : public testing::BlankMazeScreen, public ::testing::WithParamInterface<GoalLeft> {};
 
 INSTANTIATE_TEST_SUITE_P(Catalogue, GoalSquare, ::testing::ValuesIn(kGoalLeft),
                          [](const auto& info) { return std::string(1, static_cast<char>('A' + info.param.number - 1)); });
@@ -164,17 +154,17 @@ TEST_P(GoalSquare, KeepsExactlyTheCatalogueAreaInColourOne) {
   EXPECT_EQ(testing::count_colour(screen(), 1), g.pixels);
 }
 
-TEST_F(BlankGraphics, MazeGHasNoCorridorWallsUntilItsLastOperation) {
+TEST_F(MazeDrawing, MazeGHasNoCorridorWallsUntilItsLastOperation) {
   const auto& ops = maze_by_letter('G').operations;
   auto corridor_wall_pixels = [&] {
     return testing::count_colour(screen(), 2, 40, 155, 89, 155) + testing::count_colour(screen(), 2, 40, 160, 89, 160) +
            testing::count_colour(screen(), 2, 40, 156, 40, 159);
   };
   for (std::size_t i = 0; i + 1 < ops.size(); ++i) {
-    run_one(screen(), ops[i]);
+    testing::run_operation(screen(), ops[i]);
     ASSERT_EQ(corridor_wall_pixels(), 0) << "after operation " << i + 1;
   }
-  run_one(screen(), ops.back());
+  testing::run_operation(screen(), ops.back());
   EXPECT_EQ(corridor_wall_pixels(), 50 + 50 + 4);
 }
 
