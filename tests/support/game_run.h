@@ -25,21 +25,32 @@ struct KeyWait {
 };
 
 // A game on a headless machine, played from a script: every time the game
-// waits for a key and none is waiting, the screen is kept and the next key
-// of the script is typed. The run ends where the script does (or where the
-// game ends the program).
+// waits for a key and none is waiting, the screen is kept and the next entry
+// of the script is carried out, mostly typing a key. The run ends where the
+// script does (or where the game ends the program).
 struct GameRun {
   explicit GameRun(HeadlessPlatform::Options options = {}) : machine(options) {
     machine.platform.on_idle([this] {
       waits.push_back({machine.screen(), machine.platform.now()});
       if (script.empty()) return;
-      machine.platform.press(script.front());
+      const std::function<void()> next = std::move(script.front());
       script.pop_front();
+      next();
     });
   }
 
   // Keys typed one per wait.
-  void type(std::initializer_list<KeyString> keys) { script.insert(script.end(), keys); }
+  void type(std::initializer_list<KeyString> keys) {
+    for (const KeyString& key : keys) script.push_back([this, key] { machine.platform.press(key); });
+  }
+  // Keys typed together at one wait: the first answers it, the rest wait.
+  void type_together(std::initializer_list<KeyString> keys) {
+    script.push_back([this, all = std::vector<KeyString>(keys)] {
+      for (const KeyString& key : all) machine.platform.press(key);
+    });
+  }
+  // Anything else to do at a wait; it should type a key, or the run ends.
+  void then(std::function<void()> action) { script.push_back(std::move(action)); }
   // Keys typed before the game starts, waiting in the type-ahead buffer.
   void type_ahead(std::initializer_list<KeyString> keys) {
     for (const KeyString& key : keys) machine.platform.press(key);
@@ -65,7 +76,7 @@ struct GameRun {
 
   Machine machine;
   GameState game;
-  std::deque<KeyString> script;
+  std::deque<std::function<void()>> script;
   std::vector<KeyWait> waits;
   std::string stop_reason;
   int exit_status = -1;
