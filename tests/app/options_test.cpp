@@ -1,0 +1,128 @@
+#include "app/options.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/run.h"
+
+namespace tp {
+namespace {
+
+std::vector<std::string_view> split(std::string_view line) {
+  std::vector<std::string_view> words;
+  while (!line.empty()) {
+    const std::size_t end = line.find(' ');
+    if (end != 0) words.push_back(line.substr(0, end));
+    if (end == std::string_view::npos) break;
+    line.remove_prefix(end + 1);
+  }
+  return words;
+}
+
+struct BadLine {
+  const char* args;
+  const char* words;  // what the message must name
+};
+
+class BadCommandLine : public ::testing::TestWithParam<BadLine> {};
+
+TEST_P(BadCommandLine, IsRefusedWithStatus2AndOneLineNamingTheFault) {
+  const auto words = split(GetParam().args);
+  std::ostringstream out, err;
+  bool started = false;
+  RunHooks hooks;
+  hooks.before_headless_game = [&](HeadlessPlatform&) { started = true; };
+  EXPECT_EQ(run_command_line(words, out, err, hooks), 2);
+  EXPECT_FALSE(started);
+  EXPECT_EQ(out.str(), "");
+  const std::string message = err.str();
+  ASSERT_EQ(message.rfind("trundlepaths: ", 0), 0u) << message;
+  const std::string first_line = message.substr(0, message.find('\n'));
+  EXPECT_NE(first_line.find(GetParam().words), std::string::npos) << first_line;
+  EXPECT_NE(message.find("--help"), std::string::npos) << "a usage hint follows";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Options, BadCommandLine,
+    ::testing::Values(BadLine{"--bogus", "unknown option '--bogus'"}, BadLine{"-x", "unknown option '-x'"},
+                      BadLine{"--headless --fullscreen=yes", "'--fullscreen' takes no value"},
+                      BadLine{"game.txt", "unexpected argument 'game.txt'"},
+                      BadLine{"-", "unexpected argument '-'"},
+                      BadLine{"--volume", "'--volume' needs a value"},
+                      BadLine{"--volume 101", "not '101'"}, BadLine{"--volume -1", "not '-1'"},
+                      BadLine{"--volume 5x", "not '5x'"}, BadLine{"--volume=", "not ''"},
+                      BadLine{"--volume 2.5", "not '2.5'"},
+                      BadLine{"--headless --max-time 0", "'--max-time'"},
+                      BadLine{"--headless --max-time -3", "'--max-time'"},
+                      BadLine{"--headless --max-time nan", "not 'nan'"},
+                      BadLine{"--headless --max-time inf", "not 'inf'"},
+                      BadLine{"--headless --max-time", "needs a value"},
+                      BadLine{"--record", "'--record' needs a value"},
+                      BadLine{"--record=", "'--record' needs a file name"},
+                      BadLine{"--replay a --replay b", "'--replay' is given twice"},
+                      BadLine{"--mute --mute", "'--mute' is given twice"},
+                      BadLine{"--screenshot shot.png", "'--screenshot' works only with '--headless'"},
+                      BadLine{"--wav out.wav", "'--wav' works only with '--headless'"},
+                      BadLine{"--max-time 10", "'--max-time' works only with '--headless'"},
+                      BadLine{"--headless --screenshot same --wav same", "'same'"},
+                      BadLine{"--record keys.txt --replay keys.txt", "'keys.txt'"},
+                      BadLine{"--bogus --help", "unknown option '--bogus'"}));
+
+std::variant<Options, OptionError> parsed(std::string_view line) {
+  const auto words = split(line);
+  return parse_options(words);
+}
+
+TEST(Options, NoArgumentsIsTheGameInAWindow) {
+  const auto result = parsed("");
+  ASSERT_TRUE(std::holds_alternative<Options>(result));
+  const Options& options = std::get<Options>(result);
+  EXPECT_FALSE(options.headless);
+  EXPECT_FALSE(options.help);
+  EXPECT_FALSE(options.volume.has_value());
+  EXPECT_FALSE(options.record_path || options.replay_path || options.screenshot_path || options.wav_path);
+  EXPECT_EQ(options.max_time_seconds, 3600.0);
+}
+
+TEST(Options, EveryOptionWithItsValueInBothSpellings) {
+  const auto result = parsed(
+      "--fullscreen --integer-scale --volume 40 --mute --monochrome --record=rec.txt --replay in.txt "
+      "--headless --screenshot shot.png --wav=sound.wav --max-time 12.5");
+  ASSERT_TRUE(std::holds_alternative<Options>(result)) << std::get<OptionError>(result).message;
+  const Options& o = std::get<Options>(result);
+  EXPECT_TRUE(o.fullscreen && o.integer_scale && o.mute && o.monochrome && o.headless);
+  EXPECT_EQ(o.volume, 40);
+  EXPECT_EQ(o.record_path, "rec.txt");
+  EXPECT_EQ(o.replay_path, "in.txt");
+  EXPECT_EQ(o.screenshot_path, "shot.png");
+  EXPECT_EQ(o.wav_path, "sound.wav");
+  EXPECT_EQ(o.max_time_seconds, 12.5);
+}
+
+TEST(Options, VolumeEndsAreAccepted) {
+  EXPECT_EQ(std::get<Options>(parsed("--volume 0")).volume, 0);
+  EXPECT_EQ(std::get<Options>(parsed("--volume=100")).volume, 100);
+}
+
+TEST(Options, HelpAndVersionAnswerAtOnceWhateverFollows) {
+  std::ostringstream out, err;
+  const std::vector<std::string_view> help = {"--help", "--bogus"};
+  EXPECT_EQ(run_command_line(help, out, err), 0);
+  EXPECT_EQ(err.str(), "");
+  for (const char* option : {"--fullscreen", "--integer-scale", "--volume", "--mute", "--monochrome", "--record",
+                             "--replay", "--headless", "--screenshot", "--wav", "--max-time", "--version"}) {
+    EXPECT_NE(out.str().find(option), std::string::npos) << option;
+  }
+  EXPECT_NE(out.str().find("with --headless"), std::string::npos);
+
+  std::ostringstream version;
+  const std::vector<std::string_view> args = {"--version"};
+  EXPECT_EQ(run_command_line(args, version, err), 0);
+  EXPECT_EQ(version.str(), "trundlepaths " TP_VERSION "\n");
+}
+
+}  // namespace
+}  // namespace tp
