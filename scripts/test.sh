@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Sets up what is missing, builds and runs every test: once in Release, once
-# under AddressSanitizer and UndefinedBehaviorSanitizer.
+# under AddressSanitizer and UndefinedBehaviorSanitizer; then the fuzzers.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
@@ -15,3 +15,6 @@ cmake --build build/sanitize -j "$jobs"
 # The window test runs in the Release pass; the X libraries are not ours to sanitize.
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   ctest --test-dir build/sanitize --output-on-failure -j "$jobs" -LE sdl
+
+# The path-string parser and the replay reader under libFuzzer, about a minute.
+scripts/fuzz.sh 30
