@@ -90,6 +90,25 @@ TEST_F(MazeFigure, MazeBDrawsEachRingAsTheOutlineWithItsTwoGaps) {
   }
 }
 
+// Drawn whole, the maze is not the rings alone: the staircase of row 1, from
+// (100,155) up to (150,105), runs along or across the rings' low left gaps,
+// and the winding wall of row 2 ends in a staircase from (205,40) down to
+// (145,90) that runs along or across their top gaps. Ring k keeps one gap,
+// parted in two of 4 pixels: the left one for odd k, the top one for even k.
+TEST_F(MazeFigure, MazeBHasTheGapsOfItsRingsCrossedByTheTwoStaircases) {
+  show_maze(screen(), 2);
+  for (int k = 0; k <= 8; ++k) {
+    SCOPED_TRACE("ring " + std::to_string(k));
+    const int left = 100 + 5 * k, right = 210 - 5 * k, top = 45 + 5 * k, bottom = 155 - 5 * k;
+    const int left_open = k % 2 == 1 ? 4 : 0;
+    const int top_open = k % 2 == 0 ? 4 : 0;
+    EXPECT_EQ(testing::count_colour(screen(), 0, left, bottom - 9, left, bottom - 6), left_open);
+    EXPECT_EQ(testing::count_colour(screen(), 0, left, bottom - 4, left, bottom - 1), left_open);
+    EXPECT_EQ(testing::count_colour(screen(), 0, right - 9, top, right - 6, top), top_open);
+    EXPECT_EQ(testing::count_colour(screen(), 0, right - 4, top, right - 1, top), top_open);
+  }
+}
+
 TEST(MazeH, MakesTheListedLShapedRowsSixToTwentyThree) {
   const std::vector<Row> listed = {
       {125, 135, {"c2 u5 l10"}},  {135, 130, {"c2 u10", "l15"}}, {145, 125, {"c2 u15 l20"}},
@@ -112,13 +131,12 @@ TEST(MazeH, PutsTheCornersOfItsLShapedWallsOnTheDiagonal) {
   int corners = 0;
   for (std::size_t i = 0; i + 1 < ops.size(); ++i) {
     if (ops[i].kind != OperationKind::plot_point) continue;
-    const std::vector<PathCommand>& commands = ops[i + 1].commands;
     // The L-shaped walls are the rows of one colour command and two moves.
     std::vector<PathCommand> moves;
     for (std::size_t j = i + 1; j < ops.size() && ops[j].kind == OperationKind::draw_path; ++j)
       for (const PathCommand& c : ops[j].commands)
         if (c.kind != PathCommand::Kind::colour) moves.push_back(c);
-    if (moves.size() != 2 || commands.empty()) continue;
+    if (moves.size() != 2) continue;
     const bool up_first = moves[0].kind == PathCommand::Kind::up;
     const int x = ops[i].x1 + (up_first ? 0 : moves[0].amount);
     const int y = ops[i].y1 - (up_first ? moves[0].amount : 0);
