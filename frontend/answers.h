@@ -12,6 +12,9 @@ inline const KeyString& wait_for_answer(GameState& game, Services& services) {
   return game.answer_key;
 }
 
+// The menus look only at the first character of the key.
+inline char first_character(const KeyString& key) { return key.empty() ? '\0' : key.front(); }
+
 // A yes/no question takes only the whole key strings "Y", "y", "N" and "n";
 // every other key is read and forgotten. True for yes.
 inline bool wait_for_yes_or_no(GameState& game, Services& services) {

@@ -59,7 +59,7 @@ void fill_maze_names(GameState& game) {
 void choose_level(GameState& game, Services& services) {
   write_lines(services.screen, kLevelMenu);
   for (;;) {
-    const char key = wait_for_answer(game, services).front();
+    const char key = first_character(wait_for_answer(game, services));
     for (const Level& level : kLevels) {
       if (is_letter(key, level.letter)) {
         game.delay_count = level.delay_count;
@@ -84,7 +84,7 @@ void show_maze_menu(GameState& game, Services& services) {
 void choose_and_play(GameState& game, Services& services, const MazeDrawer& draw_maze) {
   show_maze_menu(game, services);
   for (;;) {
-    const char key = wait_for_answer(game, services).front();
+    const char key = first_character(wait_for_answer(game, services));
     if (is_letter(key, kMultiLevelKey)) {
       game.play_mode = kMultiLevel;
       start_multi_level_game(game, services, draw_maze);
