@@ -98,11 +98,31 @@ double ToneSynth::filter(double input) {
   return low_pass_2_;
 }
 
+std::int64_t ToneSynth::quiet_samples_ahead() const {
+  const bool filter_at_rest = high_pass_state_ == 0.0 && high_pass_input_ == 0.0 && low_pass_1_ == 0.0 && low_pass_2_ == 0.0;
+  if (!filter_at_rest) return 0;
+  for (const Scheduled& tone : queue_) {
+    if (tone.end > position_) return std::max<std::int64_t>(tone.start - position_, 0);
+  }
+  return INT64_MAX;
+}
+
 void ToneSynth::render(std::span<std::int16_t> out) {
   const double scale = settings_.volume * kFullScale;
-  for (std::int16_t& sample : out) {
+  std::size_t i = 0;
+  while (i < out.size()) {
+    // Stretches of plain silence cost nothing: the sound device asks for
+    // them all the time the game waits for a key.
+    const auto quiet = static_cast<std::size_t>(std::min<std::int64_t>(quiet_samples_ahead(), static_cast<std::int64_t>(out.size() - i)));
+    if (quiet > 0) {
+      std::fill_n(out.begin() + static_cast<std::ptrdiff_t>(i), quiet, std::int16_t{0});
+      i += quiet;
+      position_ += static_cast<std::int64_t>(quiet);
+      sounding_ = false;
+      continue;
+    }
     const double value = std::round(filter(next_wave_sample()) * scale);
-    sample = static_cast<std::int16_t>(std::clamp(value, -32'768.0, 32'767.0));
+    out[i++] = static_cast<std::int16_t>(std::clamp(value, -32'768.0, 32'767.0));
     ++position_;
   }
 }

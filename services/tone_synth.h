@@ -55,6 +55,9 @@ class ToneSynth {
   };
 
   double next_wave_sample();
+  // How many samples from here are sure to be silent: no tone and the
+  // filter at rest.
+  std::int64_t quiet_samples_ahead() const;
   double filter(double input);
 
   Settings settings_;

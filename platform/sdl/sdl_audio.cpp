@@ -8,8 +8,10 @@ namespace tp {
 namespace {
 
 constexpr int kWantedRate = 48'000;
-// About 11 ms at 48 kHz: a tone starts within that of its time.
-constexpr Uint16 kWantedBufferSamples = 512;
+// About 21 ms at 48 kHz: a tone starts within that of its time. Smaller
+// buffers wake the audio thread so often that a key wait costs more than 1%
+// of a core in it alone.
+constexpr Uint16 kWantedBufferSamples = 1024;
 
 // Holds the device locked against its audio thread.
 class DeviceLock {

@@ -1,0 +1,220 @@
+// The real machine end to end, on a virtual X server: the window opens and
+// shows the picture in its colours, real X key presses reach the keyboard as
+// the game's key strings, a key wait sleeps, a beep reaches the sound device
+// (SDL's disk driver), and closing the window stops the run with status 0.
+// With "--no-display" it checks instead that a machine with no display is
+// refused with a one-line hint to run headless.
+
+#include <sys/resource.h>
+
+#include <array>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+#include "platform/sdl/sdl_platform.h"
+#include "services/services.h"
+#include "x_window.h"
+
+namespace tp::e2e {
+namespace {
+
+using namespace std::chrono_literals;
+
+int failures = 0;
+
+void check(bool ok, const std::string& what) {
+  std::cout << (ok ? "ok     " : "FAILED ") << what << '\n';
+  if (!ok) ++failures;
+}
+
+std::string output_of(const std::string& command) {
+  std::string out;
+  if (FILE* pipe = popen(command.c_str(), "r")) {
+    std::array<char, 256> buffer{};
+    while (fgets(buffer.data(), buffer.size(), pipe)) out += buffer.data();
+    pclose(pipe);
+  }
+  while (!out.empty() && (out.back() == '\n' || out.back() == ' ')) out.pop_back();
+  return out;
+}
+
+bool run(const std::string& command) { return std::system(command.c_str()) == 0; }
+
+struct Image {
+  int width = 0;
+  int height = 0;
+  std::vector<unsigned char> rgb;
+  Rgb at(int x, int y) const {
+    const auto i = 3 * (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x));
+    return Rgb{rgb[i], rgb[i + 1], rgb[i + 2]};
+  }
+};
+
+// A binary PPM as `import` writes it, with 8 or 16 bits a channel.
+Image read_ppm(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::string magic;
+  int maximum = 0;
+  Image image;
+  in >> magic >> image.width >> image.height >> maximum;
+  in.get();
+  if (magic != "P6" || (maximum != 255 && maximum != 65535) || image.width <= 0 || image.height <= 0) return {};
+  const std::size_t channels = 3 * static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height);
+  const std::size_t bytes_each = maximum == 255 ? 1 : 2;
+  std::vector<char> raw(channels * bytes_each);
+  in.read(raw.data(), static_cast<std::streamsize>(raw.size()));
+  if (!in) return {};
+  image.rgb.resize(channels);
+  // Of a 16-bit channel the high byte, sent first, is the 8-bit value.
+  for (std::size_t i = 0; i < channels; ++i) image.rgb[i] = static_cast<unsigned char>(raw[i * bytes_each]);
+  return image;
+}
+
+std::string describe(const Rgb& c) {
+  return "(" + std::to_string(c.r) + ", " + std::to_string(c.g) + ", " + std::to_string(c.b) + ")";
+}
+
+double cpu_seconds() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6; };
+  return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
+// A run that never gets its keys must not hang the test run.
+void start_watchdog() {
+  std::thread([] {
+    std::this_thread::sleep_for(45s);
+    std::cout << "FAILED the run did not finish (a key never arrived?)\n";
+    std::_Exit(1);
+  }).detach();
+}
+
+void check_sound_file(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  const std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::vector<std::int16_t> samples(bytes.size() / 2);
+  for (std::size_t i = 0; i < samples.size(); ++i) {
+    samples[i] = static_cast<std::int16_t>(static_cast<unsigned char>(bytes[2 * i]) |
+                                           (static_cast<unsigned char>(bytes[2 * i + 1]) << 8));
+  }
+  constexpr double kRate = 48'000;
+  // The beep's cycles: rising crossings through zero, and how far apart.
+  std::size_t first = 0, last = 0, rising = 0;
+  for (std::size_t i = 1; i < samples.size(); ++i) {
+    if (samples[i - 1] < 0 && samples[i] >= 0) {
+      if (rising == 0) first = i;
+      last = i;
+      ++rising;
+    }
+  }
+  const double sounding_seconds = static_cast<double>(last - first) / kRate;
+  const double hz = rising > 1 ? static_cast<double>(rising - 1) / sounding_seconds : 0.0;
+  check(std::abs(hz - 800.25) < 2.0, "the beep reaches the sound device at 800 Hz (" + std::to_string(hz) + " Hz)");
+  check(std::abs(sounding_seconds - 0.2197) < 0.005,
+        "the beep lasts its 4 ticks (" + std::to_string(sounding_seconds * 1000) + " ms)");
+}
+
+int check_no_display() {
+  try {
+    SdlPlatform platform({});
+    check(false, "a machine without a display is refused");
+  } catch (const SdlUnavailable& refused) {
+    const std::string message = refused.what();
+    std::cout << "message: " << message << '\n';
+    check(message.find("--headless") != std::string::npos, "the refusal says how to run headless");
+    check(message.find('\n') == std::string::npos, "the refusal is one line");
+    check(refused.exit_status == 1, "the refusal's exit status is 1");
+  }
+  return failures == 0 ? 0 : 1;
+}
+
+int check_window() {
+  start_watchdog();
+  const std::string scratch = output_of("mktemp -d");
+  const std::string sound_file = scratch + "/sound.raw";
+  setenv("SDL_AUDIODRIVER", "disk", 0);
+  setenv("SDL_DISKAUDIOFILE", sound_file.c_str(), 1);
+  {
+    SdlPlatform platform({});
+    Services machine(platform);
+    Screen& screen = machine.screen;
+    check(platform.has_colour_graphics(), "the machine has colour graphics");
+    check(platform.has_sound(), "the sound device opened (SDL_AUDIODRIVER=disk)");
+
+    screen.enter_graphics_mode();
+    screen.set_colours(1, 1);
+    screen.clear_screen();
+    screen.fill_box(100, 50, 219, 149, 1);
+    machine.clock.sleep_until(machine.clock.now() + 300ms);
+    check(platform.presented_version() == screen.picture().version, "the changed picture was presented in the wait");
+
+    const std::string window = output_of("xdotool search --sync --name '^TRUNDLEPATHS$' | head -n 1");
+    check(!window.empty(), "a window titled TRUNDLEPATHS is open");
+    const std::string shot = scratch + "/window.ppm";
+    check(run("import -window " + window + " ppm:" + shot), "the window can be grabbed");
+    const Image image = read_ppm(shot);
+    check(image.width == 960 && image.height == 720,
+          "the window is 960 x 720 (" + std::to_string(image.width) + " x " + std::to_string(image.height) + ")");
+    if (image.width == 960 && image.height == 720) {
+      // Picture (160, 100) is the middle of the box; (5, 5) is background.
+      check(image.at(480, 360) == Rgb{0x00, 0xAA, 0xAA}, "colour 1 shows cyan " + describe(image.at(480, 360)));
+      check(image.at(15, 15) == Rgb{0x00, 0x00, 0xAA}, "the background shows blue " + describe(image.at(15, 15)));
+      // The box's left edge, x 100, begins 300 window pixels in.
+      check(image.at(299, 360) == Rgb{0x00, 0x00, 0xAA} && image.at(300, 360) == Rgb{0x00, 0xAA, 0xAA},
+            "the picture fills the window, three window pixels to one");
+    }
+
+    check(run("xdotool windowfocus --sync " + window), "the window takes the keyboard");
+    check(run("xdotool key --delay 30 Up shift+y q F1 Return KP_Left"), "keys sent through the X server");
+    const std::vector<std::pair<KeyString, std::string>> expected = {
+        {extended_key(scan::kUp), "cursor up"}, {"Y", "shift+y"},  {"q", "q"},
+        {extended_key(scan::kF1), "F1"},        {"\r", "Enter"},   {extended_key(scan::kLeft), "keypad left"}};
+    for (const auto& [key, name] : expected) {
+      check(machine.keyboard.wait_for_key() == key, name + " arrives as its key string");
+    }
+
+    // A key wait of two seconds, the key coming from outside at its end.
+    run("sh -c 'sleep 2; xdotool key x' &");
+    const double cpu_before = cpu_seconds();
+    const auto wall_before = std::chrono::steady_clock::now();
+    const KeyString key = machine.keyboard.wait_for_key();
+    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wall_before).count();
+    const double share = (cpu_seconds() - cpu_before) / wall * 100;
+    check(key == "x", "the key after the wait arrives");
+    check(share < 1.0, "a key wait uses under 1% of one core (" + std::to_string(share) + "% over " +
+                           std::to_string(wall) + " s)");
+
+    machine.speaker.beep();
+    machine.clock.sleep_until(machine.clock.now() + 500ms);
+
+    check(ask_window_to_close(std::stoul(window)), "the window is asked to close");
+    try {
+      machine.keyboard.wait_for_key();
+      check(false, "closing the window stops the run");
+    } catch (const MachineStop& stop) {
+      check(stop.exit_status == 0 && std::string_view(stop.what()) == "the window was closed",
+            std::string("closing the window stops the run with status 0: ") + stop.what());
+    }
+  }
+  check_sound_file(sound_file);
+  run("rm -rf " + scratch);
+  return failures == 0 ? 0 : 1;
+}
+
+}  // namespace
+}  // namespace tp::e2e
+
+int main(int argc, char** argv) {
+  if (argc > 1 && std::string_view(argv[1]) == "--no-display") return tp::e2e::check_no_display();
+  return tp::e2e::check_window();
+}
