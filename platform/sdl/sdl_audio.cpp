@@ -4,6 +4,11 @@
 #include <stdexcept>
 #include <string>
 
+#if defined(__unix__)
+#include <fcntl.h>
+#include <unistd.h>
+#endif
+
 namespace tp {
 namespace {
 
@@ -25,6 +30,29 @@ class DeviceLock {
   SDL_AudioDeviceID device_;
 };
 
+// The sound libraries under SDL write their own complaints to stderr when
+// there is no sound card; the machine says it once, in one line, itself.
+class QuietStderr {
+ public:
+#if defined(__unix__)
+  QuietStderr() : saved_(dup(STDERR_FILENO)) {
+    const int nowhere = open("/dev/null", O_WRONLY);
+    if (saved_ >= 0 && nowhere >= 0) dup2(nowhere, STDERR_FILENO);
+    if (nowhere >= 0) close(nowhere);
+  }
+  ~QuietStderr() {
+    if (saved_ < 0) return;
+    dup2(saved_, STDERR_FILENO);
+    close(saved_);
+  }
+  QuietStderr(const QuietStderr&) = delete;
+  QuietStderr& operator=(const QuietStderr&) = delete;
+
+ private:
+  int saved_;
+#endif
+};
+
 Duration samples_to_duration(std::int64_t samples, int rate) {
   return Duration{samples * 1'000'000'000 / rate};
 }
@@ -32,6 +60,7 @@ Duration samples_to_duration(std::int64_t samples, int rate) {
 }  // namespace
 
 SdlAudio::SdlAudio(double volume, TimePoint now) {
+  QuietStderr quiet;
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) throw std::runtime_error(SDL_GetError());
   SDL_AudioSpec wanted{};
   wanted.freq = kWantedRate;

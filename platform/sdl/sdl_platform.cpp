@@ -132,6 +132,7 @@ TimePoint SdlPlatform::present_if_due(TimePoint now) {
   if (now < next_present_) return next_present_;
   devices_->window->present(view);
   presented_version_ = view.version;
+  ++presents_;
   must_redraw_ = false;
   next_present_ = now + refresh_;
   return kNever;

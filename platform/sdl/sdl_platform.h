@@ -61,8 +61,12 @@ class SdlPlatform : public Platform {
   bool has_colour_graphics() override { return !options_.monochrome; }
 
   bool has_sound() const;
-  // The picture version last put on the display.
+  // The picture version last put on the display, and how many pictures
+  // have been put there.
   std::uint64_t presented_version() const { return presented_version_; }
+  std::uint64_t presents() const { return presents_; }
+  // How long the display shows one picture.
+  Duration refresh_period() const { return refresh_; }
 
  private:
   struct Devices;
@@ -82,6 +86,7 @@ class SdlPlatform : public Platform {
   KeySink* keys_ = nullptr;
   const PictureSource* picture_ = nullptr;
   std::uint64_t presented_version_ = 0;
+  std::uint64_t presents_ = 0;
   bool must_redraw_ = true;
   bool key_delivered_ = false;
   TimePoint next_present_{};

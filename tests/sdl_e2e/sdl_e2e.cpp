@@ -158,6 +158,22 @@ int check_window() {
     machine.clock.sleep_until(machine.clock.now() + 300ms);
     check(platform.presented_version() == screen.picture().version, "the changed picture was presented in the wait");
 
+    // The ball's pace: a change every 5 ms, far more often than the display
+    // shows a picture.
+    const std::uint64_t presents_before = platform.presents();
+    const TimePoint busy_start = machine.clock.now();
+    for (int step = 0; step < 100; ++step) {
+      screen.plot_point(step, 190, 1 + step % 3);
+      machine.clock.sleep_until(machine.clock.now() + 5ms);
+    }
+    const double refreshes = to_seconds(machine.clock.now() - busy_start) / to_seconds(platform.refresh_period());
+    const auto presented = static_cast<double>(platform.presents() - presents_before);
+    check(presented <= refreshes + 1, "at most one picture per display refresh (" + std::to_string(presented) +
+                                          " in " + std::to_string(refreshes) + " refreshes)");
+    screen.fill_box(0, 190, 99, 190, 0);
+    machine.clock.sleep_until(machine.clock.now() + platform.refresh_period() + 2ms);
+    check(platform.presented_version() == screen.picture().version, "a change shows within one refresh");
+
     const std::string window = output_of("xdotool search --sync --name '^TRUNDLEPATHS$' | head -n 1");
     check(!window.empty(), "a window titled TRUNDLEPATHS is open");
     const std::string shot = scratch + "/window.ppm";
