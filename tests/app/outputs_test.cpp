@@ -10,6 +10,7 @@
 #include "app/wav_writer.h"
 #include "services/speaker.h"
 #include "tests/app/png_reader.h"
+#include "tests/app/temp_folder.h"
 
 namespace tp {
 namespace {
@@ -19,18 +20,6 @@ using namespace std::chrono_literals;
 
 class Outputs : public ::testing::Test {
  protected:
-  void SetUp() override {
-    folder_ = fs::temp_directory_path() / ("tp_outputs_" + std::string(::testing::UnitTest::GetInstance()
-                                                                           ->current_test_info()
-                                                                           ->name()));
-    fs::remove_all(folder_);
-    fs::create_directories(folder_);
-  }
-  void TearDown() override { fs::remove_all(folder_); }
-  std::string path(const char* name) const { return (folder_ / name).string(); }
-  std::size_t files_in_folder() const {
-    return static_cast<std::size_t>(std::distance(fs::directory_iterator(folder_), fs::directory_iterator{}));
-  }
 
   void save(const std::string& file, const std::vector<std::uint8_t>& bytes) {
     auto claimed = PendingOutput::claim(file);
@@ -40,7 +29,7 @@ class Outputs : public ::testing::Test {
     ASSERT_EQ(output.commit(), std::nullopt);
   }
 
-  fs::path folder_;
+  testing::TempFolder temp_;
 };
 
 TEST_F(Outputs, APictureReadsBackWithItsSizePaletteAndColourNumbers) {
@@ -58,9 +47,9 @@ TEST_F(Outputs, APictureReadsBackWithItsSizePaletteAndColourNumbers) {
     }
     auto png = encode_png(PictureView{c.width, 200, pixels, palette, 0});
     ASSERT_TRUE(std::holds_alternative<std::vector<std::uint8_t>>(png)) << std::get<std::string>(png);
-    save(path("shot.png"), std::get<std::vector<std::uint8_t>>(png));
+    save(temp_.path("shot.png"), std::get<std::vector<std::uint8_t>>(png));
 
-    const testing::ReadPng read = testing::read_png(path("shot.png"));
+    const testing::ReadPng read = testing::read_png(temp_.path("shot.png"));
     ASSERT_TRUE(read.ok);
     EXPECT_EQ(read.width, c.width);
     EXPECT_EQ(read.height, 200);
@@ -78,7 +67,7 @@ TEST_F(Outputs, APixelOutsideThePaletteIsRefused) {
 }
 
 TEST_F(Outputs, TheTargetKeepsItsOldContentUntilTheNewOneIsComplete) {
-  const std::string file = path("out.bin");
+  const std::string file = temp_.path("out.bin");
   std::ofstream(file) << "old";
   {
     auto claimed = PendingOutput::claim(file);
@@ -87,15 +76,15 @@ TEST_F(Outputs, TheTargetKeepsItsOldContentUntilTheNewOneIsComplete) {
     ASSERT_EQ(output.append(half), std::nullopt);
     std::ifstream in(file);
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "old");
-    EXPECT_EQ(files_in_folder(), 2u) << "the new content waits beside the target";
+    EXPECT_EQ(temp_.files(), 2u) << "the new content waits beside the target";
   }
-  EXPECT_EQ(files_in_folder(), 1u) << "an output never committed leaves nothing behind";
+  EXPECT_EQ(temp_.files(), 1u) << "an output never committed leaves nothing behind";
   std::ifstream in(file);
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "old");
 }
 
 TEST_F(Outputs, AnUnwritablePlaceIsFoundOutWhenTheOutputIsClaimed) {
-  for (const std::string& file : {path("missing/folder/x.png"), folder_.string()}) {
+  for (const std::string& file : {temp_.path("missing/folder/x.png"), temp_.folder().string()}) {
     auto claimed = PendingOutput::claim(file);
     ASSERT_TRUE(std::holds_alternative<std::string>(claimed)) << file;
     EXPECT_NE(std::get<std::string>(claimed).find(file), std::string::npos);

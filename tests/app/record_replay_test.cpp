@@ -10,6 +10,7 @@
 #include "app/replayer.h"
 #include "services/machine_stop.h"
 #include "tests/app/scripted_player.h"
+#include "tests/app/temp_folder.h"
 
 namespace tp {
 namespace {
@@ -18,23 +19,8 @@ namespace fs = std::filesystem;
 
 class RecordReplay : public ::testing::Test {
  protected:
-  void SetUp() override {
-    folder_ = fs::temp_directory_path() /
-              ("tp_record_replay_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(folder_);
-    fs::create_directories(folder_);
-  }
-  void TearDown() override { fs::remove_all(folder_); }
 
-  std::string path(const char* name) const { return (folder_ / name).string(); }
 
-  static std::string read_text(const std::string& file) {
-    std::ifstream in(file);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-  }
 
   HeadlessOutcome record(const std::string& file, std::vector<testing::Answer> script,
                          const HeadlessSettings& settings = {}) {
@@ -60,7 +46,7 @@ class RecordReplay : public ::testing::Test {
     return std::get<std::vector<ReplayEntry>>(std::move(parsed));
   }
 
-  fs::path folder_;
+  testing::TempFolder temp_;
 };
 
 bool same_tones(const std::vector<Tone>& a, const std::vector<Tone>& b) {
@@ -75,9 +61,9 @@ bool same_tones(const std::vector<Tone>& a, const std::vector<Tone>& b) {
 }
 
 TEST_F(RecordReplay, TheReplayOfARecordedGameShowsAndSoundsTheSame) {
-  const std::string file = path("game.txt");
+  const std::string file = temp_.path("game.txt");
   const HeadlessOutcome played = record(file, testing::short_game());
-  const std::string text = read_text(file);
+  const std::string text = testing::read_file(file);
   ASSERT_EQ(text.rfind("trundlepaths replay 1\n", 0), 0u);
   EXPECT_NE(text.find(" right\n"), std::string::npos) << text;
   EXPECT_NE(text.find(" up\n"), std::string::npos) << text;
@@ -96,11 +82,11 @@ TEST_F(RecordReplay, TheReplayOfARecordedGameShowsAndSoundsTheSame) {
 TEST_F(RecordReplay, StoppedByTheTimeLimitMidGameTheReplayShowsTheSameScreen) {
   HeadlessSettings settings;
   settings.time_limit = std::chrono::milliseconds(2600);
-  const std::string file = path("partial.txt");
+  const std::string file = temp_.path("partial.txt");
   const HeadlessOutcome played = record(file, testing::short_game(), settings);
   ASSERT_EQ(played.exit_status, exit_status::kTimeLimit);
   EXPECT_EQ(played.game_time, settings.time_limit);
-  const HeadlessOutcome replayed = replay(entries_of(read_text(file)), settings);
+  const HeadlessOutcome replayed = replay(entries_of(testing::read_file(file)), settings);
   EXPECT_EQ(replayed.exit_status, exit_status::kTimeLimit);
   EXPECT_EQ(replayed.reads, played.reads);
   EXPECT_EQ(replayed.pixels, played.pixels);
@@ -108,26 +94,26 @@ TEST_F(RecordReplay, StoppedByTheTimeLimitMidGameTheReplayShowsTheSameScreen) {
 }
 
 TEST_F(RecordReplay, TheRecordingRefusesAnExistingFileAndAnUnwritablePlace) {
-  const std::string file = path("taken.txt");
+  const std::string file = temp_.path("taken.txt");
   std::ofstream(file) << "precious\n";
   auto made = Recorder::create(file);
   ASSERT_TRUE(std::holds_alternative<std::string>(made));
   EXPECT_NE(std::get<std::string>(made).find("exists"), std::string::npos);
-  EXPECT_EQ(read_text(file), "precious\n");
+  EXPECT_EQ(testing::read_file(file), "precious\n");
 
-  auto nowhere = Recorder::create(path("no/such/folder/keys.txt"));
+  auto nowhere = Recorder::create(temp_.path("no/such/folder/keys.txt"));
   ASSERT_TRUE(std::holds_alternative<std::string>(nowhere));
   EXPECT_NE(std::get<std::string>(nowhere).find("No such file"), std::string::npos);
 }
 
 TEST_F(RecordReplay, EveryLineIsInTheFileAsSoonAsTheKeyIsRead) {
-  const std::string file = path("live.txt");
+  const std::string file = temp_.path("live.txt");
   auto recorder = std::get<std::unique_ptr<Recorder>>(Recorder::create(file));
-  EXPECT_EQ(read_text(file), "trundlepaths replay 1\n");
+  EXPECT_EQ(testing::read_file(file), "trundlepaths replay 1\n");
   recorder->returned(0, ReadKind::wait, "y");
   recorder->returned(1, ReadKind::poll, "");
   recorder->returned(2, ReadKind::poll, extended_key(scan::kLeft));
-  EXPECT_EQ(read_text(file), "trundlepaths replay 1\n0 y\n2 left\n") << "before the recording is closed";
+  EXPECT_EQ(testing::read_file(file), "trundlepaths replay 1\n0 y\n2 left\n") << "before the recording is closed";
 }
 
 TEST(Replayer, SuppliesListedKeysAndEmptyReadsBetween) {
