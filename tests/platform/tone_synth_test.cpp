@@ -250,6 +250,17 @@ TEST(ToneSynth, ATonesWhoseStartIsAlreadyRenderedStartsAtOnceForItsFullLength) {
   EXPECT_EQ(last_nonzero(samples), 479);
 }
 
+TEST(ToneSynth, TonesThatFollowALateToneFollowItWithoutAGap) {
+  ToneSynth late(plain());
+  render(late, 1'000);
+  late.schedule(tone_of(800, 5ms, 10ms));   // samples 240-719, started at 1,000
+  late.schedule(tone_of(800, 15ms, 10ms));  // samples 720-1,199, after the first
+  ToneSynth on_time(plain());
+  render(on_time, 1'000);
+  on_time.schedule(tone_of(800, Duration{1'000 * 1'000'000'000LL / kRate}, 20ms));
+  EXPECT_EQ(render(late, 2'000), render(on_time, 2'000));
+}
+
 TEST(ToneSynth, SilenceCutsOffTheSoundingToneAndDropsLaterOnes) {
   ToneSynth synth(plain());
   synth.schedule(tone_of(800, 0ns, 100ms));
