@@ -102,9 +102,11 @@ void SdlAudio::start_tone(const Tone& tone, TimePoint now) {
   DeviceLock lock(device_);
   if (synth_->idle()) {
     const std::int64_t ahead = synth_->sample_at(on_sample_clock(now)) - synth_->samples_rendered();
-    // The device's clock runs at its own pace; while the speaker is quiet
-    // the two clocks can be tied together again without a tone noticing.
-    if (ahead < 0 || ahead > 2 * buffer_samples_) {
+    // The device renders a buffer ahead, so a tone due now is normally up to
+    // a buffer late and starts at once. The device's clock runs at its own
+    // pace; when the two have drifted further apart, a quiet speaker lets
+    // them be tied together again without a tone noticing.
+    if (ahead < -buffer_samples_ || ahead > buffer_samples_) {
       shift_ = now - samples_to_duration(synth_->samples_rendered(), sample_rate_);
     }
   }
