@@ -3,11 +3,11 @@
 #include <string_view>
 #include <vector>
 
+#include "app/interrupt_cleanup.h"
 #include "app/run.h"
 
 int main(int argc, char** argv) {
-  // A recording is flushed line by line, so an interrupted game keeps every
-  // key it read; SIGINT and SIGTERM may therefore end the program as usual.
+  tp::end_on_interrupt();
   try {
     const std::vector<std::string_view> args(argv + (argc > 0 ? 1 : 0), argv + argc);
     return tp::run_command_line(args, std::cout, std::cerr);

@@ -8,6 +8,8 @@
 #include <cstring>
 #include <vector>
 
+#include "app/interrupt_cleanup.h"
+
 namespace tp {
 namespace {
 
@@ -34,12 +36,15 @@ std::variant<std::unique_ptr<PendingOutput>, std::string> PendingOutput::claim(c
   const mode_t mask = ::umask(0);
   ::umask(mask);
   ::fchmod(fd, 0666 & ~mask);
-  return std::unique_ptr<PendingOutput>(new PendingOutput(path, name.data(), fd));
+  std::unique_ptr<PendingOutput> output(new PendingOutput(path, name.data(), fd));
+  remove_if_interrupted(output->temporary_.c_str());
+  return output;
 }
 
 PendingOutput::~PendingOutput() {
   if (fd_ >= 0) ::close(fd_);
   if (!committed_) ::unlink(temporary_.c_str());
+  forget_if_interrupted(temporary_.c_str());
 }
 
 std::optional<std::string> PendingOutput::append(std::span<const std::uint8_t> content) {
@@ -61,6 +66,7 @@ std::optional<std::string> PendingOutput::commit() {
   if (::close(fd) != 0) return failure(path_, errno);
   if (::rename(temporary_.c_str(), path_.c_str()) != 0) return failure(path_, errno);
   committed_ = true;
+  forget_if_interrupted(temporary_.c_str());
   return std::nullopt;
 }
 
