@@ -37,6 +37,18 @@ void Screen::line_between(int x1, int y1, int x2, int y2, int colour) {
   x2 = clamp_x(x2);
   y1 = clamp_y(y1);
   y2 = clamp_y(y2);
+  const std::uint8_t value = static_cast<std::uint8_t>(colour & 3);
+  std::uint8_t* const pixels = pixels_.data();
+  touch();
+  // Straight lines, the mazes' walls, have the plain pixel set of the rule below.
+  if (y1 == y2) {
+    std::fill_n(pixels + y1 * kGraphicsWidth + std::min(x1, x2), std::abs(x2 - x1) + 1, value);
+    return;
+  }
+  if (x1 == x2) {
+    for (int y = std::min(y1, y2), last = std::max(y1, y2); y <= last; ++y) pixels[y * kGraphicsWidth + x1] = value;
+    return;
+  }
   const int dx = std::abs(x2 - x1);
   const int dy = std::abs(y2 - y1);
   const bool x_major = dx > dy;  // y is the major axis on a tie
@@ -48,7 +60,7 @@ void Screen::line_between(int x1, int y1, int x2, int y2, int colour) {
   int x = x1;
   int y = y1;
   for (int i = 0; i <= major; ++i) {
-    set_pixel(x, y, colour);
+    pixels[y * kGraphicsWidth + x] = value;
     error += minor;
     if (error >= major) {
       error -= major;
@@ -56,7 +68,6 @@ void Screen::line_between(int x1, int y1, int x2, int y2, int colour) {
     }
     if (x_major) x += step_x; else y += step_y;
   }
-  touch();
 }
 
 void Screen::plot_point(int x, int y, int colour) {
