@@ -105,7 +105,8 @@ void SdlPlatform::take(const void* raw) {
       break;
     case SDL_KEYDOWN: {
       KeyDownMeaning meaning = meaning_of_key_down(event.key.keysym);
-      if (meaning.toggle_fullscreen) {
+      // Holding Alt+Enter switches once, not to and fro with the key's repeat.
+      if (meaning.toggle_fullscreen && !event.key.repeat) {
         devices_->window->toggle_fullscreen();
         must_redraw_ = true;
       }
