@@ -30,7 +30,7 @@ struct GameState {
   void reset() { *this = GameState{}; }
 };
 
-inline constexpr const char* kSingleMaze = "ON";
-inline constexpr const char* kMultiLevel = "OF";
+inline const std::string kSingleMaze = "ON";
+inline const std::string kMultiLevel = "OF";
 
 }  // namespace tp
