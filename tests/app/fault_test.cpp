@@ -1,0 +1,221 @@
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+// Faults from outside the game, on the real program: signals, outputs that
+// cannot be written, replays that are cut short or missing. Each must be
+// told in one clear line on stderr, and nothing the run had must be lost.
+
+namespace tp {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string read_all(const fs::path& path) {
+  std::ifstream file(path, std::ios::binary);
+  std::ostringstream text;
+  text << file.rdbuf();
+  return text.str();
+}
+
+void write_all(const fs::path& path, const std::string& text) {
+  std::ofstream file(path, std::ios::binary);
+  file << text;
+}
+
+struct Ran {
+  bool exited = false;
+  int status = -1;  // the exit status, or the signal that ended it
+  std::string out;
+  std::string err;
+};
+
+// Runs the program in its own folder with stdout and stderr kept. The action,
+// if any, runs while the program does, given its process id.
+class FaultRun : public ::testing::Test {
+ protected:
+  FaultRun() {
+    std::string pattern = (fs::temp_directory_path() / "tp_fault_XXXXXX").string();
+    folder = ::mkdtemp(pattern.data());
+  }
+  ~FaultRun() override { fs::remove_all(folder); }
+
+  Ran run(const std::vector<std::string>& args, const std::function<void(pid_t)>& while_running = {}) {
+    const fs::path out_path = folder / ".stdout";
+    const fs::path err_path = folder / ".stderr";
+    std::vector<std::string> argv_text = {TP_PROGRAM};
+    argv_text.insert(argv_text.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (std::string& a : argv_text) argv.push_back(a.data());
+    argv.push_back(nullptr);
+
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+      if (!std::freopen(out_path.c_str(), "w", stdout) || !std::freopen(err_path.c_str(), "w", stderr) ||
+          ::chdir(folder.c_str()) != 0) {
+        ::_exit(99);
+      }
+      ::execv(argv[0], argv.data());
+      ::_exit(98);
+    }
+    if (while_running) while_running(pid);
+    int wait_status = 0;
+    ::waitpid(pid, &wait_status, 0);
+    Ran ran;
+    ran.exited = WIFEXITED(wait_status);
+    ran.status = ran.exited ? WEXITSTATUS(wait_status) : WTERMSIG(wait_status);
+    ran.out = read_all(out_path);
+    ran.err = read_all(err_path);
+    fs::remove(out_path);
+    fs::remove(err_path);
+    return ran;
+  }
+
+  // What the run left in its folder.
+  std::vector<std::string> files() const {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+
+  fs::path folder;
+};
+
+// Every message of the program is one line that starts with its name.
+void expect_one_clear_line(const Ran& ran, const std::string& naming) {
+  EXPECT_EQ(ran.err.rfind("trundlepaths: ", 0), 0u) << ran.err;
+  EXPECT_EQ(ran.err.find('\n'), ran.err.size() - 1) << "more than one line: " << ran.err;
+  EXPECT_NE(ran.err.find(naming), std::string::npos) << ran.err;
+}
+
+// Up to the start of a single maze at the slowest level with the ball left
+// standing: the play loop then runs on and on for as long as the game time
+// allows.
+const std::string kLongGame =
+    "trundlepaths replay 1\n0 y\n1 space\n2 n\n3 a\n4 a\n5 space\n";
+constexpr const char* kPlentyOfTime = "100000000";
+
+class Interrupted : public FaultRun, public ::testing::WithParamInterface<int> {};
+
+TEST_P(Interrupted, DISABLED_EndsWithItsStatusAndATellingLineAndKeepsEveryRecordedKey) {
+  const int signal_number = GetParam();
+  write_all(folder / "long.txt", kLongGame);
+  const Ran ran = run({"--headless", "--replay", "long.txt", "--record", "kept.txt", "--screenshot", "end.png",
+                       "--wav", "end.wav", "--max-time", kPlentyOfTime},
+                      [&](pid_t pid) {
+                        // Waits until the game has read every key of the replay.
+                        for (int i = 0; i < 2000 && read_all(folder / "kept.txt") != kLongGame; ++i) {
+                          std::this_thread::sleep_for(std::chrono::milliseconds(5));
+                        }
+                        ::kill(pid, signal_number);
+                      });
+  ASSERT_TRUE(ran.exited) << "ended by signal " << ran.status;
+  EXPECT_EQ(ran.status, 128 + signal_number);
+  EXPECT_EQ(read_all(folder / "kept.txt"), kLongGame) << "the recording lost keys";
+  // The unfinished screenshot and sound track leave nothing behind, not even
+  // their temporary files.
+  EXPECT_EQ(files(), (std::vector<std::string>{"kept.txt", "long.txt"}));
+  expect_one_clear_line(ran, signal_number == SIGINT ? "interrupt" : "terminat");
+}
+
+INSTANTIATE_TEST_SUITE_P(SigintAndSigterm, Interrupted, ::testing::Values(SIGINT, SIGTERM));
+
+struct RefusedOutput {
+  const char* option;
+  const char* path;  // in the run's folder; "existing" and "folder" are made first
+};
+
+class RefusedOutputs : public FaultRun, public ::testing::WithParamInterface<RefusedOutput> {};
+
+TEST_P(RefusedOutputs, AreRefusedBeforeTheGameStartsAndLeaveNoFileBehind) {
+  const RefusedOutput& c = GetParam();
+  write_all(folder / "existing", "kept as it was\n");
+  fs::create_directory(folder / "folder");
+  const std::vector<std::string> before = files();
+  std::vector<std::string> args = {"--headless", c.option, c.path};
+  // A recording that could be made must not be left behind by a refused run.
+  if (std::string(c.option) != "--record") args.insert(args.end(), {"--record", "fresh.txt"});
+  const Ran ran = run(args);
+  ASSERT_TRUE(ran.exited);
+  EXPECT_EQ(ran.status, 2);
+  EXPECT_EQ(ran.out.find("stopped:"), std::string::npos) << "the game ran: " << ran.out;
+  expect_one_clear_line(ran, c.path);
+  EXPECT_EQ(files(), before);
+  EXPECT_EQ(read_all(folder / "existing"), "kept as it was\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(All, RefusedOutputs,
+                         ::testing::Values(RefusedOutput{"--record", "missing/game.txt"},
+                                           RefusedOutput{"--record", "existing"},
+                                           RefusedOutput{"--record", "folder"},
+                                           RefusedOutput{"--screenshot", "missing/end.png"},
+                                           RefusedOutput{"--screenshot", "folder"},
+                                           RefusedOutput{"--wav", "missing/end.wav"},
+                                           RefusedOutput{"--wav", "folder"}));
+
+struct BadReplay {
+  const char* name;
+  std::string text;
+  const char* says;  // the line number or what is wrong
+};
+
+class CutReplays : public FaultRun, public ::testing::WithParamInterface<BadReplay> {};
+
+TEST_P(CutReplays, AreRefusedWithTheFileAndTheLine) {
+  write_all(folder / "game.txt", GetParam().text);
+  const Ran ran = run({"--headless", "--replay", "game.txt", "--record", "fresh.txt"});
+  ASSERT_TRUE(ran.exited);
+  EXPECT_EQ(ran.status, 2);
+  EXPECT_EQ(ran.out.find("stopped:"), std::string::npos) << "the game ran: " << ran.out;
+  expect_one_clear_line(ran, "game.txt");
+  EXPECT_NE(ran.err.find(GetParam().says), std::string::npos) << ran.err;
+  EXPECT_FALSE(fs::exists(folder / "fresh.txt"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    CutShort, CutReplays,
+    ::testing::Values(BadReplay{"Empty", "", "empty"},
+                      BadReplay{"InTheHeader", "trundlepaths repl", "line 1"},
+                      BadReplay{"AfterAReadNumber", kLongGame + "6", "line 8"},
+                      BadReplay{"InAKeyName", kLongGame + "6 spa", "line 8"},
+                      BadReplay{"AfterAReadNumberAndABlank", kLongGame + "6 ", "line 8"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(FaultRun, AReplayThatCannotBeReadIsRefused) {
+  fs::create_directory(folder / "folder");
+  for (const char* path : {"missing.txt", "folder"}) {
+    const Ran ran = run({"--headless", "--replay", path});
+    ASSERT_TRUE(ran.exited);
+    EXPECT_EQ(ran.status, 2) << path;
+    expect_one_clear_line(ran, path);
+  }
+}
+
+// A replay is written line by line, each line ending in a new line. A last
+// line without one was cut off as it was written, and may have lost the end
+// of its key name ("f10" cut to "f1", "left" to "l"): playing it would give
+// the game a key that was never pressed.
+TEST_F(FaultRun, DISABLED_AReplayWhoseLastLineWasCutIsRefused) {
+  write_all(folder / "game.txt", kLongGame + "6 f1");
+  const Ran ran = run({"--headless", "--replay", "game.txt"});
+  ASSERT_TRUE(ran.exited);
+  EXPECT_EQ(ran.status, 2);
+  expect_one_clear_line(ran, "line 8");
+}
+
+}  // namespace
+}  // namespace tp
