@@ -5,6 +5,7 @@
 
 #include <array>
 #include <atomic>
+#include <string_view>
 
 namespace tp {
 namespace {
@@ -13,10 +14,18 @@ namespace {
 // places do no harm. Plain atomics, so the handler may read them.
 std::array<std::atomic<const char*>, 8> pending_paths{};
 
+// Only async-signal-safe calls here: the line is written with write(2).
+void tell(std::string_view line) {
+  const ssize_t written = ::write(STDERR_FILENO, line.data(), line.size());
+  static_cast<void>(written);  // nothing more can be done about stderr now
+}
+
 extern "C" void interrupted(int signal_number) {
   for (auto& path : pending_paths) {
     if (const char* p = path.load()) ::unlink(p);
   }
+  tell(signal_number == SIGINT ? "trundlepaths: interrupted (Ctrl-C)\n"
+                               : "trundlepaths: terminated (SIGTERM)\n");
   ::_exit(128 + signal_number);
 }
 

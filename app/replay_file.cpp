@@ -103,8 +103,9 @@ std::variant<std::vector<ReplayEntry>, ReplayError> parse_replay(std::string_vie
   bool header_seen = false;
   while (!text.empty()) {
     const std::size_t end = text.find('\n');
+    const bool ended = end != std::string_view::npos;
     std::string_view line = text.substr(0, end);
-    text = end == std::string_view::npos ? std::string_view{} : text.substr(end + 1);
+    text = ended ? text.substr(end + 1) : std::string_view{};
     ++line_number;
     if (line_number == 1 && line.starts_with("\xEF\xBB\xBF")) line.remove_prefix(3);
     line = trimmed(line);
@@ -120,6 +121,10 @@ std::variant<std::vector<ReplayEntry>, ReplayError> parse_replay(std::string_vie
       continue;
     }
     if (line.empty() || line.front() == '#') continue;
+    // Every key line is written with its new line. One without it was cut off
+    // as it was written, perhaps in its key name ("f10" cut to "f1"), and
+    // would give the game a key that was never pressed.
+    if (!ended) return ReplayError{line_number, "the last line has no end: the file was cut short"};
 
     std::size_t gap = 0;
     while (gap < line.size() && !blank(line[gap])) ++gap;

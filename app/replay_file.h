@@ -19,7 +19,8 @@ namespace tp {
 //   0 y
 //   57 up
 //
-// Blank lines and lines starting with '#' are ignored.
+// Blank lines and lines starting with '#' are ignored. Every key line ends
+// with a new line: a last one without it was cut short and is refused.
 constexpr std::string_view kReplayHeader = "trundlepaths replay 1";
 
 struct ReplayEntry {

@@ -111,7 +111,7 @@ constexpr const char* kPlentyOfTime = "100000000";
 
 class Interrupted : public FaultRun, public ::testing::WithParamInterface<int> {};
 
-TEST_P(Interrupted, DISABLED_EndsWithItsStatusAndATellingLineAndKeepsEveryRecordedKey) {
+TEST_P(Interrupted, EndsWithItsStatusAndATellingLineAndKeepsEveryRecordedKey) {
   const int signal_number = GetParam();
   write_all(folder / "long.txt", kLongGame);
   const Ran ran = run({"--headless", "--replay", "long.txt", "--record", "kept.txt", "--screenshot", "end.png",
@@ -209,7 +209,7 @@ TEST_F(FaultRun, AReplayThatCannotBeReadIsRefused) {
 // line without one was cut off as it was written, and may have lost the end
 // of its key name ("f10" cut to "f1", "left" to "l"): playing it would give
 // the game a key that was never pressed.
-TEST_F(FaultRun, DISABLED_AReplayWhoseLastLineWasCutIsRefused) {
+TEST_F(FaultRun, AReplayWhoseLastLineWasCutIsRefused) {
   write_all(folder / "game.txt", kLongGame + "6 f1");
   const Ran ran = run({"--headless", "--replay", "game.txt"});
   ASSERT_TRUE(ran.exited);

@@ -58,7 +58,7 @@ TEST(ReplayFile, ParsesEntriesSkippingBlankAndCommentLines) {
       "  3   space  \r\n"
       "#99 q\n"
       "57 up\n"
-      "18446744073709551615 hex:0047");
+      "18446744073709551615 hex:0047\n");
   ASSERT_TRUE(std::holds_alternative<std::vector<ReplayEntry>>(parsed)) << std::get<ReplayError>(parsed).what;
   const std::vector<ReplayEntry> expected = {
       {0, "y"}, {3, " "}, {57, extended_key(72)}, {18446744073709551615u, extended_key(71)}};
