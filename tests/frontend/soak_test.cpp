@@ -5,6 +5,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <deque>
@@ -410,6 +411,7 @@ class SoakPlayer : public KeyReadHook {
 
   // The maze menu's answer is the last key the menus waited for.
   int maze_number_from_answer() const {
+    if (game_.answer_key.empty()) fail("a single maze started without an answer at the maze menu");
     const char letter = static_cast<char>(std::toupper(static_cast<unsigned char>(game_.answer_key.front())));
     if (letter < 'A' || letter > 'J') fail("a single maze started from the answer '" + game_.answer_key + "'");
     return letter - 'A' + 1;
