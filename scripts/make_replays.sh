@@ -1,0 +1,13 @@
+#!/usr/bin/env bash
+# Builds the maintainers' tools and writes again the replays that the
+# end-to-end tests play: tests/replays/maze_a.replay to maze_j.replay (each
+# maze by its shortest way) and the other games kept beside them. Run it
+# when a maze's drawing, the menus or the pace change, then run the tests.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/setup.sh
+build=build/tools
+cmake -S tools -B "$build" -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake --build "$build" --target make_test_replays -j "$(nproc)"
+mkdir -p tests/replays
+"$build"/make_test_replays tests/replays
