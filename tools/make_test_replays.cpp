@@ -95,16 +95,17 @@ int make_replays(const std::string& folder) {
        [] { return "maze C at level E: down against the entry corridor's wall until the points run out"; },
        answers_then({"E", "C"}),
        [&](const tools::MazeStart& start) { return tools::Steering{{start.first_read, down}}; }, -1, 1},
-      // The ball starts maze B running right and is never steered: it
-      // presses against a wall until the points run out.
+      // The ball starts maze C running right and is never steered: it
+      // presses against a wall until the points run out, and the game
+      // starts over at maze A.
       {"multi_level_start_over.replay",
-       [] { return "the multi-level game at level E: maze A solved, out of points in maze B, maze A again, Q in maze B"; },
+       [] { return "the multi-level game at level E: mazes A and B solved, out of points in maze C, Q in maze A"; },
        answers_then({"E", "Z"}),
        [](const tools::MazeStart& start) {
          switch (start.mazes_before) {
            case 0:
-           case 2: return tools::solve(start);
-           case 1: return tools::Steering{};
+           case 1: return tools::solve(start);
+           case 2: return tools::Steering{};
            default: return tools::Steering{{start.first_read, "q"}};
          }
        },

@@ -27,6 +27,8 @@ namespace {
 
 // A whole game kept as a replay in tests/replays, played from start-up to the
 // play-again question, and what the player must see and hear at its end.
+// The replays are made by scripts/make_replays.sh; a change to the mazes, the
+// menus or the pace puts them out of step, and they must be made again.
 struct ReplayCase {
   const char* file;
   char maze;                // the maze on the screen at the end
@@ -61,9 +63,9 @@ const ReplayCase kOtherPlay[] = {
     // Down in the entry corridor: one step, then against its wall until the
     // score goes from 0 to -1; the field still shows the 0 of that last step.
     {"wall_until_out.replay", 'C', "BUILDING BLOCK    ", false, 'E', " 0  ", 101, 1, std::pair{42, 158}},
-    // Maze A solved; maze B left unsteered runs out of points, so the game
-    // starts over at maze A with 100; solved again, then Q in maze B.
-    {"multi_level_start_over.replay", 'B', "EASY TARGET       ", true, 'E', " 0  ", 101, 1, std::pair{43, 157}},
+    // Mazes A and B solved; maze C left unsteered runs out of points, so the
+    // game starts over at maze A, where Q ends it after the first step.
+    {"multi_level_start_over.replay", 'A', "ROCKING HORSE     ", true, 'E', " 0  ", 101, 1, std::pair{43, 157}},
 };
 
 int delay_count_of(char level) {
