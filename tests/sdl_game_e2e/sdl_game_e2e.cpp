@@ -1,0 +1,243 @@
+// One short game played through the real window on a virtual X server, the
+// keys typed from outside as a player types them, and the window's picture at
+// the play-again question compared pixel for pixel with the picture that the
+// headless machine gives for the same keys. The game's recording of the keys
+// it read must equal those keys: they went through the real keyboard.
+//
+//   sdl_game_e2e PROGRAM XDOTOOL IMPORT
+//
+// Run under xvfb-run. On failure the pictures stay in the scratch folder
+// named in the output.
+
+#include <signal.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <variant>
+#include <vector>
+
+#include "app/replay_file.h"
+#include "child_process.h"
+#include "rgb_picture.h"
+#include "sdl_e2e/x_window.h"
+#include "window_match.h"
+
+namespace tp::e2e {
+namespace {
+
+using namespace std::chrono_literals;
+using Clock = std::chrono::steady_clock;
+
+// The short game: colour monitor yes, any key on the title, no instructions,
+// level A, maze A, and quit at once. A quit leaves the score at 0, so the
+// rating plays band 1's tune (61 ticks, about 3.4 s) before the question.
+// Each of these reads is a key wait, except the last: the play loop's first
+// poll, which finds the q typed together with the maze letter. Level A's
+// slow first step gives that q plenty of time to arrive.
+struct GameKey {
+  const char* typed;  // as xdotool names the key
+  KeyString key;      // as the game reads it
+};
+const std::vector<GameKey> kGame = {{"y", "y"}, {"t", "t"}, {"n", "n"}, {"a", "a"}, {"a", "a"}, {"q", "q"}};
+// The keys typed in one go at the end, with no pause between them.
+constexpr std::size_t kTypedTogether = 2;
+constexpr auto kPauseBetweenKeys = 150ms;
+// Band 1's tune takes 3.4 s; the question must show well within this.
+constexpr auto kQuestionLimit = 20s;
+constexpr auto kGrabEvery = 250ms;
+constexpr auto kWholeCheckLimit = 50s;
+constexpr std::size_t kMismatchesShown = 8;
+
+int failures = 0;
+std::atomic<pid_t> game_pid{-1};
+
+bool check(bool ok, const std::string& what) {
+  std::cout << (ok ? "ok     " : "FAILED ") << what << std::endl;
+  if (!ok) ++failures;
+  return ok;
+}
+
+// A game that never gets its keys must not hang the test run.
+void start_watchdog() {
+  std::thread([] {
+    std::this_thread::sleep_for(kWholeCheckLimit);
+    std::cout << "FAILED the check did not finish within " << kWholeCheckLimit.count() << " s" << std::endl;
+    if (const pid_t pid = game_pid.load(); pid > 0) kill(pid, SIGKILL);
+    std::_Exit(1);
+  }).detach();
+}
+
+std::string make_scratch_folder() {
+  std::string pattern = (std::filesystem::current_path() / "sdl_game_e2e.XXXXXX").string();
+  if (!mkdtemp(pattern.data())) return {};
+  return pattern;
+}
+
+std::string read_text(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+std::string replay_of_game() {
+  std::string text = std::string(kReplayHeader) + "\n";
+  for (std::size_t read = 0; read < kGame.size(); ++read) text += replay_line(ReplayEntry{read, kGame[read].key});
+  return text;
+}
+
+std::optional<std::vector<ReplayEntry>> entries_of(const std::string& text) {
+  auto parsed = parse_replay(text);
+  if (auto* entries = std::get_if<std::vector<ReplayEntry>>(&parsed)) return *entries;
+  return std::nullopt;
+}
+
+std::string first_line(const std::string& text) { return text.substr(0, text.find('\n')); }
+
+bool type_keys(const std::string& xdotool, const std::string& window, std::size_t from, std::size_t to) {
+  std::vector<std::string> command = {xdotool, "key", "--window", window, "--delay", "0"};
+  for (std::size_t i = from; i < to; ++i) command.emplace_back(kGame[i].typed);
+  return run_to_end(command, 10s).ok;
+}
+
+struct Paths {
+  std::string program, xdotool, import;
+  std::string scratch, replay, headless_picture, window_picture, recording, sound;
+};
+
+// The picture the headless machine leaves at the play-again question.
+std::optional<RgbPicture> headless_picture(const Paths& paths) {
+  const Finished run =
+      run_to_end({paths.program, "--headless", "--replay", paths.replay, "--screenshot", paths.headless_picture}, 20s);
+  std::cout << "headless: " << run.output;
+  const std::string stop = "reads " + std::to_string(kGame.size()) + ";";
+  if (!check(run.ok && run.output.find(stop) != std::string::npos,
+             "the headless run stops at the key wait after its " + std::to_string(kGame.size()) + " keys")) {
+    return std::nullopt;
+  }
+  auto picture = read_png(paths.headless_picture);
+  check(picture.has_value(), "the headless picture reads back");
+  return picture;
+}
+
+// Grabs the window until it shows the headless picture or the time is up;
+// the last comparison tells what differed. Nothing if no grab could be read.
+std::optional<WindowMatch> wait_for_picture(const Paths& paths, const std::string& window, const RgbPicture& expected,
+                                            ChildProcess& game) {
+  const auto typed = Clock::now();
+  std::optional<WindowMatch> match;
+  while (Clock::now() - typed < kQuestionLimit && game.running()) {
+    std::this_thread::sleep_for(kGrabEvery);
+    std::filesystem::remove(paths.window_picture);
+    if (!run_to_end({paths.import, "-window", window, "png:" + paths.window_picture}, 10s).ok) continue;
+    const auto grabbed = read_png(paths.window_picture);
+    if (!grabbed) continue;
+    match = match_window(expected, *grabbed);
+    if (match->matches()) {
+      const double seconds = std::chrono::duration<double>(Clock::now() - typed).count();
+      std::cout << "the window (" << grabbed->width << " x " << grabbed->height << ") showed the question "
+                << seconds << " s after the last key\n";
+      break;
+    }
+  }
+  return match;
+}
+
+void play_in_window(const Paths& paths, const RgbPicture& expected) {
+  setenv("SDL_AUDIODRIVER", "disk", 1);
+  setenv("SDL_DISKAUDIOFILE", paths.sound.c_str(), 1);
+  ChildProcess game({paths.program, "--record", paths.recording}, false);
+  if (!check(game.started(), "the game starts in a window")) return;
+  game_pid = game.pid();
+
+  const Finished search =
+      run_to_end({paths.xdotool, "search", "--sync", "--onlyvisible", "--name", "^TRUNDLEPATHS$"}, 20s);
+  const std::string window = first_line(search.output);
+  if (!check(search.ok && !window.empty(), "a window titled TRUNDLEPATHS shows")) return;
+
+  bool typed = true;
+  const std::size_t one_by_one = kGame.size() - kTypedTogether;
+  for (std::size_t i = 0; i < one_by_one; ++i) {
+    std::this_thread::sleep_for(kPauseBetweenKeys);
+    typed = type_keys(paths.xdotool, window, i, i + 1) && typed;
+  }
+  std::this_thread::sleep_for(kPauseBetweenKeys);
+  typed = type_keys(paths.xdotool, window, one_by_one, kGame.size()) && typed;
+  check(typed, "xdotool typed the game's keys into the window");
+
+  const std::optional<WindowMatch> match = wait_for_picture(paths, window, expected, game);
+  const std::string what_differed =
+      match ? match->summary(kMismatchesShown)
+            : std::string(game.running() ? "no grab of the window could be read" : "the game ended early");
+  check(match && match->matches(),
+        "the window shows the headless picture at the play-again question: " + what_differed);
+
+  check(game.running() && ask_window_to_close(std::stoul(window)), "the window is asked to close");
+  const std::optional<int> status = game.wait_for_exit(10s);
+  check(status == 0, "closing the window ends the game with status 0 (" +
+                         (status ? std::to_string(*status) : std::string("still running or killed")) + ")");
+  game.kill_now();
+  game_pid = -1;
+}
+
+void compare_recording(const Paths& paths) {
+  const std::string written = read_text(paths.replay);
+  const std::string recorded = read_text(paths.recording);
+  const auto expected = entries_of(written);
+  const auto got = entries_of(recorded);
+  if (!check(got.has_value() && got == expected, "the game's recording holds exactly the keys typed, at their reads")) {
+    std::cout << "typed:\n" << written << "recorded:\n" << recorded << '\n';
+  }
+}
+
+int run_check(const Paths& given) {
+  const auto start = Clock::now();
+  start_watchdog();
+  Paths paths = given;
+  paths.scratch = make_scratch_folder();
+  if (!check(!paths.scratch.empty(), "a scratch folder is made")) return 1;
+  paths.replay = paths.scratch + "/keys.txt";
+  paths.headless_picture = paths.scratch + "/headless.png";
+  paths.window_picture = paths.scratch + "/window.png";
+  paths.recording = paths.scratch + "/recorded.txt";
+  paths.sound = paths.scratch + "/sound.raw";
+
+  std::ofstream(paths.replay) << replay_of_game();
+  if (const auto expected = headless_picture(paths)) {
+    play_in_window(paths, *expected);
+    compare_recording(paths);
+  }
+
+  if (failures == 0) {
+    std::filesystem::remove_all(paths.scratch);
+  } else {
+    std::cout << "the pictures and key files are kept in " << paths.scratch << '\n';
+  }
+  std::cout << "took " << std::chrono::duration<double>(Clock::now() - start).count() << " s\n";
+  return failures == 0 ? 0 : 1;
+}
+
+}  // namespace
+}  // namespace tp::e2e
+
+int main(int argc, char** argv) {
+  if (argc != 4) {
+    std::cerr << "usage: sdl_game_e2e PROGRAM XDOTOOL IMPORT\n";
+    return 2;
+  }
+  tp::e2e::Paths paths;
+  paths.program = argv[1];
+  paths.xdotool = argv[2];
+  paths.import = argv[3];
+  return tp::e2e::run_check(paths);
+}
