@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <optional>
@@ -32,6 +33,8 @@ struct Preparation {
 };
 
 std::variant<std::vector<ReplayEntry>, std::string> load_replay(const std::string& path) {
+  std::error_code ignored;
+  if (std::filesystem::is_directory(path, ignored)) return "cannot read the replay '" + path + "': it is a folder";
   std::ifstream file(path, std::ios::binary);
   if (!file) return "cannot read the replay '" + path + "': " + std::strerror(errno);
   std::ostringstream text;

@@ -197,11 +197,13 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(FaultRun, AReplayThatCannotBeReadIsRefused) {
   fs::create_directory(folder / "folder");
-  for (const char* path : {"missing.txt", "folder"}) {
+  const std::pair<const char*, const char*> cases[] = {{"missing.txt", "No such file"}, {"folder", "it is a folder"}};
+  for (const auto& [path, says] : cases) {
     const Ran ran = run({"--headless", "--replay", path});
     ASSERT_TRUE(ran.exited);
     EXPECT_EQ(ran.status, 2) << path;
     expect_one_clear_line(ran, path);
+    EXPECT_NE(ran.err.find(says), std::string::npos) << ran.err;
   }
 }
 
