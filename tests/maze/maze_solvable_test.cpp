@@ -8,6 +8,7 @@
 #include "play/play_loop.h"
 #include "support/maze_screen.h"
 #include "support/maze_solver.h"
+#include "support/scripted_reads.h"
 
 namespace tp {
 namespace {
@@ -36,7 +37,7 @@ TEST_P(EveryMaze, IsFinishedByThePlayLoopAlongTheShortestWayWithAFullScore) {
   const auto solution = testing::solve_maze(screen());
   ASSERT_TRUE(solution.has_value());
 
-  testing::SolutionKeys keys(testing::solution_keys(*solution, machine.services.keyboard.reads_made()));
+  testing::ScriptedReads keys(testing::solution_keys(*solution, machine.services.keyboard.reads_made()));
   machine.services.keyboard.add_hook(keys);
   GameState game;
   game.play_mode = kSingleMaze;

@@ -121,19 +121,4 @@ inline std::map<std::uint64_t, KeyString> solution_keys(const MazeSolution& solu
   return keys;
 }
 
-// Supplies those keys; every other read goes to the keyboard as usual.
-class SolutionKeys : public KeyReadHook {
- public:
-  explicit SolutionKeys(std::map<std::uint64_t, KeyString> keys) : keys_(std::move(keys)) {}
-  std::optional<KeyString> supply(std::uint64_t read, ReadKind) override {
-    const auto it = keys_.find(read);
-    if (it == keys_.end()) return std::nullopt;
-    return it->second;
-  }
-  void returned(std::uint64_t, ReadKind, const KeyString&) override {}
-
- private:
-  std::map<std::uint64_t, KeyString> keys_;
-};
-
 }  // namespace tp::testing
