@@ -131,7 +131,9 @@ TimePoint SdlPlatform::present_if_due(TimePoint now) {
   const PictureView view = picture_->picture();
   if (view.version == presented_version_ && !must_redraw_) return kNever;
   if (now < next_present_) return next_present_;
+  const auto present_start = std::chrono::steady_clock::now();
   devices_->window->present(view);
+  time_presenting_ += std::chrono::steady_clock::now() - present_start;
   presented_version_ = view.version;
   ++presents_;
   must_redraw_ = false;

@@ -65,6 +65,8 @@ class SdlPlatform : public Platform {
   // have been put there.
   std::uint64_t presented_version() const { return presented_version_; }
   std::uint64_t presents() const { return presents_; }
+  // The wall time spent putting pictures on the display, all presents added.
+  Duration time_presenting() const { return time_presenting_; }
   // How long the display shows one picture.
   Duration refresh_period() const { return refresh_; }
 
@@ -87,6 +89,7 @@ class SdlPlatform : public Platform {
   const PictureSource* picture_ = nullptr;
   std::uint64_t presented_version_ = 0;
   std::uint64_t presents_ = 0;
+  Duration time_presenting_{};
   bool must_redraw_ = true;
   bool key_delivered_ = false;
   TimePoint next_present_{};
