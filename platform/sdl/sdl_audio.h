@@ -24,6 +24,8 @@ class SdlAudio {
 
   void start_tone(const Tone& tone, TimePoint now);
   void silence(TimePoint at);
+  // The device's number in SDL's events, to tell when it goes away.
+  SDL_AudioDeviceID device() const { return device_; }
 
  private:
   static void fill(void* self, Uint8* stream, int length);

@@ -99,6 +99,14 @@ void SdlPlatform::take(const void* raw) {
       if (event.window.event == SDL_WINDOWEVENT_CLOSE) throw MachineStop(exit_status::kOk, "the window was closed");
       must_redraw_ = true;
       break;
+    case SDL_AUDIODEVICEREMOVED:
+      // A sound device unplugged mid-game: the game plays on silently, with
+      // the same timing, as if there had been none.
+      if (!event.adevice.iscapture && devices_->audio && event.adevice.which == devices_->audio->device()) {
+        devices_->audio.reset();
+        std::cerr << "trundlepaths: the sound device went away; the game plays on silently\n";
+      }
+      break;
     case SDL_RENDER_TARGETS_RESET:
     case SDL_RENDER_DEVICE_RESET:
       must_redraw_ = true;

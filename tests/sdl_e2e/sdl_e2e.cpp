@@ -20,6 +20,8 @@
 #include <thread>
 #include <vector>
 
+#include <SDL.h>
+
 #include "platform/sdl/sdl_platform.h"
 #include "services/services.h"
 #include "x_window.h"
@@ -212,6 +214,22 @@ int check_window() {
 
     machine.speaker.beep();
     machine.clock.sleep_until(machine.clock.now() + 500ms);
+
+    // The sound device goes away mid-game (as when a headset is unplugged):
+    // the game plays on silently with the same timing. SDL numbers the first
+    // device it opens 2.
+    SDL_Event removed{};
+    removed.type = SDL_AUDIODEVICEREMOVED;
+    removed.adevice.which = 2;
+    removed.adevice.iscapture = 0;
+    SDL_PushEvent(&removed);
+    machine.clock.sleep_until(machine.clock.now() + 50ms);
+    check(!platform.has_sound(), "a sound device that goes away is let go");
+    const TimePoint first_beep = machine.clock.now();
+    machine.speaker.beep();
+    machine.speaker.beep();
+    check(machine.clock.now() - first_beep >= speaker_timing::ticks_to_duration(4),
+          "without a sound device the beeps keep their length");
 
     check(ask_window_to_close(std::stoul(window)), "the window is asked to close");
     try {
