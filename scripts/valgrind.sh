@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Runs valgrind's memcheck over the services and play tests and a short soak
-# of the whole program (a plain build: valgrind and the sanitizers do not mix).
+# Runs valgrind's memcheck over every test program and a short soak of the
+# whole program (a plain build: valgrind and the sanitizers do not mix).
 # Fails on any memory error or leak.
 #   scripts/valgrind.sh [soak runs, default 20]
 set -euo pipefail
@@ -10,7 +10,8 @@ scripts/setup.sh
 
 build=build/valgrind
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTP_BUILD_BENCHMARKS=OFF >/dev/null
-cmake --build "$build" --target tests_services tests_play tests_frontend -j "$(nproc)"
+folders=(services platform maze play frontend app)
+cmake --build "$build" -j "$(nproc)"
 
 memcheck=(valgrind --tool=memcheck --error-exitcode=99 --leak-check=full --show-leak-kinds=definite,indirect
           --errors-for-leak-kinds=definite,indirect --track-origins=yes --quiet
@@ -24,10 +25,13 @@ check() {
     cat "$build/$name.memcheck.log" >&2
     tail -n 30 "$build/$name.log" >&2
     echo "valgrind: $name failed (logs in $build/)" >&2
-    status=1
+    return 1
   fi
 }
-check services "$build/tests/tests_services"
-check play "$build/tests/tests_play"
-TP_SOAK_GAMES="$soak_games" check soak "$build/tests/tests_frontend" --gtest_filter='Soak.*'
+# The programs run side by side; each is slow under memcheck.
+for folder in "${folders[@]}"; do
+  check "$folder" "$build/tests/tests_$folder" --gtest_filter='-Soak.*' &
+done
+while [ -n "$(jobs -rp)" ]; do wait -n || status=1; done
+TP_SOAK_GAMES="$soak_games" check soak "$build/tests/tests_frontend" --gtest_filter='Soak.*' || status=1
 exit "$status"
