@@ -13,13 +13,9 @@ Services::Services(Platform& platform_)
   platform.attach(keyboard, screen);
 }
 
-void Services::restore_at_exit() {
+void Services::end_program() {
   speaker.silence();
   if (screen.mode() != ScreenMode::text || screen.text_width() != 80) screen.enter_text_mode();
-}
-
-void Services::end_program() {
-  restore_at_exit();
   throw MachineStop(exit_status::kOk, "the program ended");
 }
 

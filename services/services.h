@@ -21,8 +21,6 @@ class Services {
   // The end of the program: the speaker silenced and the text screen of the
   // start set again if the screen is not in it. Then the run stops.
   [[noreturn]] void end_program();
-  // The same restoring, without stopping: for a run stopped from outside.
-  void restore_at_exit();
 
   Platform& platform;
   Clock clock;

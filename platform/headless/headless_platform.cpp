@@ -37,14 +37,9 @@ void HeadlessPlatform::wait_until(TimePoint deadline) {
 void HeadlessPlatform::wait_for_key() {
   ++key_waits_;
   key_arrived_ = false;
-  if (!scheduled_.empty()) {
-    deliver_due_keys(scheduled_.begin()->first);
-    return;
-  }
-  if (idle_) idle_();
-  if (!key_arrived_) {
-    deliver_due_keys(scheduled_.empty() ? now_ : scheduled_.begin()->first);
-  }
+  // Nothing on the way: the caller may press or schedule keys now.
+  if (scheduled_.empty() && idle_) idle_();
+  if (!key_arrived_ && !scheduled_.empty()) deliver_due_keys(scheduled_.begin()->first);
   if (!key_arrived_) throw MachineStop(exit_status::kOk, "waiting for a key");
 }
 
