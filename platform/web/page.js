@@ -1,0 +1,330 @@
+// The page around the game: the game's clock, the canvas, the keys, the
+// sound and the buttons. The game calls in through page_library.js; tests and
+// tools look in through window.trundlepaths.
+Module.page = (function () {
+  'use strict';
+
+  // The PC's key strings for the keys that type nothing.
+  const kEnter = 13;
+  const kEscape = 27;
+  const kBackspace = 8;
+  const kTab = 9;
+  const kBreak = 3;
+  const kScanShiftTab = 15;
+  const kScanF1 = 59;
+  const kScanShiftF1 = 84;
+  const kScanCtrlF1 = 94;
+  const kScanAltF1 = 104;
+  const kScanCodes = {
+    ArrowUp: 72, ArrowDown: 80, ArrowLeft: 75, ArrowRight: 77,
+    Home: 71, End: 79, PageUp: 73, PageDown: 81, Insert: 82, Delete: 83,
+  };
+  // Keys typed faster than the game reads them wait here, as in the
+  // machine's own buffer; a page left alone does not pile up more.
+  const kMostQueuedKeys = 64;
+  // The sound is stopped once it has been silent this long: a running
+  // sound clock costs the computer work for nothing.
+  const kSilenceBeforeSuspendSeconds = 1;
+
+  const canvas = document.getElementById('screen');
+  const context2d = canvas.getContext('2d', { alpha: false });
+  const status = document.getElementById('status');
+  const muteButton = document.getElementById('mute');
+
+  // The game's clock: milliseconds of the page being shown.
+  let hiddenSince = document.hidden ? performance.now() : null;
+  let hiddenTotal = 0;
+  function now() {
+    return (hiddenSince === null ? performance.now() : hiddenSince) - hiddenTotal;
+  }
+
+  // The game sleeps here between its steps and while it waits for a key.
+  let sleeper = null;
+  function wake() {
+    const woken = sleeper;
+    if (!woken) return;
+    sleeper = null;
+    clearTimeout(woken.timer);
+    woken.wakeUp();
+  }
+  function armTimer() {
+    if (!sleeper || hiddenSince !== null || sleeper.deadline === Infinity) return;
+    const left = sleeper.deadline - now();
+    if (left <= 0) {
+      wake();
+      return;
+    }
+    sleeper.timer = setTimeout(armTimer, Math.ceil(left));
+  }
+  function sleep(deadline, wakeOnKey, wakeUp) {
+    sleeper = { deadline: deadline, wakeOnKey: wakeOnKey, wakeUp: wakeUp, timer: 0 };
+    if (wakeOnKey && keys.length > 0) {
+      wake();
+      return;
+    }
+    armTimer();
+  }
+
+  const keys = [];
+  function keyString(event) {
+    const key = event.key;
+    switch (key) {
+      case 'Enter': return [kEnter];
+      case 'Escape': return [kEscape];
+      case 'Backspace': return [kBackspace];
+      case 'Tab': return event.shiftKey ? [0, kScanShiftTab] : [kTab];
+      case 'Pause':
+      case 'Cancel': return event.ctrlKey ? [kBreak] : null;
+      default: break;
+    }
+    const functionKey = /^F([1-9]|10)$/.exec(key);
+    if (functionKey) {
+      const first = event.altKey ? kScanAltF1 : event.ctrlKey ? kScanCtrlF1 : event.shiftKey ? kScanShiftF1 : kScanF1;
+      return [0, first + Number(functionKey[1]) - 1];
+    }
+    if (Object.prototype.hasOwnProperty.call(kScanCodes, key)) return [0, kScanCodes[key]];
+    // Typed characters as typed, Shift and layout included; shortcuts with
+    // Ctrl, Alt or the system key stay the browser's.
+    const shortcut = event.metaKey || ((event.ctrlKey || event.altKey) && !event.getModifierState('AltGraph'));
+    if (key.length === 1 && !shortcut) {
+      const code = key.charCodeAt(0);
+      if (code >= 32 && code < 127) return [code];
+    }
+    return null;
+  }
+  function takeKey() {
+    return keys.shift();
+  }
+  document.addEventListener('keydown', (event) => {
+    startSound();
+    if (event.altKey && event.key === 'Enter') {
+      event.preventDefault();
+      if (!event.repeat) toggleFullscreen();
+      return;
+    }
+    const key = keyString(event);
+    if (!key) return;
+    // Cursor keys, Space, Tab, Backspace and the function keys are the game's.
+    event.preventDefault();
+    if (over) {
+      over = false;
+      setStatus('');
+    }
+    if (keys.length < kMostQueuedKeys) keys.push(key);
+    if (sleeper && sleeper.wakeOnKey) wake();
+  });
+
+  // The picture, drawn at the browser's next frame after it changed.
+  let picture = null;
+  let image = null;
+  let framePending = false;
+  function show(pixels, width, height, palette, paletteSize) {
+    picture = { pixels: pixels, width: width, height: height, palette: palette, paletteSize: paletteSize };
+    if (!framePending) {
+      framePending = true;
+      requestAnimationFrame(draw);
+    }
+  }
+  function draw() {
+    framePending = false;
+    const width = picture.width;
+    const height = picture.height;
+    if (!image || image.width !== width || image.height !== height) {
+      canvas.width = width;
+      canvas.height = height;
+      image = context2d.createImageData(width, height);
+    }
+    const colours = new Uint32Array(picture.paletteSize);
+    for (let i = 0; i < picture.paletteSize; ++i) {
+      const rgb = HEAPU8.subarray(picture.palette + 3 * i, picture.palette + 3 * i + 3);
+      colours[i] = (255 << 24 | rgb[2] << 16 | rgb[1] << 8 | rgb[0]) >>> 0;
+    }
+    const out = new Uint32Array(image.data.buffer);
+    const colourNumbers = HEAPU8.subarray(picture.pixels, picture.pixels + width * height);
+    for (let i = 0; i < out.length; ++i) out[i] = colours[colourNumbers[i]];
+    context2d.putImageData(image, 0, 0);
+  }
+  function currentPicture() {
+    if (!picture) return null;
+    const size = picture.width * picture.height;
+    return { width: picture.width, height: picture.height, pixels: HEAPU8.slice(picture.pixels, picture.pixels + size) };
+  }
+
+  // Whatever the picture's own size, it fills the largest 4:3 area that fits.
+  function fitScreen() {
+    const area = document.getElementById('screen-area');
+    const width = Math.min(area.clientWidth, area.clientHeight * 4 / 3);
+    canvas.style.width = `${Math.floor(width)}px`;
+    canvas.style.height = `${Math.floor(width * 3 / 4)}px`;
+  }
+  window.addEventListener('resize', fitScreen);
+  document.addEventListener('fullscreenchange', fitScreen);
+  fitScreen();
+
+  function toggleFullscreen() {
+    if (document.fullscreenElement) {
+      document.exitFullscreen();
+    } else {
+      document.documentElement.requestFullscreen().catch(() => {});
+    }
+  }
+
+  // Sound: each rendered chunk plays on the sound clock, the chunks of one
+  // timeline back to back, sample to sample.
+  const sound = { context: null, muted: false, timeline: -1, origin: 0, end: 0, silenceTimer: 0, captured: null };
+  function startSound() {
+    if (sound.context) return;
+    const AudioContextType = window.AudioContext || window.webkitAudioContext;
+    if (!AudioContextType) return;
+    sound.context = new AudioContextType({ latencyHint: 'interactive' });
+    watchSilence();
+  }
+  function soundRate() {
+    return sound.context ? sound.context.sampleRate : 0;
+  }
+  function watchSilence() {
+    if (sound.silenceTimer) return;
+    const check = () => {
+      sound.silenceTimer = 0;
+      const context = sound.context;
+      if (context.state !== 'running') return;
+      const left = sound.end + kSilenceBeforeSuspendSeconds - context.currentTime;
+      if (left <= 0) {
+        context.suspend();
+      } else {
+        sound.silenceTimer = setTimeout(check, left * 1000);
+      }
+    };
+    sound.silenceTimer = setTimeout(check, kSilenceBeforeSuspendSeconds * 1000);
+  }
+  function resumeSound() {
+    if (sound.context.state === 'suspended') sound.context.resume().then(watchSilence);
+  }
+  function play(samples, firstSample, timeline, firstMs, playInMs) {
+    const context = sound.context;
+    if (!context || sound.muted || hiddenSince !== null) return;
+    resumeSound();
+    const rate = context.sampleRate;
+    let when = sound.origin + firstSample / rate;
+    if (timeline !== sound.timeline || when < context.currentTime) {
+      sound.timeline = timeline;
+      sound.origin = context.currentTime + Math.max(playInMs, 0) / 1000 - firstSample / rate;
+      when = sound.origin + firstSample / rate;
+    }
+    const buffer = context.createBuffer(1, samples.length, rate);
+    const wave = buffer.getChannelData(0);
+    for (let i = 0; i < samples.length; ++i) wave[i] = samples[i] / 32768;
+    const source = context.createBufferSource();
+    source.buffer = buffer;
+    source.connect(context.destination);
+    source.start(when);
+    sound.end = when + samples.length / rate;
+    if (sound.captured) sound.captured.chunks.push({ when: when, gameMs: firstMs, rate: rate, wave: wave });
+    watchSilence();
+  }
+  function tone(frequencyHz, startMs, lengthMs) {
+    if (sound.captured) sound.captured.tones.push({ frequencyHz: frequencyHz, startMs: startMs, lengthMs: lengthMs });
+  }
+  muteButton.addEventListener('click', () => {
+    sound.muted = !sound.muted;
+    muteButton.textContent = sound.muted ? 'Sound on' : 'Mute';
+    muteButton.setAttribute('aria-pressed', String(sound.muted));
+    if (sound.muted && sound.context && sound.context.state === 'running') sound.context.suspend();
+  });
+
+  // The game pauses while the page is hidden: its clock stands still, its
+  // sleep is held and its sound stops.
+  document.addEventListener('visibilitychange', () => {
+    if (document.hidden) {
+      if (hiddenSince !== null) return;
+      hiddenSince = performance.now();
+      if (sleeper) clearTimeout(sleeper.timer);
+      if (sound.context && sound.context.state === 'running') sound.context.suspend();
+    } else {
+      if (hiddenSince === null) return;
+      hiddenTotal += performance.now() - hiddenSince;
+      hiddenSince = null;
+      if (sound.context && sound.end > sound.context.currentTime) resumeSound();
+      armTimer();
+    }
+  });
+
+  // Recording and replay files, in the program's own format.
+  function recording() {
+    return UTF8ToString(Module._tp_web_recording());
+  }
+  function openReplay(text) {
+    const length = lengthBytesUTF8(text);
+    const copy = _malloc(length + 1);
+    stringToUTF8(text, copy, length + 1);
+    const refusal = Module._tp_web_open_replay(copy, length);
+    _free(copy);
+    if (refusal) return UTF8ToString(refusal);
+    keys.length = 0;
+    over = false;
+    setStatus('Watching a replay; once it has run out the keyboard takes over.');
+    wake();
+    return null;
+  }
+  document.getElementById('save').addEventListener('click', () => {
+    const link = document.createElement('a');
+    link.href = URL.createObjectURL(new Blob([recording()], { type: 'text/plain' }));
+    link.download = 'trundlepaths.replay';
+    link.click();
+    URL.revokeObjectURL(link.href);
+  });
+  const replayFile = document.getElementById('replay-file');
+  document.getElementById('open').addEventListener('click', () => replayFile.click());
+  replayFile.addEventListener('change', async () => {
+    const file = replayFile.files[0];
+    replayFile.value = '';
+    if (!file) return;
+    const refusal = openReplay(await file.text());
+    if (refusal) setStatus(`Not a replay the game can play: ${refusal}`);
+  });
+  // Buttons never keep the keyboard: Space and Enter belong to the game.
+  for (const button of document.querySelectorAll('button')) {
+    button.addEventListener('mouseup', () => button.blur());
+  }
+  document.getElementById('fullscreen').addEventListener('click', toggleFullscreen);
+
+  function setStatus(text) {
+    status.textContent = text;
+  }
+  let over = false;
+  function gameOver(reason) {
+    over = true;
+    setStatus(reason ? `The game stopped: ${reason}. A key starts it again.` : 'The game has ended. A key starts it again.');
+  }
+
+  window.trundlepaths = {
+    // The picture as the game drew it: colour numbers, row by row.
+    picture: currentPicture,
+    state: () => ({
+      started: picture !== null,
+      waitingForKey: page.waitingForKey,
+      reads: Module._tp_web_reads ? Module._tp_web_reads() : 0,
+      replaying: Module._tp_web_replaying ? Module._tp_web_replaying() !== 0 : false,
+      over: over,
+      sound: sound.context ? sound.context.state : 'none',
+      muted: sound.muted,
+    }),
+    recording: recording,
+    openReplay: openReplay,
+    // Keeps every tone the game starts and every chunk of sound handed to
+    // the sound clock from now on.
+    captureSound: () => {
+      sound.captured = { tones: [], chunks: [] };
+    },
+    capturedSound: () => sound.captured,
+  };
+
+  Module.onRuntimeInitialized = () => setStatus('');
+
+  // The minifier of the build does not know shorthand properties: all are spelt out.
+  const page = {
+    now: now, sleep: sleep, takeKey: takeKey, show: show, soundRate: soundRate, play: play, tone: tone, gameOver: gameOver,
+    waitingForKey: false,
+  };
+  return page;
+})();

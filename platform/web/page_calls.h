@@ -1,0 +1,38 @@
+#pragma once
+
+#include <cstdint>
+
+// The page's side of the web machine, written in JavaScript
+// (page_library.js). Times are in milliseconds on the game's clock, which
+// stands still while the page is hidden.
+extern "C" {
+
+double tp_page_now_ms();
+// Sleeps until the deadline, or until a key or a request from the page
+// arrives when `wake_on_key` is set. A deadline of infinity waits for a key
+// or a request alone, with no timer.
+void tp_page_sleep(double deadline_ms, int wake_on_key);
+// The oldest key the page has taken, copied into `out`: its length, or -1
+// when no key is waiting.
+int tp_page_take_key(char* out, int capacity);
+// A changed picture for the page to draw at its next frame.
+void tp_page_show(const std::uint8_t* pixels, int width, int height, const std::uint8_t* palette_rgb,
+                  int palette_size);
+// The sample rate of the page's sound, or 0 while it has none yet.
+int tp_page_sound_rate();
+// Rendered sound, sample `first_sample` of a timeline onwards, the first
+// sample belonging to the game time `first_ms`. Consecutive chunks of one
+// timeline join sample to sample; the first chunk of a timeline starts
+// `play_in_ms` from now.
+void tp_page_play(const std::int16_t* samples, int count, double first_sample, int timeline, double first_ms,
+                  double play_in_ms);
+// A tone the game started, for tools that check the sound.
+void tp_page_tone(double frequency_hz, double start_ms, double length_ms);
+// What the game is doing, for the page's status and for tests.
+void tp_page_waiting_for_key(int waiting);
+}
+
+extern "C" {
+// The program ended (or stopped, for the reason given); a key starts it again.
+void tp_page_game_over(const char* reason);
+}

@@ -1,0 +1,134 @@
+// The game in a web page. The program runs from its start to its end again
+// and again; a replay the player opens ends the running game and plays back.
+#include <emscripten/emscripten.h>
+
+#include <exception>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <variant>
+
+#include "app/replay_file.h"
+#include "app/replayer.h"
+#include "frontend/program.h"
+#include "platform/web/page_calls.h"
+#include "platform/web/web_platform.h"
+#include "platform/web/web_recording.h"
+#include "play/game_state.h"
+#include "services/machine_stop.h"
+
+namespace tp {
+namespace {
+
+// How a game stops when the player opens a replay; never an exit status.
+constexpr int kReplayOpened = -1;
+
+// One run of the program, recorded, and replayed if it was opened as a replay.
+struct Game {
+  Game(WebPlatform& platform, std::optional<std::vector<ReplayEntry>> replay) : services(platform) {
+    if (replay) {
+      replayer.emplace(std::move(*replay));
+      replayer->on_break([this] { services.speaker.silence(); });
+      services.keyboard.add_hook(*replayer);
+    }
+    services.keyboard.add_hook(recording);
+  }
+
+  Services services;
+  GameState state;
+  std::optional<Replayer> replayer;
+  WebRecording recording;
+};
+
+// Takes the key that starts the program again.
+struct AnyKey : KeySink {
+  void key_pressed(const KeyString&) override {}
+};
+
+struct Machine {
+  WebPlatform platform;
+  std::unique_ptr<Game> game;
+  std::optional<std::vector<ReplayEntry>> replay_to_open;
+  std::string replay_error;
+};
+
+Machine& machine() {
+  static Machine the_machine;
+  return the_machine;
+}
+
+// Runs the program once; the reason it stopped, or nothing for a replay opened.
+std::optional<std::string> run_once(Machine& m) {
+  m.game = std::make_unique<Game>(m.platform, std::exchange(m.replay_to_open, std::nullopt));
+  try {
+    run_program(m.game->state, m.game->services);
+  } catch (const MachineStop& stop) {
+    if (stop.exit_status == kReplayOpened) return std::nullopt;
+    return stop.exit_status == exit_status::kOk ? std::string() : std::string(stop.what());
+  }
+}
+
+void run_forever() {
+  Machine& m = machine();
+  for (;;) {
+    const std::optional<std::string> stopped = run_once(m);
+    if (!stopped) continue;
+    // The last picture stays until a key starts the program again.
+    tp_page_game_over(stopped->c_str());
+    AnyKey any_key;
+    m.platform.attach(any_key, m.game->services.screen);
+    try {
+      m.platform.wait_for_key();
+    } catch (const MachineStop&) {
+      // A replay was opened meanwhile; it starts now.
+    }
+  }
+}
+
+}  // namespace
+}  // namespace tp
+
+extern "C" {
+
+// Parses a replay file's text; on success the running game ends and the
+// replay plays from the start. Returns the reason it was refused, or null.
+EMSCRIPTEN_KEEPALIVE const char* tp_web_open_replay(const char* text, int length) {
+  tp::Machine& m = tp::machine();
+  auto parsed = tp::parse_replay(std::string_view(text, static_cast<std::size_t>(length)));
+  if (auto* error = std::get_if<tp::ReplayError>(&parsed)) {
+    m.replay_error = "line " + std::to_string(error->line) + ": " + error->what;
+    return m.replay_error.c_str();
+  }
+  m.replay_to_open = std::get<std::vector<tp::ReplayEntry>>(std::move(parsed));
+  m.platform.request_stop(tp::kReplayOpened, "a replay was opened");
+  return nullptr;
+}
+
+// The running (or last) game's recording, as a replay file's text.
+EMSCRIPTEN_KEEPALIVE const char* tp_web_recording() {
+  const tp::Machine& m = tp::machine();
+  return m.game ? m.game->recording.text().c_str() : "";
+}
+
+// How many reads of the keyboard the game has made.
+EMSCRIPTEN_KEEPALIVE double tp_web_reads() {
+  const tp::Machine& m = tp::machine();
+  return m.game ? static_cast<double>(m.game->recording.reads()) : 0.0;
+}
+
+// Whether keys still come from an opened replay.
+EMSCRIPTEN_KEEPALIVE int tp_web_replaying() {
+  const tp::Machine& m = tp::machine();
+  return m.game && m.game->replayer && !m.game->replayer->used_up() ? 1 : 0;
+}
+}
+
+int main() {
+  try {
+    tp::run_forever();
+  } catch (const std::exception& error) {
+    tp_page_game_over((std::string("internal error: ") + error.what()).c_str());
+  }
+  return 0;
+}

@@ -1,0 +1,96 @@
+#include "platform/web/web_platform.h"
+
+#include <array>
+#include <cmath>
+#include <limits>
+
+#include "platform/web/page_calls.h"
+#include "services/machine_stop.h"
+
+namespace tp {
+namespace {
+
+static_assert(sizeof(Rgb) == 3, "the page reads the palette as packed red, green, blue");
+
+constexpr int kLongestKey = 8;
+
+double to_milliseconds(TimePoint t) {
+  if (t == kNever) return std::numeric_limits<double>::infinity();
+  return std::chrono::duration<double, std::milli>(t).count();
+}
+
+}  // namespace
+
+void WebPlatform::attach(KeySink& keys, const PictureSource& picture) {
+  keys_ = &keys;
+  picture_ = &picture;
+  shown_version_.reset();
+}
+
+TimePoint WebPlatform::now() {
+  return std::chrono::duration_cast<Duration>(std::chrono::duration<double, std::milli>(tp_page_now_ms()));
+}
+
+void WebPlatform::take_keys() {
+  std::array<char, kLongestKey> buffer{};
+  for (;;) {
+    const int length = tp_page_take_key(buffer.data(), kLongestKey);
+    if (length < 0) return;
+    key_delivered_ = true;
+    if (keys_) keys_->key_pressed(KeyString(buffer.data(), static_cast<std::size_t>(length)));
+  }
+}
+
+void WebPlatform::show_if_changed() {
+  if (!picture_) return;
+  const PictureView view = picture_->picture();
+  if (shown_version_ == view.version) return;
+  tp_page_show(view.pixels.data(), view.width, view.height, reinterpret_cast<const std::uint8_t*>(view.palette.data()),
+               static_cast<int>(view.palette.size()));
+  shown_version_ = view.version;
+}
+
+void WebPlatform::stop_if_requested() {
+  if (!stop_) return;
+  const Stop stop = std::move(*stop_);
+  stop_.reset();
+  tp_page_waiting_for_key(0);
+  throw MachineStop(stop.exit_status, stop.reason);
+}
+
+void WebPlatform::request_stop(int exit_status, std::string reason) { stop_ = Stop{exit_status, std::move(reason)}; }
+
+void WebPlatform::sleep(TimePoint deadline, bool wake_on_key) {
+  const TimePoint time = now();
+  sound_.catch_up(time);
+  show_if_changed();
+  // While a tone sounds the page must get its samples ahead of time.
+  const TimePoint wake = sound_.sounding() ? std::min(deadline, time + WebSound::kRefill) : deadline;
+  tp_page_sleep(to_milliseconds(wake), wake_on_key ? 1 : 0);
+  stop_if_requested();
+}
+
+void WebPlatform::wait_until(TimePoint deadline) {
+  stop_if_requested();
+  while (now() < deadline) sleep(deadline, false);
+  sound_.catch_up(now());
+  take_keys();
+}
+
+void WebPlatform::wait_for_key() {
+  stop_if_requested();
+  key_delivered_ = false;
+  take_keys();
+  while (!key_delivered_) {
+    tp_page_waiting_for_key(1);
+    sleep(kNever, true);
+    take_keys();
+  }
+  tp_page_waiting_for_key(0);
+}
+
+void WebPlatform::start_tone(const Tone& tone) { sound_.start_tone(tone, now()); }
+
+void WebPlatform::silence(TimePoint at) { sound_.silence(at, now()); }
+
+}  // namespace tp

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "platform/web/web_sound.h"
+#include "services/platform.h"
+
+namespace tp {
+
+// The machine in a web page: the page's canvas, its keys and its sound, and
+// its clock, which stands still while the page is hidden. The waits hand
+// control back to the browser (the program is built to sleep there), so
+// the page stays alive while the game waits.
+//
+// Keys reach the sink only inside the waits: the page queues them, a key
+// wait wakes for them, a timed wait takes them when it ends.
+class WebPlatform : public Platform {
+ public:
+  void attach(KeySink& keys, const PictureSource& picture) override;
+  TimePoint now() override;
+  void wait_until(TimePoint deadline) override;
+  void wait_for_key() override;
+  void start_tone(const Tone& tone) override;
+  void silence(TimePoint at) override;
+  bool has_colour_graphics() override { return true; }
+
+  // Ends the running game from its next wait (MachineStop with this status),
+  // e.g. to watch a replay the player opened.
+  void request_stop(int exit_status, std::string reason);
+
+ private:
+  void take_keys();
+  void show_if_changed();
+  // Sleeps until the deadline (or a key, if asked), rendering sound as it goes.
+  void sleep(TimePoint deadline, bool wake_on_key);
+  void stop_if_requested();
+
+  KeySink* keys_ = nullptr;
+  const PictureSource* picture_ = nullptr;
+  std::optional<std::uint64_t> shown_version_;
+  bool key_delivered_ = false;
+  WebSound sound_;
+  struct Stop {
+    int exit_status;
+    std::string reason;
+  };
+  std::optional<Stop> stop_;
+};
+
+}  // namespace tp

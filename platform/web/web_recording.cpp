@@ -1,0 +1,14 @@
+#include "platform/web/web_recording.h"
+
+#include "app/replay_file.h"
+
+namespace tp {
+
+WebRecording::WebRecording() : text_(std::string(kReplayHeader) + "\n") {}
+
+void WebRecording::returned(std::uint64_t read, ReadKind, const KeyString& key) {
+  reads_ = read + 1;
+  if (!key.empty()) text_ += replay_line(ReplayEntry{read, key});
+}
+
+}  // namespace tp

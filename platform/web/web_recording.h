@@ -1,0 +1,27 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "services/keyboard.h"
+
+namespace tp {
+
+// The recording of the game being played, kept in memory for the page to
+// save: the same replay text the program writes with --record.
+class WebRecording : public KeyReadHook {
+ public:
+  WebRecording();
+
+  std::optional<KeyString> supply(std::uint64_t, ReadKind) override { return std::nullopt; }
+  void returned(std::uint64_t read, ReadKind kind, const KeyString& key) override;
+
+  const std::string& text() const { return text_; }
+  std::uint64_t reads() const { return reads_; }
+
+ private:
+  std::string text_;
+  std::uint64_t reads_ = 0;
+};
+
+}  // namespace tp
