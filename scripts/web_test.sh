@@ -1,0 +1,28 @@
+#!/usr/bin/env bash
+# The page in headless Chromium: builds it, serves it on 127.0.0.1, and runs
+# tests/web against the headless program (build/release, made by
+# scripts/test.sh before).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+program="${TP_PROGRAM:-$PWD/build/release/trundlepaths}"
+if [ ! -x "$program" ]; then
+  echo "web_test: $program is missing; build it first (scripts/test.sh does)" >&2
+  exit 1
+fi
+JOBS="${JOBS:-$(nproc)}" scripts/web.sh --build >/dev/null
+(cd tests/web && npm ci --no-audit --no-fund --loglevel=error >/dev/null)
+
+# A free port, and a server of our own that goes when we go.
+port="$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')"
+python3 -m http.server --bind 127.0.0.1 --directory build/web/site "$port" >/dev/null 2>&1 &
+server=$!
+trap 'kill "$server" 2>/dev/null || true' EXIT
+for _ in $(seq 50); do
+  python3 -c "import urllib.request; urllib.request.urlopen('http://127.0.0.1:$port/')" 2>/dev/null && break
+  sleep 0.1
+done
+
+cd tests/web
+TP_WEB_URL="http://127.0.0.1:$port/" TP_PROGRAM="$program" TP_REPLAYS="$(cd ../replays && pwd)" \
+  node --test --test-reporter=spec page.test.mjs

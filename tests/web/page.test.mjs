@@ -1,0 +1,230 @@
+// The game's page in headless Chromium, driven with real key presses and
+// compared with the headless program given the same keys.
+import assert from 'node:assert/strict';
+import { readFileSync } from 'node:fs';
+import { join } from 'node:path';
+import { after, before, describe, it } from 'node:test';
+
+import {
+  cpuPercentOver, gameState, headlessPicture, kPatience, launchBrowser, openGame, pagePicture, pressKey,
+  pressOneByOne, replays, waitForKeyWait,
+} from './support.mjs';
+
+// The page at a key wait equals, pixel for pixel, the headless program
+// after the keys of the page's own recording.
+async function assertSameAsHeadless(page, what) {
+  const recording = await page.evaluate(() => window.trundlepaths.recording());
+  const expected = headlessPicture(recording);
+  await waitForKeyWait(page, expected.reads);
+  const got = await pagePicture(page);
+  assert.equal(`${got.width}x${got.height}`, `${expected.width}x${expected.height}`, `${what}: picture size`);
+  const differing = got.pixels.findIndex((colour, i) => colour !== expected.pixels[i]);
+  assert.equal(differing, -1, `${what}: first differing pixel at x ${differing % got.width}, y ${Math.floor(differing / got.width)}`);
+  return expected;
+}
+
+function canvasLayout(page) {
+  return page.evaluate(() => {
+    const canvas = document.getElementById('screen');
+    const shown = canvas.getBoundingClientRect();
+    return {
+      width: canvas.width, height: canvas.height, shownWidth: shown.width, shownHeight: shown.height,
+      rendering: getComputedStyle(canvas).imageRendering,
+    };
+  });
+}
+
+// Frequency of a stretch of sound from its zero crossings, two a cycle.
+function pitchOf(wave, rate) {
+  const crossings = [];
+  for (let i = 1; i < wave.length; ++i) {
+    if ((wave[i - 1] < 0) !== (wave[i] < 0)) crossings.push(i - 1 + wave[i - 1] / (wave[i - 1] - wave[i]));
+  }
+  if (crossings.length < 3) return 0;
+  return ((crossings.length - 1) * rate) / (2 * (crossings[crossings.length - 1] - crossings[0]));
+}
+
+describe('the page in headless Chromium', () => {
+  let browser;
+  before(async () => {
+    browser = await launchBrowser();
+  });
+  after(async () => {
+    await browser?.close();
+  });
+
+  it('gives the game the same key strings as the window and keeps the keys the game needs', async () => {
+    const { page, errors } = await openGame(browser);
+    await page.evaluate(() => {
+      window.keysSeen = [];
+      window.addEventListener('keydown', (event) => window.keysSeen.push([event.key, event.defaultPrevented]));
+    });
+    // [puppeteer's key, the key's name in a replay]; the colour question
+    // reads every key until Y or N.
+    const table = [
+      ['ArrowUp', 'up'], ['ArrowDown', 'down'], ['ArrowLeft', 'left'], ['ArrowRight', 'right'],
+      ['Enter', 'enter'], ['Space', 'space'], ['Escape', 'esc'], ['Tab', 'tab'], ['Backspace', 'backspace'],
+      ['F1', 'f1'], ['F10', 'f10'], ['Shift+F1', 'hex:0054'], ['Control+F2', 'hex:005f'], ['Shift+Tab', 'hex:000f'],
+      ['Home', 'hex:0047'], ['PageDown', 'hex:0051'], ['Delete', 'hex:0053'],
+      ['a', 'a'], ['Shift+KeyA', 'A'], ['KeyQ', 'q'], ['7', '7'], ['Shift+Digit1', '!'], ['Control+Pause', 'break'],
+    ];
+    await pressOneByOne(page, table.map(([press]) => press));
+    // Keys that type nothing reach the game not at all.
+    for (const press of ['Shift', 'Control', 'Alt', 'Control+KeyB', 'F11']) await pressKey(page, press);
+    await pressOneByOne(page, ['y']);
+    const lines = table.map(([, name], read) => `${read} ${name}`);
+    lines.push(`${table.length} y`);
+    assert.equal(await page.evaluate(() => window.trundlepaths.recording()), `trundlepaths replay 1\n${lines.join('\n')}\n`);
+
+    const taken = await page.evaluate(() => window.keysSeen.filter(([, prevented]) => prevented).map(([key]) => key));
+    for (const key of ['ArrowUp', 'ArrowDown', ' ', 'Tab', 'Backspace', 'F1', 'Home', 'PageDown']) {
+      assert.ok(taken.includes(key), `the page keeps ${key} from the browser`);
+    }
+    assert.deepEqual(errors, []);
+    await page.close();
+  });
+
+  describe('a game played with real keys', () => {
+    let page;
+    let errors;
+    before(async () => {
+      ({ page, errors } = await openGame(browser));
+    });
+    after(async () => {
+      await page?.close();
+    });
+
+    it('shows the text screen at 640 x 200 and the graphics screen at 320 x 200, both at 4:3 without smoothing', async () => {
+      const text = await canvasLayout(page);
+      assert.deepEqual([text.width, text.height], [640, 200]);
+      assert.ok(Math.abs(text.shownWidth / text.shownHeight - 4 / 3) < 0.01, `shown ${text.shownWidth} x ${text.shownHeight}`);
+      assert.equal(text.rendering, 'pixelated');
+      await pressOneByOne(page, ['y']);
+      await assertSameAsHeadless(page, 'the title');
+      await page.waitForFunction(() => document.getElementById('screen').width === 320, kPatience);
+      const graphics = await canvasLayout(page);
+      assert.deepEqual([graphics.width, graphics.height], [320, 200]);
+      assert.ok(Math.abs(graphics.shownWidth / graphics.shownHeight - 4 / 3) < 0.01);
+    });
+
+    it('equals the headless program at every key wait: the title, the menus, the maze drawn', async () => {
+      const stops = [
+        { presses: ['Space'], what: 'the instructions question' },
+        { presses: ['n'], what: 'the level menu' },
+        { presses: ['Shift+KeyE'], what: 'the maze menu' },
+        { presses: ['Shift+KeyA'], what: 'maze A drawn, waiting for a direction' },
+      ];
+      for (const stop of stops) {
+        await pressOneByOne(page, stop.presses);
+        await assertSameAsHeadless(page, stop.what);
+      }
+    });
+
+    it('plays the maze, quits it with q, plays the rating tune in tune and asks PLAY AGAIN? as the headless program does', async () => {
+      await page.evaluate(() => window.trundlepaths.captureSound());
+      await pressOneByOne(page, ['ArrowRight']);
+      await pressKey(page, 'q');
+      await page.waitForFunction(() => / q\n$/.test(window.trundlepaths.recording()), kPatience);
+      await assertSameAsHeadless(page, 'the rating and PLAY AGAIN?');
+
+      // A second after the tune the sound clock is stopped; by then every
+      // chunk of the tune has gone to it.
+      await page.waitForFunction(() => window.trundlepaths.state().sound === 'suspended', kPatience);
+      // The tune: what the sound clock was given, rendered again offline.
+      const sound = await page.evaluate(async () => {
+        const captured = window.trundlepaths.capturedSound();
+        const rate = captured.chunks[0].rate;
+        const first = captured.chunks[0];
+        const last = captured.chunks[captured.chunks.length - 1];
+        const length = Math.ceil((last.when - first.when) * rate) + last.wave.length;
+        const offline = new OfflineAudioContext(1, length, rate);
+        for (const chunk of captured.chunks) {
+          const buffer = offline.createBuffer(1, chunk.wave.length, rate);
+          buffer.copyToChannel(chunk.wave, 0);
+          const source = offline.createBufferSource();
+          source.buffer = buffer;
+          source.connect(offline.destination);
+          source.start(chunk.when - first.when);
+        }
+        const rendered = await offline.startRendering();
+        return {
+          rate, tones: captured.tones, wave: Array.from(rendered.getChannelData(0)), firstGameMs: first.gameMs,
+        };
+      });
+      assert.ok(sound.tones.length >= 5, `the tune has its tones (${sound.tones.length})`);
+      const startOfWave = (gameMs) => Math.round(((gameMs - sound.firstGameMs) * sound.rate) / 1000);
+      for (const [i, tone] of sound.tones.entries()) {
+        // The middle of each tone, clear of its edges.
+        const from = startOfWave(tone.startMs + 0.1 * tone.lengthMs);
+        const to = startOfWave(tone.startMs + 0.9 * tone.lengthMs);
+        const pitch = pitchOf(sound.wave.slice(from, to), sound.rate);
+        assert.ok(Math.abs(pitch / tone.frequencyHz - 1) < 0.01,
+          `tone ${i}: ${pitch.toFixed(1)} Hz heard for ${tone.frequencyHz.toFixed(1)} Hz`);
+      }
+      // No holes: the tones follow one another without a silent stretch.
+      const tuneFrom = startOfWave(sound.tones[0].startMs);
+      const lastTone = sound.tones[sound.tones.length - 1];
+      const tuneTo = startOfWave(lastTone.startMs + lastTone.lengthMs);
+      let longestQuiet = 0;
+      for (let i = tuneFrom, quiet = 0; i < tuneTo; ++i) {
+        quiet = Math.abs(sound.wave[i]) < 1e-4 ? quiet + 1 : 0;
+        longestQuiet = Math.max(longestQuiet, quiet);
+      }
+      assert.ok(longestQuiet < sound.rate / 500, `a silent stretch of ${longestQuiet} samples within the tune`);
+      assert.deepEqual(errors, []);
+    });
+  });
+
+  it('watches an opened replay to the headless program\'s last picture, and refuses what is not a replay', async () => {
+    const { page, errors } = await openGame(browser);
+    assert.match(await page.evaluate(() => window.trundlepaths.openReplay('hello\n')), /not a replay/);
+    assert.equal((await gameState(page)).reads, 0, 'the refused file leaves the game as it was');
+
+    const file = join(replays, 'quit_in_first_step.replay');
+    const input = await page.$('#replay-file');
+    await input.uploadFile(file);
+    const expected = headlessPicture(readFileSync(file, 'utf8'));
+    await waitForKeyWait(page, expected.reads);
+    const got = await pagePicture(page);
+    assert.deepEqual([got.width, got.height], [expected.width, expected.height]);
+    assert.ok(got.pixels.every((colour, i) => colour === expected.pixels[i]), 'the replay ends on the same picture');
+    // The replay's keys are this game's recording.
+    const keyLines = (text) => text.split('\n').filter((line) => /^\d/.test(line));
+    assert.deepEqual(keyLines(await page.evaluate(() => window.trundlepaths.recording())), keyLines(readFileSync(file, 'utf8')));
+    assert.deepEqual(errors, []);
+    await page.close();
+  });
+
+  it('stands still while the page is hidden', async () => {
+    const { page } = await openGame(browser);
+    await pressOneByOne(page, ['y', 'Space', 'n', 'Shift+KeyA', 'Shift+KeyA', 'ArrowRight']);
+    const setHidden = (hidden) => page.evaluate((value) => {
+      Object.defineProperty(document, 'hidden', { value, configurable: true });
+      document.dispatchEvent(new Event('visibilitychange'));
+    }, hidden);
+    await setHidden(true);
+    const paused = (await gameState(page)).reads;
+    await new Promise((resolve) => setTimeout(resolve, 500));
+    assert.equal((await gameState(page)).reads, paused, 'no step of play while hidden');
+    await setHidden(false);
+    await page.waitForFunction((n) => window.trundlepaths.state().reads > n, kPatience, paused);
+    await page.close();
+  });
+
+  it('uses next to no CPU at a key wait (and says what it uses in play)', async () => {
+    const { page } = await openGame(browser);
+    await pressOneByOne(page, ['y', 'Space', 'n', 'Shift+KeyE', 'Shift+KeyH', 'ArrowRight']);
+    const inPlay = await cpuPercentOver(browser, 5);
+    await pressKey(page, 'q');
+    await page.waitForFunction(() => / q\n$/.test(window.trundlepaths.recording()), kPatience);
+    await page.waitForFunction(() => window.trundlepaths.state().waitingForKey, kPatience);
+    await page.waitForFunction(() => window.trundlepaths.state().sound === 'suspended', kPatience);
+    // The browser winds its sound output down in the seconds after.
+    await new Promise((resolve) => setTimeout(resolve, 4000));
+    const atKeyWait = await cpuPercentOver(browser, 5);
+    console.log(`# CPU of the browser's processes: ${inPlay.toFixed(2)} % of a core in play, ${atKeyWait.toFixed(2)} % at a key wait`);
+    // Loose: the browser's own housekeeping comes and goes.
+    assert.ok(atKeyWait < 3, `${atKeyWait.toFixed(2)} % of a core at a key wait`);
+    await page.close();
+  });
+});

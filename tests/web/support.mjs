@@ -1,0 +1,188 @@
+// What the page tests share: the browser, the page, the headless program to
+// compare with, and readers for its PNG and for the browser's CPU time.
+import { spawnSync } from 'node:child_process';
+import { mkdtempSync, readdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+import { inflateSync } from 'node:zlib';
+import puppeteer from 'puppeteer-core';
+
+export const pageUrl = process.env.TP_WEB_URL;
+export const program = process.env.TP_PROGRAM;
+export const replays = process.env.TP_REPLAYS;
+if (!pageUrl || !program || !replays) {
+  throw new Error('run through scripts/web_test.sh: it sets TP_WEB_URL, TP_PROGRAM and TP_REPLAYS');
+}
+
+// Long enough for a slow machine; a game that never gets there fails, not hangs.
+export const kPatience = { timeout: 30000, polling: 50 };
+
+export async function launchBrowser() {
+  return puppeteer.launch({
+    executablePath: process.env.TP_CHROMIUM || '/usr/bin/chromium',
+    headless: true,
+    args: ['--no-sandbox'],
+    // Headless mode mutes the sound; the sound clock must run as a player's does.
+    ignoreDefaultArgs: ['--mute-audio'],
+  });
+}
+
+// The game's page, loaded and at its first key wait.
+export async function openGame(browser) {
+  const page = await browser.newPage();
+  const errors = [];
+  page.on('pageerror', (error) => errors.push(error.message));
+  page.on('console', (message) => {
+    if (message.type() === 'error') errors.push(message.text());
+  });
+  await page.goto(pageUrl);
+  await waitForKeyWait(page, 0);
+  return { page, errors };
+}
+
+export function gameState(page) {
+  return page.evaluate(() => window.trundlepaths.state());
+}
+
+// Waits until the game waits for a key after exactly `reads` reads.
+export async function waitForKeyWait(page, reads) {
+  await page.waitForFunction(
+    (wanted) => {
+      const state = window.trundlepaths && window.trundlepaths.state();
+      return state && state.started && state.waitingForKey && !state.replaying && state.reads === wanted;
+    },
+    kPatience,
+    reads,
+  );
+}
+
+// Presses keys one at a time, each read by the game before the next.
+export async function pressOneByOne(page, presses) {
+  for (const press of presses) {
+    const before = (await gameState(page)).reads;
+    await pressKey(page, press);
+    await page.waitForFunction((n) => window.trundlepaths.state().reads > n, kPatience, before);
+  }
+}
+
+// A press as puppeteer names its keys, with modifiers: 'Shift+F1'.
+export async function pressKey(page, press) {
+  const parts = press.split('+');
+  const key = parts.pop();
+  for (const modifier of parts) await page.keyboard.down(modifier);
+  await page.keyboard.press(key);
+  for (const modifier of parts.reverse()) await page.keyboard.up(modifier);
+}
+
+export function pagePicture(page) {
+  return page.evaluate(() => {
+    const picture = window.trundlepaths.picture();
+    return { width: picture.width, height: picture.height, pixels: Array.from(picture.pixels) };
+  });
+}
+
+// The headless program's last picture for a replay, read from its PNG.
+export function headlessPicture(replayText) {
+  const scratch = mkdtempSync(join(tmpdir(), 'tp-web-'));
+  try {
+    const replay = join(scratch, 'keys.replay');
+    const png = join(scratch, 'end.png');
+    writeFileSync(replay, replayText);
+    const run = spawnSync(program, ['--headless', '--replay', replay, '--screenshot', png], { encoding: 'utf8' });
+    if (run.status !== 0) throw new Error(`the headless run failed (${run.status}): ${run.stderr}`);
+    const reads = Number(/reads (\d+)/.exec(run.stdout)[1]);
+    return { reads, ...decodePng(readFileSync(png)) };
+  } finally {
+    rmSync(scratch, { recursive: true, force: true });
+  }
+}
+
+// Colour numbers, row by row, of an indexed-colour PNG without interlace.
+export function decodePng(file) {
+  const chunks = {};
+  let data = Buffer.alloc(0);
+  for (let at = 8; at < file.length;) {
+    const length = file.readUInt32BE(at);
+    const type = file.toString('latin1', at + 4, at + 8);
+    const body = file.subarray(at + 8, at + 8 + length);
+    if (type === 'IDAT') data = Buffer.concat([data, body]);
+    else chunks[type] = body;
+    at += 12 + length;
+  }
+  const width = chunks.IHDR.readUInt32BE(0);
+  const height = chunks.IHDR.readUInt32BE(4);
+  const depth = chunks.IHDR[8];
+  if (chunks.IHDR[9] !== 3 || chunks.IHDR[12] !== 0) throw new Error('not an indexed-colour PNG without interlace');
+  const raw = inflateSync(data);
+  const stride = Math.ceil((width * depth) / 8);
+  const rows = [];
+  let previous = Buffer.alloc(stride);
+  for (let y = 0; y < height; ++y) {
+    const filter = raw[y * (stride + 1)];
+    const row = Buffer.from(raw.subarray(y * (stride + 1) + 1, (y + 1) * (stride + 1)));
+    for (let i = 0; i < stride; ++i) {
+      const left = i > 0 ? row[i - 1] : 0;
+      const up = previous[i];
+      const upLeft = i > 0 ? previous[i - 1] : 0;
+      let predictor = 0;
+      if (filter === 1) predictor = left;
+      else if (filter === 2) predictor = up;
+      else if (filter === 3) predictor = (left + up) >> 1;
+      else if (filter === 4) {
+        const p = left + up - upLeft;
+        const [a, b, c] = [Math.abs(p - left), Math.abs(p - up), Math.abs(p - upLeft)];
+        predictor = a <= b && a <= c ? left : b <= c ? up : upLeft;
+      }
+      row[i] = (row[i] + predictor) & 0xff;
+    }
+    rows.push(row);
+    previous = row;
+  }
+  const pixels = [];
+  const perByte = 8 / depth;
+  for (const row of rows) {
+    for (let x = 0; x < width; ++x) {
+      const byte = row[Math.floor(x / perByte)];
+      const shift = 8 - depth * ((x % perByte) + 1);
+      pixels.push((byte >> shift) & ((1 << depth) - 1));
+    }
+  }
+  return { width, height, pixels };
+}
+
+// The CPU time, in seconds, of a process and all its descendants.
+export function treeCpuSeconds(rootPid) {
+  const parents = new Map();
+  const times = new Map();
+  for (const entry of readdirSync('/proc')) {
+    if (!/^\d+$/.test(entry)) continue;
+    let stat;
+    try {
+      stat = readFileSync(`/proc/${entry}/stat`, 'utf8');
+    } catch {
+      continue;  // gone meanwhile
+    }
+    // The fields after the command's name, which is in brackets.
+    const fields = stat.slice(stat.lastIndexOf(')') + 2).split(' ');
+    parents.set(Number(entry), Number(fields[1]));
+    times.set(Number(entry), Number(fields[11]) + Number(fields[12]));
+  }
+  const inTree = (pid) => {
+    for (let at = pid; at > 1; at = parents.get(at)) if (at === rootPid) return true;
+    return false;
+  };
+  let ticks = 0;
+  for (const [pid, time] of times) if (inTree(pid)) ticks += time;
+  const ticksPerSecond = Number(spawnSync('getconf', ['CLK_TCK'], { encoding: 'utf8' }).stdout.trim()) || 100;
+  return ticks / ticksPerSecond;
+}
+
+// The browser's CPU use over a stretch of wall time, in % of one core.
+export async function cpuPercentOver(browser, seconds) {
+  const pid = browser.process().pid;
+  const startCpu = treeCpuSeconds(pid);
+  const start = process.hrtime.bigint();
+  await new Promise((resolve) => setTimeout(resolve, seconds * 1000));
+  const wall = Number(process.hrtime.bigint() - start) / 1e9;
+  return (100 * (treeCpuSeconds(pid) - startCpu)) / wall;
+}
