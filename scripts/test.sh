@@ -21,6 +21,9 @@ ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 # The path-string parser and the replay reader under libFuzzer, about a minute.
 scripts/fuzz.sh 30
 
+# The web page in headless Chromium, against the Release program.
+scripts/web_test.sh
+
 # One closing line for both passes; reached only when everything passed.
 total="$(grep -ho 'tests failed out of [0-9]*' "$logs"/*.txt | awk '{ n += $5 } END { print n }')"
 echo "tests: $total passed, 0 failed"

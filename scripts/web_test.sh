@@ -11,7 +11,10 @@ if [ ! -x "$program" ]; then
   exit 1
 fi
 JOBS="${JOBS:-$(nproc)}" scripts/web.sh --build >/dev/null
-(cd tests/web && npm ci --no-audit --no-fund --loglevel=error >/dev/null)
+# puppeteer-core as pinned in the lockfile, installed again only when it changed.
+if [ ! -f tests/web/node_modules/.package-lock.json ] || [ tests/web/package-lock.json -nt tests/web/node_modules/.package-lock.json ]; then
+  (cd tests/web && npm ci --no-audit --no-fund --loglevel=error >/dev/null)
+fi
 
 # A free port, and a server of our own that goes when we go.
 port="$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')"

@@ -21,7 +21,7 @@ bool WebSound::open(TimePoint now) {
   if (rate <= 0) return false;
   settings_.sample_rate = rate;
   settings_.volume = kVolume;
-  start_timeline(now);
+  start_timeline(now - kHold);
   return true;
 }
 
@@ -34,10 +34,10 @@ void WebSound::start_timeline(TimePoint now) {
 
 void WebSound::catch_up(TimePoint now) {
   if (!synth_ && !open(now)) return;
-  const std::int64_t target = synth_->sample_at(now);
+  const std::int64_t target = synth_->sample_at(now - kHold);
   while (synth_->samples_rendered() < target) {
     if (synth_->idle() && quiet_) {
-      start_timeline(now);
+      start_timeline(now - kHold);
       return;
     }
     const std::int64_t first = synth_->samples_rendered();

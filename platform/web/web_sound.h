@@ -20,14 +20,19 @@ namespace tp {
 // anew, so a quiet speaker renders nothing however long the game waits.
 class WebSound {
  public:
+  // The synth renders the timeline only up to this long before now: the
+  // game hands a tone over when its wait for it has ended, and the page's
+  // timers end waits a little late. A tone handed over later than this
+  // starts late by the difference, at once, and keeps its whole length.
+  static constexpr Duration kHold = std::chrono::milliseconds(15);
   // A tone sounds this long after its game time, as long as the machine
   // renders at least every kRefill while something sounds.
-  static constexpr Duration kLead = std::chrono::milliseconds(60);
+  static constexpr Duration kLead = std::chrono::milliseconds(70);
   static constexpr Duration kRefill = std::chrono::milliseconds(20);
 
   void start_tone(const Tone& tone, TimePoint now);
   void silence(TimePoint at, TimePoint now);
-  // Renders everything up to now and hands it to the page.
+  // Renders the timeline up to kHold before now and hands it to the page.
   void catch_up(TimePoint now);
   // Whether anything sounds or is still to come: then the machine must
   // render again within kRefill.

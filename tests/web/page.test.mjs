@@ -154,9 +154,10 @@ describe('the page in headless Chromium', () => {
       assert.ok(sound.tones.length >= 5, `the tune has its tones (${sound.tones.length})`);
       const startOfWave = (gameMs) => Math.round(((gameMs - sound.firstGameMs) * sound.rate) / 1000);
       for (const [i, tone] of sound.tones.entries()) {
-        // The middle of each tone, clear of its edges.
-        const from = startOfWave(tone.startMs + 0.1 * tone.lengthMs);
-        const to = startOfWave(tone.startMs + 0.9 * tone.lengthMs);
+        // The middle of each tone, clear of its edges, and of a tone handed
+        // over a few milliseconds late.
+        const from = startOfWave(tone.startMs + 0.15 * tone.lengthMs);
+        const to = startOfWave(tone.startMs + 0.85 * tone.lengthMs);
         const pitch = pitchOf(sound.wave.slice(from, to), sound.rate);
         assert.ok(Math.abs(pitch / tone.frequencyHz - 1) < 0.01,
           `tone ${i}: ${pitch.toFixed(1)} Hz heard for ${tone.frequencyHz.toFixed(1)} Hz`);
