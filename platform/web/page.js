@@ -31,11 +31,13 @@ Module.page = (function () {
   const status = document.getElementById('status');
   const muteButton = document.getElementById('mute');
 
-  // The game's clock: milliseconds of the page being shown.
-  let hiddenSince = document.hidden ? performance.now() : null;
-  let hiddenTotal = 0;
+  // The game's clock: milliseconds of the game not standing still. It
+  // stands still while the page is hidden and while the player pauses it.
+  const pausedFor = { hidden: document.hidden, player: false };
+  let pausedSince = document.hidden ? performance.now() : null;
+  let pausedTotal = 0;
   function now() {
-    return (hiddenSince === null ? performance.now() : hiddenSince) - hiddenTotal;
+    return (pausedSince === null ? performance.now() : pausedSince) - pausedTotal;
   }
 
   // The game sleeps here between its steps and while it waits for a key.
@@ -48,7 +50,7 @@ Module.page = (function () {
     woken.wakeUp();
   }
   function armTimer() {
-    if (!sleeper || hiddenSince !== null || sleeper.deadline === Infinity) return;
+    if (!sleeper || pausedSince !== null || sleeper.deadline === Infinity) return;
     const left = sleeper.deadline - now();
     if (left <= 0) {
       wake();
@@ -92,20 +94,28 @@ Module.page = (function () {
     }
     return null;
   }
+  const machineKeys = {
+    Enter: () => toggleFullscreen(), NumpadEnter: () => toggleFullscreen(),
+    KeyP: () => togglePause(), KeyM: () => toggleMute(),
+  };
   function takeKey() {
     return keys.shift();
   }
   document.addEventListener('keydown', (event) => {
     startSound();
-    if (event.altKey && event.key === 'Enter') {
+    // The machine's own keys, as in the window; the game never sees them.
+    const machineKey = event.altKey && !event.ctrlKey && machineKeys[event.code];
+    if (machineKey) {
       event.preventDefault();
-      if (!event.repeat) toggleFullscreen();
+      if (!event.repeat) machineKey();
       return;
     }
     const key = keyString(event);
     if (!key) return;
     // Cursor keys, Space, Tab, Backspace and the function keys are the game's.
     event.preventDefault();
+    // A paused game takes no keys.
+    if (pausedFor.player) return;
     if (over) {
       over = false;
       setStatus('');
@@ -202,7 +212,7 @@ Module.page = (function () {
   }
   function play(samples, firstSample, timeline, firstMs, playInMs) {
     const context = sound.context;
-    if (!context || sound.muted || hiddenSince !== null) return;
+    if (!context || sound.muted || pausedSince !== null) return;
     resumeSound();
     const rate = context.sampleRate;
     let when = sound.origin + firstSample / rate;
@@ -225,29 +235,34 @@ Module.page = (function () {
   function tone(frequencyHz, startMs, lengthMs) {
     if (sound.captured) sound.captured.tones.push({ frequencyHz: frequencyHz, startMs: startMs, lengthMs: lengthMs });
   }
-  muteButton.addEventListener('click', () => {
+
+  // While paused the game's sleep is held and its sound stops.
+  function setPaused(reason, paused) {
+    pausedFor[reason] = paused;
+    const pausing = pausedFor.hidden || pausedFor.player;
+    if (pausing && pausedSince === null) {
+      pausedSince = performance.now();
+      if (sleeper) clearTimeout(sleeper.timer);
+      if (sound.context && sound.context.state === 'running') sound.context.suspend();
+    } else if (!pausing && pausedSince !== null) {
+      pausedTotal += performance.now() - pausedSince;
+      pausedSince = null;
+      if (sound.context && !sound.muted && sound.end > sound.context.currentTime) resumeSound();
+      armTimer();
+    }
+  }
+  document.addEventListener('visibilitychange', () => setPaused('hidden', document.hidden));
+  function togglePause() {
+    setPaused('player', !pausedFor.player);
+    setStatus(pausedFor.player ? 'Paused: Alt+P goes on.' : '');
+  }
+  function toggleMute() {
     sound.muted = !sound.muted;
     muteButton.textContent = sound.muted ? 'Sound on' : 'Mute';
     muteButton.setAttribute('aria-pressed', String(sound.muted));
     if (sound.muted && sound.context && sound.context.state === 'running') sound.context.suspend();
-  });
-
-  // The game pauses while the page is hidden: its clock stands still, its
-  // sleep is held and its sound stops.
-  document.addEventListener('visibilitychange', () => {
-    if (document.hidden) {
-      if (hiddenSince !== null) return;
-      hiddenSince = performance.now();
-      if (sleeper) clearTimeout(sleeper.timer);
-      if (sound.context && sound.context.state === 'running') sound.context.suspend();
-    } else {
-      if (hiddenSince === null) return;
-      hiddenTotal += performance.now() - hiddenSince;
-      hiddenSince = null;
-      if (sound.context && sound.end > sound.context.currentTime) resumeSound();
-      armTimer();
-    }
-  });
+  }
+  muteButton.addEventListener('click', toggleMute);
 
   // Recording and replay files, in the program's own format.
   function recording() {
@@ -306,6 +321,7 @@ Module.page = (function () {
       reads: Module._tp_web_reads ? Module._tp_web_reads() : 0,
       replaying: Module._tp_web_replaying ? Module._tp_web_replaying() !== 0 : false,
       over: over,
+      paused: pausedSince !== null,
       sound: sound.context ? sound.context.state : 'none',
       muted: sound.muted,
     }),

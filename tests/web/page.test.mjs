@@ -69,8 +69,13 @@ describe('the page in headless Chromium', () => {
       ['a', 'a'], ['Shift+KeyA', 'A'], ['KeyQ', 'q'], ['7', '7'], ['Shift+Digit1', '!'], ['Control+Pause', 'break'],
     ];
     await pressOneByOne(page, table.map(([press]) => press));
-    // Keys that type nothing reach the game not at all.
-    for (const press of ['Shift', 'Control', 'Alt', 'Control+KeyB', 'F11']) await pressKey(page, press);
+    // Keys that type nothing reach the game not at all, nor do the
+    // machine's own: Alt+M mutes and Alt+P pauses, each twice.
+    for (const press of ['Shift', 'Control', 'Alt', 'Control+KeyB', 'F11', 'Alt+KeyP', 'Alt+KeyP']) await pressKey(page, press);
+    await pressKey(page, 'Alt+KeyM');
+    assert.equal((await gameState(page)).muted, true, 'Alt+M mutes');
+    await pressKey(page, 'Alt+KeyM');
+    assert.equal((await gameState(page)).muted, false, 'Alt+M again brings the sound back');
     await pressOneByOne(page, ['y']);
     const lines = table.map(([, name], read) => `${read} ${name}`);
     lines.push(`${table.length} y`);
@@ -196,19 +201,59 @@ describe('the page in headless Chromium', () => {
     await page.close();
   });
 
-  it('stands still while the page is hidden', async () => {
-    const { page } = await openGame(browser);
-    await pressOneByOne(page, ['y', 'Space', 'n', 'Shift+KeyA', 'Shift+KeyA', 'ArrowRight']);
-    const setHidden = (hidden) => page.evaluate((value) => {
+  describe('stands still in play', () => {
+    const setHidden = (page, hidden) => page.evaluate((value) => {
       Object.defineProperty(document, 'hidden', { value, configurable: true });
       document.dispatchEvent(new Event('visibilitychange'));
     }, hidden);
-    await setHidden(true);
-    const paused = (await gameState(page)).reads;
-    await new Promise((resolve) => setTimeout(resolve, 500));
-    assert.equal((await gameState(page)).reads, paused, 'no step of play while hidden');
-    await setHidden(false);
-    await page.waitForFunction((n) => window.trundlepaths.state().reads > n, kPatience, paused);
+    const ways = [
+      { what: 'while the page is hidden', pause: (page) => setHidden(page, true), goOn: (page) => setHidden(page, false) },
+      {
+        what: 'while the player pauses with Alt+P', pause: (page) => pressKey(page, 'Alt+KeyP'),
+        goOn: (page) => pressKey(page, 'Alt+KeyP'), typeWhilePaused: 'q',
+      },
+    ];
+    for (const way of ways) {
+      it(way.what, async () => {
+        const { page, errors } = await openGame(browser);
+        await pressOneByOne(page, ['y', 'Space', 'n', 'Shift+KeyA', 'Shift+KeyA', 'ArrowRight']);
+        await way.pause(page);
+        const paused = await gameState(page);
+        assert.equal(paused.paused, true);
+        // A key typed now is not the game's.
+        if (way.typeWhilePaused) await pressKey(page, way.typeWhilePaused);
+        await new Promise((resolve) => setTimeout(resolve, 500));
+        assert.equal((await gameState(page)).reads, paused.reads, 'no step of play while paused');
+        await way.goOn(page);
+        await page.waitForFunction((n) => window.trundlepaths.state().reads > n + 10, kPatience, paused.reads);
+        assert.doesNotMatch(await page.evaluate(() => window.trundlepaths.recording()), / q\n/);
+        assert.deepEqual(errors, []);
+        await page.close();
+      });
+    }
+  });
+
+  it('ends at PLAY AGAIN? N as the headless program does, and starts again on a key', async () => {
+    const { page, errors } = await openGame(browser);
+    const first = await pagePicture(page);
+    await pressOneByOne(page, ['y', 'Space', 'n', 'Shift+KeyE', 'Shift+KeyA', 'ArrowRight']);
+    await pressKey(page, 'q');
+    await page.waitForFunction(() => / q\n$/.test(window.trundlepaths.recording()), kPatience);
+    await assertSameAsHeadless(page, 'PLAY AGAIN?');
+    await pressKey(page, 'n');
+    await page.waitForFunction(() => window.trundlepaths.state().over, kPatience);
+    const recording = await page.evaluate(() => window.trundlepaths.recording());
+    const expected = headlessPicture(recording);
+    const got = await pagePicture(page);
+    assert.deepEqual([got.width, got.height], [expected.width, expected.height]);
+    assert.ok(got.pixels.every((colour, i) => colour === expected.pixels[i]), 'the end of the program as the headless one');
+    assert.match(await page.evaluate(() => document.getElementById('status').textContent), /has ended/);
+    // The next key starts the program from its beginning, with a new recording.
+    await pressKey(page, 'Space');
+    await waitForKeyWait(page, 0);
+    assert.deepEqual(await pagePicture(page), first);
+    assert.equal(await page.evaluate(() => window.trundlepaths.recording()), 'trundlepaths replay 1\n');
+    assert.deepEqual(errors, []);
     await page.close();
   });
 

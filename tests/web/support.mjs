@@ -150,8 +150,8 @@ export function decodePng(file) {
   return { width, height, pixels };
 }
 
-// The CPU time, in seconds, of a process and all its descendants.
-export function treeCpuSeconds(rootPid) {
+// The CPU time so far, in clock ticks, of a process and each of its descendants.
+function treeCpuTicks(rootPid) {
   const parents = new Map();
   const times = new Map();
   for (const entry of readdirSync('/proc')) {
@@ -171,18 +171,21 @@ export function treeCpuSeconds(rootPid) {
     for (let at = pid; at > 1; at = parents.get(at)) if (at === rootPid) return true;
     return false;
   };
-  let ticks = 0;
-  for (const [pid, time] of times) if (inTree(pid)) ticks += time;
-  const ticksPerSecond = Number(spawnSync('getconf', ['CLK_TCK'], { encoding: 'utf8' }).stdout.trim()) || 100;
-  return ticks / ticksPerSecond;
+  const ticks = new Map();
+  for (const [pid, time] of times) if (inTree(pid)) ticks.set(pid, time);
+  return ticks;
 }
 
 // The browser's CPU use over a stretch of wall time, in % of one core.
 export async function cpuPercentOver(browser, seconds) {
   const pid = browser.process().pid;
-  const startCpu = treeCpuSeconds(pid);
+  const before = treeCpuTicks(pid);
   const start = process.hrtime.bigint();
   await new Promise((resolve) => setTimeout(resolve, seconds * 1000));
   const wall = Number(process.hrtime.bigint() - start) / 1e9;
-  return (100 * (treeCpuSeconds(pid) - startCpu)) / wall;
+  // Processes that ended meanwhile are left out, new ones count whole.
+  let ticks = 0;
+  for (const [child, time] of treeCpuTicks(pid)) ticks += time - (before.get(child) ?? 0);
+  const ticksPerSecond = Number(spawnSync('getconf', ['CLK_TCK'], { encoding: 'utf8' }).stdout.trim()) || 100;
+  return (100 * ticks) / ticksPerSecond / wall;
 }
