@@ -21,7 +21,10 @@ fi
 
 # Debian's emscripten finds its JavaScript tools among Debian's node modules.
 export NODE_PATH=/usr/share/nodejs
-emcmake cmake -S platform/web -B build/web -DCMAKE_BUILD_TYPE=Release >/dev/null
+if ! configured="$(emcmake cmake -S platform/web -B build/web -DCMAKE_BUILD_TYPE=Release 2>&1)"; then
+  echo "$configured" >&2
+  exit 1
+fi
 cmake --build build/web -j "${JOBS:-$(nproc)}"
 site=build/web/site
 echo "web: built $site ($(du -cb "$site"/trundlepaths.wasm "$site"/trundlepaths.js | tail -1 | cut -f1) bytes of wasm and JavaScript)"

@@ -252,10 +252,14 @@ Module.page = (function () {
     }
   }
   document.addEventListener('visibilitychange', () => setPaused('hidden', document.hidden));
+  const pauseButton = document.getElementById('pause');
   function togglePause() {
     setPaused('player', !pausedFor.player);
+    pauseButton.textContent = pausedFor.player ? 'Go on' : 'Pause';
+    pauseButton.setAttribute('aria-pressed', String(pausedFor.player));
     setStatus(pausedFor.player ? 'Paused: Alt+P goes on.' : '');
   }
+  pauseButton.addEventListener('click', togglePause);
   function toggleMute() {
     sound.muted = !sound.muted;
     muteButton.textContent = sound.muted ? 'Sound on' : 'Mute';

@@ -89,6 +89,30 @@ describe('the page in headless Chromium', () => {
     await page.close();
   });
 
+  it('has buttons that leave Space and Enter to the game', async () => {
+    const { page, errors } = await openGame(browser);
+    const buttons = [
+      { id: '#mute', field: 'muted' },
+      { id: '#pause', field: 'paused' },
+    ];
+    for (const button of buttons) {
+      await page.click(button.id);
+      assert.equal((await gameState(page))[button.field], true, `${button.id} switches on`);
+      // Space or Enter on a button that kept the focus would switch it back.
+      await pressKey(page, 'Space');
+      await pressKey(page, 'Enter');
+      assert.equal((await gameState(page))[button.field], true, `${button.id} stays on`);
+      await page.click(button.id);
+      assert.equal((await gameState(page))[button.field], false, `${button.id} switches off`);
+    }
+    await pressOneByOne(page, ['Space', 'Enter']);
+    // Those typed while muted were the game's; those typed while paused were not.
+    assert.equal(await page.evaluate(() => window.trundlepaths.recording()),
+      'trundlepaths replay 1\n0 space\n1 enter\n2 space\n3 enter\n');
+    assert.deepEqual(errors, []);
+    await page.close();
+  });
+
   describe('a game played with real keys', () => {
     let page;
     let errors;
