@@ -1,13 +1,14 @@
 // The game's page in headless Chromium, driven with real key presses and
 // compared with the headless program given the same keys.
 import assert from 'node:assert/strict';
-import { readFileSync } from 'node:fs';
+import { mkdtempSync, readFileSync, rmSync } from 'node:fs';
+import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { after, before, describe, it } from 'node:test';
 
 import {
   cpuPercentOver, gameState, headlessPicture, kPatience, launchBrowser, openGame, pagePicture, pressKey,
-  pressOneByOne, replays, waitForKeyWait,
+  pressOneByOne, replays, waitForFile, waitForKeyWait,
 } from './support.mjs';
 
 // The page at a key wait equals, pixel for pixel, the headless program
@@ -272,6 +273,18 @@ describe('the page in headless Chromium', () => {
     assert.deepEqual([got.width, got.height], [expected.width, expected.height]);
     assert.ok(got.pixels.every((colour, i) => colour === expected.pixels[i]), 'the end of the program as the headless one');
     assert.match(await page.evaluate(() => document.getElementById('status').textContent), /has ended/);
+    // The button saves the game's recording as a replay file.
+    const downloads = mkdtempSync(join(tmpdir(), 'tp-web-downloads-'));
+    try {
+      const session = await page.createCDPSession();
+      await session.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: downloads });
+      await page.click('#save');
+      const saved = join(downloads, 'trundlepaths.replay');
+      await waitForFile(saved);
+      assert.equal(readFileSync(saved, 'utf8'), recording);
+    } finally {
+      rmSync(downloads, { recursive: true, force: true });
+    }
     // The next key starts the program from its beginning, with a new recording.
     await pressKey(page, 'Space');
     await waitForKeyWait(page, 0);

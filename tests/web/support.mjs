@@ -1,7 +1,7 @@
 // What the page tests share: the browser, the page, the headless program to
 // compare with, and readers for its PNG and for the browser's CPU time.
 import { spawnSync } from 'node:child_process';
-import { mkdtempSync, readdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { existsSync, mkdtempSync, readdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { inflateSync } from 'node:zlib';
@@ -72,6 +72,15 @@ export async function pressKey(page, press) {
   for (const modifier of parts) await page.keyboard.down(modifier);
   await page.keyboard.press(key);
   for (const modifier of parts.reverse()) await page.keyboard.up(modifier);
+}
+
+// Waits, as long as a page would, for the browser to write a file.
+export async function waitForFile(path) {
+  const giveUp = Date.now() + kPatience.timeout;
+  while (!existsSync(path)) {
+    if (Date.now() > giveUp) throw new Error(`${path} never came`);
+    await new Promise((resolve) => setTimeout(resolve, kPatience.polling));
+  }
 }
 
 export function pagePicture(page) {
