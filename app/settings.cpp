@@ -3,12 +3,12 @@
 #include <sys/stat.h>
 
 #include <cerrno>
-#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <span>
 
 #include "app/output_file.h"
+#include "app/user_folders.h"
 
 namespace tp {
 namespace {
@@ -17,12 +17,6 @@ namespace fs = std::filesystem;
 
 // Far more than any settings file holds: a larger one is not this game's.
 constexpr std::size_t kLongestSettingsFile = 1 << 20;
-
-std::optional<std::string> environment(const char* name) {
-  const char* value = std::getenv(name);
-  if (value == nullptr || *value == '\0') return std::nullopt;
-  return std::string(value);
-}
 
 std::string cannot_read(const fs::path& path, const std::string& reason) {
   return "trundlepaths: cannot read the settings '" + path.string() + "': " + reason +
@@ -46,12 +40,7 @@ std::optional<std::string> read_text(const fs::path& path, std::string& text) {
 }  // namespace
 
 std::optional<fs::path> settings_path() {
-  const fs::path within = fs::path("trundlepaths") / "trundlepaths.conf";
-  // A relative XDG_CONFIG_HOME is to be ignored, as if it were not set.
-  if (auto config = environment("XDG_CONFIG_HOME"); config && fs::path(*config).is_absolute()) {
-    return fs::path(*config) / within;
-  }
-  if (auto home = environment("HOME")) return fs::path(*home) / ".config" / within;
+  if (auto config = config_folder()) return *config / "trundlepaths" / "trundlepaths.conf";
   return std::nullopt;
 }
 

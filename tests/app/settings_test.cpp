@@ -3,11 +3,11 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 
+#include "tests/app/environment.h"
 #include "tests/app/temp_folder.h"
 
 namespace tp {
@@ -265,32 +265,6 @@ TEST_F(SettingsFileTest, ALinkedFileStaysALinkAndAPrivateFileStaysPrivate) {
   EXPECT_EQ(fs::status(real).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
 }
 
-// Sets environment variables for one test and puts them back after it.
-class Environment {
- public:
-  void set(const char* name, const char* value) {
-    const char* old = std::getenv(name);
-    saved_.emplace_back(name, old ? std::optional<std::string>(old) : std::nullopt);
-    if (value) {
-      ::setenv(name, value, 1);
-    } else {
-      ::unsetenv(name);
-    }
-  }
-  ~Environment() {
-    for (auto it = saved_.rbegin(); it != saved_.rend(); ++it) {
-      if (it->second) {
-        ::setenv(it->first.c_str(), it->second->c_str(), 1);
-      } else {
-        ::unsetenv(it->first.c_str());
-      }
-    }
-  }
-
- private:
-  std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
-};
-
 TEST(SettingsPath, FollowsTheConfigFolderThenTheHomeFolder) {
   struct Case {
     const char* config_home;
@@ -307,7 +281,7 @@ TEST(SettingsPath, FollowsTheConfigFolderThenTheHomeFolder) {
       {nullptr, "", std::nullopt},
   };
   for (const Case& c : cases) {
-    Environment environment;
+    testing::Environment environment;
     environment.set("XDG_CONFIG_HOME", c.config_home);
     environment.set("HOME", c.home);
     EXPECT_EQ(settings_path(), c.expected) << (c.config_home ? c.config_home : "-") << " " << (c.home ? c.home : "-");
