@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/options.h"
+#include "app/settings_text.h"
 #include "tests/app/temp_folder.h"
 
 namespace tp {
@@ -57,6 +58,20 @@ TEST(Manual, DescribesEveryOptionAndHotkeyTheHelpLists) {
     const std::regex heading(R"(\n\.(TP|PP)\n\.B[RI]? [^\n]*)" + in_roff + R"((?![\w\\]))");
     EXPECT_TRUE(std::regex_search(manual, heading)) << name;
   }
+}
+
+TEST(Manual, TheReadmesSettingsFileReadsCleanlyAsTheDefaults) {
+  const std::string readme = testing::read_file(kSource + "/README.md");
+  const std::size_t begin = readme.find("```ini\n");
+  ASSERT_NE(begin, std::string::npos);
+  const std::size_t start = begin + 7;
+  const std::string example = readme.substr(start, readme.find("```", start) - start);
+  std::vector<std::string> warnings;
+  const SettingsText text = SettingsText::parse(example, "README.md", warnings);
+  EXPECT_EQ(text.settings(), MachineSettings{});
+  EXPECT_EQ(warnings, std::vector<std::string>{});
+  EXPECT_EQ(text.with(MachineSettings{}), example)
+      << "it names every setting";
 }
 
 }  // namespace
