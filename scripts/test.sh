@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Sets up what is missing, builds and runs every test: once in Release, once
 # under AddressSanitizer and UndefinedBehaviorSanitizer; then the fuzzers and
-# the package check.
+# the package check (which installs the .deb with dpkg for a moment).
 #   TP_JOBS=N scripts/test.sh   builds and tests N at a time (default: every core)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -46,6 +46,9 @@ ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 
 # The path-string parser and the replay reader under libFuzzer, about a minute.
 scripts/fuzz.sh 30
+
+# The .deb through lintian and dpkg, and cmake --install with its uninstall.
+scripts/package_check.sh
 
 if [ "$not_run" -eq 0 ]; then
   echo "tests: $passed passed, 0 failed"
