@@ -118,13 +118,18 @@ echo "package check: lintian: no errors, no warnings"
 # dpkg, on the real machine. Nothing the package holds may be there before,
 # and after the purge exactly the folders that were there before remain.
 dpkg-deb --fsys-tarfile "$deb" | tar -t | sed 's|^\.||; s|/$||' | grep -v '^$' >"$work/paths.txt"
-while read -r path; do
-  if [ -d "$path" ]; then
-    echo "$path"
-  elif [ -e "$path" ]; then
-    fail "$path is there already and would be overwritten; remove it first"
-  fi
-done <"$work/paths.txt" >"$work/folders_before.txt"
+# Prints the package's folders that are there; fails on any of its files that is.
+existing_folders() {
+  local why="$1" path
+  while read -r path; do
+    if [ -d "$path" ]; then
+      echo "$path"
+    elif [ -e "$path" ]; then
+      fail "$path $why"
+    fi
+  done <"$work/paths.txt"
+}
+existing_folders "is there already and would be overwritten; remove it first" >"$work/folders_before.txt"
 
 installed=true
 quiet_or_fail "dpkg could not install $deb" "${sudo[@]}" dpkg -i "$deb"
@@ -145,13 +150,7 @@ if known_to_dpkg; then
 fi
 installed=false
 ! known_to_dpkg || fail "dpkg still knows trundlepaths after the purge (status '$(package_status | tr -d ' ')')"
-while read -r path; do
-  if [ -d "$path" ]; then
-    echo "$path"
-  elif [ -e "$path" ]; then
-    fail "$path is still there after dpkg -P"
-  fi
-done <"$work/paths.txt" >"$work/folders_after.txt"
+existing_folders "is still there after dpkg -P" >"$work/folders_after.txt"
 diff -u "$work/folders_before.txt" "$work/folders_after.txt" >&2 ||
   fail "the folders after dpkg -P are not those before the install (- gone, + left behind)"
 echo "package check: dpkg -r and -P: nothing of the package left"

@@ -8,5 +8,5 @@ scripts/setup.sh
 # too: only the game is built, but the folder's settings stay the tests' own.
 cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release -DTP_SANITIZE=OFF -DTP_WERROR=ON \
   -DTP_BUILD_TESTS=ON -DTP_BUILD_BENCHMARKS=ON -DTP_FUZZ=OFF >/dev/null
-cmake --build build/release --target trundlepaths -j "$(nproc)"
+cmake --build build/release --target trundlepaths -j "${TP_JOBS:-$(nproc)}"
 exec build/release/trundlepaths "$@"
