@@ -4,7 +4,8 @@
 #    the desktop entry and the AppStream metadata pass their validators, and
 #    the uninstall target takes every one of them away again;
 #  - the .deb passes lintian with no error and no warning, and it, the
-#    program, the changelog and the metadata agree on the version;
+#    program, the changelog, the metadata and the manual page agree on the
+#    version;
 #  - dpkg installs it, `trundlepaths --version` runs, and dpkg -r and -P
 #    leave the machine as it was.
 # The dpkg part needs root or sudo. It refuses to start where a trundlepaths
@@ -111,6 +112,8 @@ metainfo_version="$(grep -o '<release version="[^"]*"' packaging/io.github.trund
 [ "$program_version" = "trundlepaths $version" ] || fail "the program says '$program_version', the package is $version"
 [ "$changelog_version" = "$version" ] || fail "packaging/changelog's newest entry is $changelog_version, the package is $version"
 [ "$metainfo_version" = "$version" ] || fail "the AppStream metadata's newest release is $metainfo_version, the package is $version"
+grep -q "^\.TH .* \"trundlepaths $version\"" packaging/trundlepaths.6 ||
+  fail "the manual page's title line does not name trundlepaths $version"
 
 quiet_or_fail "lintian finds errors or warnings in $deb" lintian --fail-on error,warning "$deb"
 echo "package check: lintian: no errors, no warnings"
