@@ -3,7 +3,9 @@
 set -euo pipefail
 
 packages=(g++ cmake make pkg-config libsdl2-dev libgtest-dev libgmock-dev libpng-dev libbenchmark-dev
-          xvfb xauth xdotool imagemagick clang libclang-rt-14-dev valgrind emscripten chromium nodejs)
+          xvfb xauth xdotool imagemagick clang libclang-rt-14-dev valgrind
+          dpkg-dev lintian appstream desktop-file-utils
+          emscripten chromium nodejs)
 # Some builds of nodejs bring npm along; Debian's npm is a package of its own.
 command -v npm >/dev/null 2>&1 || packages+=(npm)
 
@@ -30,4 +32,5 @@ fi
 echo "setup: installing ${missing[*]}"
 export DEBIAN_FRONTEND=noninteractive
 "${sudo[@]}" apt-get update -qq
-"${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+# Another apt or dpkg at work on the machine is waited for, not failed on.
+"${sudo[@]}" apt-get install -y -qq -o DPkg::Lock::Timeout=600 --no-install-recommends "${missing[@]}"

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the game as a web page into build/web/site and serves it on
-# 127.0.0.1; with --build it only builds. PORT chooses the port (8000).
+# 127.0.0.1; with --build it only builds. PORT chooses the port (8000),
+# TP_JOBS=N builds N at a time.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -25,7 +26,7 @@ if ! configured="$(emcmake cmake -S platform/web -B build/web -DCMAKE_BUILD_TYPE
   echo "$configured" >&2
   exit 1
 fi
-cmake --build build/web -j "${JOBS:-$(nproc)}"
+cmake --build build/web -j "${TP_JOBS:-$(nproc)}"
 site=build/web/site
 echo "web: built $site ($(du -cb "$site"/trundlepaths.wasm "$site"/trundlepaths.js | tail -1 | cut -f1) bytes of wasm and JavaScript)"
 $build_only && exit 0

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The page in headless Chromium: builds it, serves it on 127.0.0.1, and runs
 # tests/web against the headless program (build/release, made by
-# scripts/test.sh before).
+# scripts/test.sh before). TP_JOBS=N builds N at a time.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -10,7 +10,7 @@ if [ ! -x "$program" ]; then
   echo "web_test: $program is missing; build it first (scripts/test.sh does)" >&2
   exit 1
 fi
-JOBS="${JOBS:-$(nproc)}" scripts/web.sh --build >/dev/null
+scripts/web.sh --build >/dev/null
 # puppeteer-core as pinned in the lockfile, installed again only when it changed.
 if [ ! -f tests/web/node_modules/.package-lock.json ] || [ tests/web/package-lock.json -nt tests/web/node_modules/.package-lock.json ]; then
   (cd tests/web && npm ci --no-audit --no-fund --loglevel=error >/dev/null)
