@@ -16,7 +16,7 @@ class SdlWindow {
   static constexpr int kDefaultWidth = 960;
   static constexpr int kDefaultHeight = 720;
 
-  SdlWindow(bool fullscreen, bool integer_scale);
+  SdlWindow(bool fullscreen, bool integer_scale, int width = kDefaultWidth, int height = kDefaultHeight);
   ~SdlWindow();
   SdlWindow(const SdlWindow&) = delete;
   SdlWindow& operator=(const SdlWindow&) = delete;
@@ -26,6 +26,7 @@ class SdlWindow {
   // How long one picture of the display lasts.
   double refresh_seconds() const;
   Uint32 id() const;
+  SDL_Window* sdl_window() const { return window_; }
 
  private:
   void fit_texture(int width, int height);

@@ -24,7 +24,7 @@ class KeyDown : public ::testing::TestWithParam<KeyCase> {};
 TEST_P(KeyDown, GivesThePcsKeyString) {
   const KeyDownMeaning meaning = meaning_of_key_down(GetParam().keysym);
   EXPECT_EQ(meaning.key, GetParam().expected);
-  EXPECT_FALSE(meaning.toggle_fullscreen);
+  EXPECT_EQ(meaning.hotkey, std::nullopt);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -61,7 +61,7 @@ TEST(KeyDown, AltEnterSwitchesTheScreenAndReachesNoGame) {
   for (const SDL_Keycode enter : {SDLK_RETURN, SDLK_KP_ENTER}) {
     for (const Uint16 alt : {KMOD_LALT, KMOD_RALT}) {
       const KeyDownMeaning meaning = meaning_of_key_down(key(enter, alt));
-      EXPECT_TRUE(meaning.toggle_fullscreen);
+      EXPECT_EQ(meaning.hotkey, Hotkey::fullscreen);
       EXPECT_EQ(meaning.key, std::nullopt);
     }
   }
