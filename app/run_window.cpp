@@ -1,5 +1,6 @@
 #include "app/run_window.h"
 
+#include "app/game_icon.h"
 #include "frontend/program.h"
 #include "platform/sdl/sdl_platform.h"
 #include "play/game_state.h"
@@ -14,6 +15,7 @@ WindowEnd run_window(const Options& options, const std::function<void(Services&)
   window.volume = options.volume.value_or(SdlPlatform::kDefaultVolume);
   window.mute = options.mute;
   window.monochrome = options.monochrome;
+  window.icon = icon_of(draw_game_icon().picture());
 
   std::unique_ptr<SdlPlatform> platform;
   try {
