@@ -63,6 +63,8 @@ const std::vector<OptionRule>& option_rules() {
       {"--integer-scale", false, [](Options& o, std::string_view) { return set_flag(o.integer_scale); }},
       {"--volume", true, set_volume},
       {"--mute", false, [](Options& o, std::string_view) { return set_flag(o.mute); }},
+      {"--no-focus-pause", false, [](Options& o, std::string_view) { return set_flag(o.no_focus_pause); }},
+      {"--no-settings", false, [](Options& o, std::string_view) { return set_flag(o.no_settings); }},
       {"--monochrome", false, [](Options& o, std::string_view) { return set_flag(o.monochrome); }},
       {"--record", true, [](Options& o, std::string_view v) { return set_path(o.record_path, "--record", v); }},
       {"--replay", true, [](Options& o, std::string_view v) { return set_path(o.replay_path, "--replay", v); }},

@@ -18,7 +18,8 @@ cmake --build build/sanitize -j "$jobs"
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   ctest --test-dir build/sanitize --output-on-failure -j "$jobs" -LE sdl | tee "$logs/sanitize.txt"
 
-# The path-string parser and the replay reader under libFuzzer, about a minute.
+# The path-string parser, the replay reader and the settings reader under
+# libFuzzer, about a minute and a half.
 scripts/fuzz.sh 30
 
 # One closing line for both passes; reached only when everything passed.
