@@ -2,6 +2,7 @@
 // and the keys typed into its window by xdotool.
 
 #include <SDL.h>
+#include <sys/resource.h>
 
 #include <atomic>
 #include <chrono>
@@ -39,6 +40,14 @@ struct Machine {
   void pass(Duration game_time) { services.clock.sleep_until(services.clock.now() + game_time); }
 };
 
+// The game's own thread: presenting's work is done by the driver's threads.
+double thread_cpu_seconds() {
+  rusage usage{};
+  getrusage(RUSAGE_THREAD, &usage);
+  auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6; };
+  return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
 std::optional<RgbPicture> grab(const std::string& window, const std::string& path) {
   if (!run_shell("import -window " + window + " png:" + path)) return std::nullopt;
   return read_png(path);
@@ -74,12 +83,15 @@ void check_hand_pause(Machine& m) {
   const TimePoint game_before = m.services.clock.now();
   const auto wall_before = WallClock::now();
   run_shell("xdotool key alt+p");
+  const double cpu_before = thread_cpu_seconds();
   m.pass(100ms);
   const double wall = std::chrono::duration<double>(WallClock::now() - wall_before).count();
   const double game = to_seconds(m.services.clock.now() - game_before);
+  const double share = (thread_cpu_seconds() - cpu_before) / wall * 100;
   check(output_of("cat " + title_file) == "TRUNDLEPATHS - paused", "Alt+P pauses and the title says so");
   check(wall - game > 1.0, "the game's clock stood still while paused: " + std::to_string(game) + " s of game time in " +
                                std::to_string(wall) + " s");
+  check(share < 1.0, "the paused wait sleeps: the game's thread used " + std::to_string(share) + "% of one core");
   check(shows(read_png(paused_picture), Rgb{0x00, 0x55, 0x55}, Rgb{0x00, 0x00, 0x55}),
         "the paused picture is dimmed to half");
   check(!m.services.keyboard.has_waiting_key(), "a key typed while paused is not given to the game");
@@ -95,9 +107,10 @@ void check_held_key(Machine& m) {
   std::thread hand([&] {
     run_shell("xdotool keydown Up");
     std::this_thread::sleep_for(2s);
-    run_shell("xdotool keyup Up key Right");
+    // Said before it happens, so no read after it counts as held.
     let_go_at = WallClock::now();
     let_go = true;
+    run_shell("xdotool keyup Up key Right");
   });
   // The play loop: a step, then one poll of the keyboard.
   std::vector<KeyString> reads;
@@ -196,6 +209,18 @@ void check_machine() {
     changes.clear();
   }
   check(changes.size() == 1, "closing the machine reports its settings once more");
+
+  // Started muted, the machine opens no sound device until Alt+M asks for sound.
+  SdlPlatform::Options muted;
+  muted.mute = true;
+  SdlPlatform platform(muted);
+  Services services(platform);
+  check(!platform.has_sound(), "started muted, no sound device is open");
+  services.clock.sleep_until(services.clock.now() + 200ms);
+  const std::string window = find_window("^TRUNDLEPATHS$");
+  run_shell("xdotool windowfocus --sync " + window + " key alt+m");
+  services.clock.sleep_until(services.clock.now() + 100ms);
+  check(platform.has_sound() && !platform.current().mute, "Alt+M opens the sound device");
   run_shell("rm -rf " + scratch);
 }
 
