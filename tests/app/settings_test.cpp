@@ -6,7 +6,10 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <sstream>
 
+#include "app/run.h"
+#include "services/machine_stop.h"
 #include "tests/app/environment.h"
 #include "tests/app/temp_folder.h"
 
@@ -263,6 +266,19 @@ TEST_F(SettingsFileTest, ALinkedFileStaysALinkAndAPrivateFileStaysPrivate) {
   EXPECT_TRUE(fs::is_symlink(file()));
   EXPECT_EQ(read(real).settings().volume, 60);
   EXPECT_EQ(fs::status(real).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
+}
+
+TEST_F(SettingsFileTest, AHeadlessRunNeitherReadsNorWritesTheSettings) {
+  put(file(), "volume = loud\n");
+  testing::Environment environment;
+  environment.set("XDG_CONFIG_HOME", (temp_.folder() / "config").c_str());
+  ASSERT_EQ(settings_path(), file());
+  std::ostringstream out, err;
+  const std::vector<std::string_view> args = {"--headless"};
+  EXPECT_EQ(run_command_line(args, out, err), exit_status::kOk);
+  EXPECT_EQ(err.str(), "") << "no warning about the file's line";
+  EXPECT_EQ(testing::read_file(file().string()), "volume = loud\n");
+  EXPECT_EQ(std::distance(fs::directory_iterator(file().parent_path()), {}), 1);
 }
 
 TEST(SettingsPath, FollowsTheConfigFolderThenTheHomeFolder) {
