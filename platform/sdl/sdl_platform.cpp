@@ -113,7 +113,7 @@ void SdlPlatform::press(const KeyString& key) {
 void SdlPlatform::open_sound() {
   if (devices_->audio || sound_given_up_) return;
   try {
-    devices_->audio.emplace(wave_height(current_.mute ? 0 : current_.volume), now());
+    devices_->audio.emplace(wave_height(current_.volume), now());
     if (clock_.stopped()) devices_->audio->pause(now());
   } catch (const std::exception& failure) {
     sound_given_up_ = true;
