@@ -17,7 +17,6 @@ class PauseReasons {
   void focus_gained() { unfocused_ = false; }
   void toggle_by_hand() { by_hand_ = !by_hand_; }
   bool paused() const { return by_hand_ || (on_focus_loss_ && unfocused_); }
-  bool pauses_on_focus_loss() const { return on_focus_loss_; }
 
  private:
   bool on_focus_loss_;

@@ -13,10 +13,7 @@ namespace tp {
 // square-edged pixels and black bars. Needs SDL's video to be up.
 class SdlWindow {
  public:
-  static constexpr int kDefaultWidth = 960;
-  static constexpr int kDefaultHeight = 720;
-
-  SdlWindow(bool fullscreen, bool integer_scale, int width = kDefaultWidth, int height = kDefaultHeight);
+  SdlWindow(bool fullscreen, bool integer_scale, int width, int height);
   ~SdlWindow();
   SdlWindow(const SdlWindow&) = delete;
   SdlWindow& operator=(const SdlWindow&) = delete;

@@ -264,6 +264,12 @@ void check_settings(const std::string& program) {
     xdotool({"key", "alt+m"});
     pause_for(kSettle);
     check(has_line(read_text(file), "mute = true"), "Alt+M writes the mute");
+    xdotool({"key", "alt+Return"});
+    pause_for(kSettle);
+    check(has_line(read_text(file), "fullscreen = true"), "Alt+Enter writes the fullscreen");
+    xdotool({"key", "alt+Return"});
+    pause_for(kSettle);
+    check(has_line(read_text(file), "fullscreen = false"), "Alt+Enter back writes the window");
     xdotool({"windowsize", window, "800", "600"});
     pause_for(kSettle);
     const std::string after_resize = read_text(file);

@@ -174,6 +174,14 @@ void check_pointer(Machine& m) {
   check(SDL_ShowCursor(SDL_QUERY) == SDL_ENABLE, "a moving pointer shows over the window");
   m.pass(2300ms);
   check(SDL_ShowCursor(SDL_QUERY) == SDL_DISABLE, "the pointer hides after 2 s without movement");
+  run_shell("xdotool mousemove --window " + m.window + " 300 300 key alt+Return");
+  m.pass(200ms);
+  check(m.platform.current().fullscreen && SDL_ShowCursor(SDL_QUERY) == SDL_DISABLE,
+        "in fullscreen the pointer hides at once, moved or not");
+  run_shell("xdotool key alt+Return mousemove --window " + m.window + " 200 200");
+  m.pass(200ms);
+  check(!m.platform.current().fullscreen && SDL_ShowCursor(SDL_QUERY) == SDL_ENABLE,
+        "back in the window a moved pointer shows again");
 }
 
 }  // namespace
