@@ -3,7 +3,7 @@
 set -euo pipefail
 
 packages=(g++ cmake make pkg-config libsdl2-dev libgtest-dev libgmock-dev libpng-dev libbenchmark-dev
-          xvfb xauth xdotool imagemagick clang libclang-rt-14-dev valgrind
+          xvfb xauth xdotool imagemagick openbox clang libclang-rt-14-dev valgrind
           dpkg-dev lintian appstream desktop-file-utils
           emscripten chromium nodejs)
 # Some builds of nodejs bring npm along; Debian's npm is a package of its own.

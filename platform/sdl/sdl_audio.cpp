@@ -81,7 +81,11 @@ SdlAudio::SdlAudio(double volume, TimePoint now) {
   buffer_samples_ = obtained.samples;
   ToneSynth::Settings settings;
   settings.sample_rate = sample_rate_;
-  settings.volume = volume;
+  // A device opened silent can be turned up later.
+  constexpr double kHeightForSilence = 0.5;
+  synth_height_ = volume > 0 ? volume : kHeightForSilence;
+  gain_ = volume / synth_height_;
+  settings.volume = synth_height_;
   synth_.emplace(settings);
   // Sample 0 belongs to the game time at which the device starts.
   shift_ = now;
@@ -95,7 +99,10 @@ SdlAudio::~SdlAudio() {
 
 void SdlAudio::fill(void* self, Uint8* stream, int length) {
   auto& audio = *static_cast<SdlAudio*>(self);
-  audio.synth_->render(std::span(reinterpret_cast<std::int16_t*>(stream), static_cast<std::size_t>(length) / 2));
+  const std::span samples(reinterpret_cast<std::int16_t*>(stream), static_cast<std::size_t>(length) / 2);
+  audio.synth_->render(samples);
+  if (audio.gain_ == 1.0) return;
+  for (std::int16_t& sample : samples) sample = static_cast<std::int16_t>(sample * audio.gain_);
 }
 
 void SdlAudio::start_tone(const Tone& tone, TimePoint now) {
@@ -118,6 +125,15 @@ void SdlAudio::start_tone(const Tone& tone, TimePoint now) {
 void SdlAudio::silence(TimePoint at) {
   DeviceLock lock(device_);
   synth_->silence_at(on_sample_clock(at));
+}
+
+void SdlAudio::pause(TimePoint at) { silence(at); }
+
+void SdlAudio::resume(TimePoint) {}
+
+void SdlAudio::set_volume(double wave_height) {
+  DeviceLock lock(device_);
+  gain_ = wave_height / synth_height_;
 }
 
 }  // namespace tp

@@ -24,6 +24,12 @@ class SdlAudio {
 
   void start_tone(const Tone& tone, TimePoint now);
   void silence(TimePoint at);
+  // The game's clock stops at `at`: what is sounding is cut off.
+  void pause(TimePoint at);
+  // The game's clock goes on from `at`.
+  void resume(TimePoint at);
+  // The wave's height as a fraction of full scale; 0 is silent.
+  void set_volume(double wave_height);
   // The device's number in SDL's events, to tell when it goes away.
   SDL_AudioDeviceID device() const { return device_; }
 
@@ -37,6 +43,9 @@ class SdlAudio {
   int buffer_samples_ = 0;
   std::optional<ToneSynth> synth_;
   Duration shift_{};
+  // The synth renders at one height; the device scales it to the volume set.
+  double synth_height_ = 0.0;
+  double gain_ = 1.0;
 };
 
 }  // namespace tp

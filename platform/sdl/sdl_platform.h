@@ -1,10 +1,17 @@
 #pragma once
 
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
+#include "platform/sdl/held_keys.h"
+#include "platform/sdl/hotkeys.h"
+#include "platform/sdl/pause.h"
+#include "platform/sdl/pointer_hiding.h"
+#include "platform/sdl/window_manners.h"
 #include "services/machine_stop.h"
 #include "services/platform.h"
 
@@ -23,10 +30,19 @@ struct SdlUnavailable : std::runtime_error {
 // Closing the window stops the run (MachineStop, exit status 0) from the wait
 // in which it is seen. Without a sound device the game runs on silently with
 // the same timing, after one warning on stderr.
+//
+// The machine's comforts, which the game never sees: the game stands still
+// while the window lacks the focus or the player paused it (Alt+P), and its
+// clock with it; keys typed then are not given to it. Alt+M, Alt+Plus and
+// Alt+Minus set the sound, Alt+S takes a screenshot, Alt+Enter switches to
+// fullscreen. A held key's repeats go into the type-ahead only while it is
+// empty.
 class SdlPlatform : public Platform {
  public:
   static constexpr int kDefaultVolume = 50;
-  static constexpr int kMostVolume = 100;
+  static constexpr int kMostVolume = volume_steps::kMost;
+  static constexpr int kDefaultWindowWidth = 960;
+  static constexpr int kDefaultWindowHeight = 720;
 
   struct Options {
     // Start on the whole screen (desktop resolution); Alt+Enter switches.
@@ -42,6 +58,24 @@ class SdlPlatform : public Platform {
     bool mute = false;
     // Act as a machine whose only display adapter is monochrome.
     bool monochrome = false;
+    // Stand still while the window has no focus.
+    bool focus_pause = true;
+    // The window's size when not fullscreen, at least 320 x 240.
+    int window_width = kDefaultWindowWidth;
+    int window_height = kDefaultWindowHeight;
+    WindowIcon icon;
+  };
+
+  // What the player may change while the game runs.
+  struct Current {
+    int volume;
+    bool mute;
+    bool fullscreen;
+    bool integer_scale;
+    bool focus_pause;
+    int window_width;
+    int window_height;
+    friend bool operator==(const Current&, const Current&) = default;
   };
 
   // Opens the window and the sound device. Throws SdlUnavailable when there
@@ -60,6 +94,14 @@ class SdlPlatform : public Platform {
   void silence(TimePoint at) override;
   bool has_colour_graphics() override { return !options_.monochrome; }
 
+  // What the player changed by a hotkey, a resize or Alt+Enter: called after
+  // each change, and once more when the machine closes.
+  void on_settings_changed(std::function<void(const Current&)> changed) { settings_changed_ = std::move(changed); }
+  // Alt+S: the game's picture, to save as a screenshot.
+  void on_screenshot(std::function<void(const PictureView&)> take) { screenshot_ = std::move(take); }
+  const Current& current() const { return current_; }
+  bool paused() const { return clock_.stopped(); }
+
   bool has_sound() const;
   // The picture version last put on the display, and how many pictures
   // have been put there.
@@ -75,7 +117,21 @@ class SdlPlatform : public Platform {
 
   void take_events();
   void take(const void* event);
+  void take_window_event(const void* event);
+  void take_key_down(const void* event);
+  void take_hotkey(Hotkey hotkey);
   void press(const KeyString& key);
+  bool key_waiting() const;
+  // The real time since the machine started; now() is the game's clock.
+  TimePoint real_now() const;
+  // Stops or starts the game's clock and the sound as the pause reasons say.
+  void follow_pause();
+  // Opens the sound device if it is wanted and not there yet.
+  void open_sound();
+  void apply_volume();
+  void changed();
+  // Shows or hides the pointer; returns when that is next due by itself.
+  TimePoint tidy_pointer(TimePoint real);
   // Presents a changed picture if a refresh has passed since the last one;
   // returns when the next present is due, or kNever when nothing waits.
   TimePoint present_if_due(TimePoint now);
@@ -94,6 +150,17 @@ class SdlPlatform : public Platform {
   bool key_delivered_ = false;
   TimePoint next_present_{};
   Duration refresh_{};
+  PausableClock clock_;
+  PauseReasons pause_;
+  HeldKeys held_keys_;
+  PointerHiding pointer_;
+  bool pointer_shown_ = true;
+  // Said once: there is no sound device, so no hotkey tries again.
+  bool sound_given_up_ = false;
+  Current current_;
+  std::function<void(const Current&)> settings_changed_;
+  std::function<void(const PictureView&)> screenshot_;
+  std::vector<Rgb> dimmed_palette_;
 };
 
 }  // namespace tp

@@ -4,11 +4,11 @@
 #include <string>
 
 #include "platform/sdl/placement.h"
+#include "platform/sdl/window_manners.h"
 
 namespace tp {
 namespace {
 
-constexpr char kTitle[] = "TRUNDLEPATHS";
 constexpr int kAssumedRefreshHz = 60;
 
 std::uint32_t argb(const Rgb& colour) {
@@ -19,11 +19,11 @@ std::runtime_error sdl_failure(const char* what) { return std::runtime_error(std
 
 }  // namespace
 
-SdlWindow::SdlWindow(bool fullscreen, bool integer_scale) : integer_scale_(integer_scale) {
+SdlWindow::SdlWindow(bool fullscreen, bool integer_scale, int width, int height) : integer_scale_(integer_scale) {
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-  window_ = SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kDefaultWidth, kDefaultHeight, flags);
+  window_ = SDL_CreateWindow(kWindowTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
   if (!window_) throw sdl_failure("cannot open the window");
   renderer_ = SDL_CreateRenderer(window_, -1, 0);
   if (!renderer_) {

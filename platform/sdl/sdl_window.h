@@ -13,10 +13,7 @@ namespace tp {
 // square-edged pixels and black bars. Needs SDL's video to be up.
 class SdlWindow {
  public:
-  static constexpr int kDefaultWidth = 960;
-  static constexpr int kDefaultHeight = 720;
-
-  SdlWindow(bool fullscreen, bool integer_scale);
+  SdlWindow(bool fullscreen, bool integer_scale, int width, int height);
   ~SdlWindow();
   SdlWindow(const SdlWindow&) = delete;
   SdlWindow& operator=(const SdlWindow&) = delete;
@@ -26,6 +23,7 @@ class SdlWindow {
   // How long one picture of the display lasts.
   double refresh_seconds() const;
   Uint32 id() const;
+  SDL_Window* sdl_window() const { return window_; }
 
  private:
   void fit_texture(int width, int height);

@@ -44,6 +44,7 @@ struct Game {
 // Takes the key that starts the program again.
 struct AnyKey : KeySink {
   void key_pressed(const KeyString&) override {}
+  bool has_waiting_key() const override { return false; }
 };
 
 struct Machine {
