@@ -114,13 +114,11 @@ Module.page = (function () {
     if (!key) return;
     // Cursor keys, Space, Tab, Backspace and the function keys are the game's.
     event.preventDefault();
-    // A paused game takes no keys.
-    if (pausedFor.player) return;
     if (over) {
       over = false;
       setStatus('');
     }
-    if (keys.length < kMostQueuedKeys) keys.push(key);
+    if (keys.length < kMostQueuedKeys) keys.push({ bytes: key, repeat: event.repeat });
     if (sleeper && sleeper.wakeOnKey) wake();
   });
 
@@ -236,10 +234,13 @@ Module.page = (function () {
     if (sound.captured) sound.captured.tones.push({ frequencyHz: frequencyHz, startMs: startMs, lengthMs: lengthMs });
   }
 
-  // While paused the game's sleep is held and its sound stops.
+  // While paused the game's sleep is held, its sound stops and its picture
+  // is dimmed to half its brightness, as in the window. Keys still go to the
+  // game's type-ahead, and a key wait still takes its key.
   function setPaused(reason, paused) {
     pausedFor[reason] = paused;
     const pausing = pausedFor.hidden || pausedFor.player;
+    canvas.style.filter = pausing ? 'brightness(50%)' : '';
     if (pausing && pausedSince === null) {
       pausedSince = performance.now();
       if (sleeper) clearTimeout(sleeper.timer);

@@ -13,8 +13,8 @@ double tp_page_now_ms();
 // or a request alone, with no timer.
 void tp_page_sleep(double deadline_ms, int wake_on_key);
 // The oldest key the page has taken, copied into `out`: its length, or -1
-// when no key is waiting.
-int tp_page_take_key(char* out, int capacity);
+// when no key is waiting. `repeat` says whether it is a held key's repeat.
+int tp_page_take_key(char* out, int capacity, int* repeat);
 // A changed picture for the page to draw at its next frame.
 void tp_page_show(const std::uint8_t* pixels, int width, int height, const std::uint8_t* palette_rgb,
                   int palette_size);

@@ -11,11 +11,12 @@ mergeInto(LibraryManager.library, {
       Module.page.sleep(deadlineMs, wakeOnKey !== 0, wakeUp);
     });
   },
-  tp_page_take_key: function (out, capacity) {
+  tp_page_take_key: function (out, capacity, repeat) {
     const key = Module.page.takeKey();
     if (key === undefined) return -1;
-    const length = Math.min(key.length, capacity);
-    for (let i = 0; i < length; ++i) HEAPU8[out + i] = key[i];
+    const length = Math.min(key.bytes.length, capacity);
+    for (let i = 0; i < length; ++i) HEAPU8[out + i] = key.bytes[i];
+    HEAP32[repeat >> 2] = key.repeat ? 1 : 0;
     return length;
   },
   tp_page_show: function (pixels, width, height, palette, paletteSize) {

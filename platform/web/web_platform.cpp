@@ -34,8 +34,11 @@ TimePoint WebPlatform::now() {
 void WebPlatform::take_keys() {
   std::array<char, kLongestKey> buffer{};
   for (;;) {
-    const int length = tp_page_take_key(buffer.data(), kLongestKey);
+    int repeat = 0;
+    const int length = tp_page_take_key(buffer.data(), kLongestKey, &repeat);
     if (length < 0) return;
+    const KeyPress press = repeat ? KeyPress::repeat : KeyPress::first;
+    if (!held_keys_.admit_key_down(press, keys_ && keys_->has_waiting_key())) continue;
     key_delivered_ = true;
     if (keys_) keys_->key_pressed(KeyString(buffer.data(), static_cast<std::size_t>(length)));
   }

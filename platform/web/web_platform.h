@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/sdl/held_keys.h"
 #include "platform/web/web_sound.h"
 #include "services/platform.h"
 
@@ -14,7 +15,8 @@ namespace tp {
 // the page stays alive while the game waits.
 //
 // Keys reach the sink only inside the waits: the page queues them, a key
-// wait wakes for them, a timed wait takes them when it ends.
+// wait wakes for them, a timed wait takes them when it ends. A held key's
+// repeats go in only while no key waits in the type-ahead, as in the window.
 class WebPlatform : public Platform {
  public:
   void attach(KeySink& keys, const PictureSource& picture) override;
@@ -40,6 +42,8 @@ class WebPlatform : public Platform {
   const PictureSource* picture_ = nullptr;
   std::optional<std::uint64_t> shown_version_;
   bool key_delivered_ = false;
+  // The window's rule for a held key's repeats, so steering feels the same.
+  HeldKeys held_keys_;
   WebSound sound_;
   struct Stop {
     int exit_status;

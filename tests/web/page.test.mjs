@@ -106,8 +106,8 @@ describe('the page in headless Chromium', () => {
       await page.click(button.id);
       assert.equal((await gameState(page))[button.field], false, `${button.id} switches off`);
     }
-    await pressOneByOne(page, ['Space', 'Enter']);
-    // Those typed while muted were the game's; those typed while paused were not.
+    // All of them reached the game, paused or not.
+    await page.waitForFunction(() => window.trundlepaths.state().reads === 4, kPatience);
     assert.equal(await page.evaluate(() => window.trundlepaths.recording()),
       'trundlepaths replay 1\n0 space\n1 enter\n2 space\n3 enter\n');
     assert.deepEqual(errors, []);
@@ -245,17 +245,44 @@ describe('the page in headless Chromium', () => {
         await way.pause(page);
         const paused = await gameState(page);
         assert.equal(paused.paused, true);
-        // A key typed now is not the game's.
+        const dimming = () => page.evaluate(() => getComputedStyle(document.getElementById('screen')).filter);
+        assert.equal(await dimming(), 'brightness(0.5)', 'the picture is dimmed');
+        // A key typed now waits in the type-ahead until the game goes on.
         if (way.typeWhilePaused) await pressKey(page, way.typeWhilePaused);
         await new Promise((resolve) => setTimeout(resolve, 500));
         assert.equal((await gameState(page)).reads, paused.reads, 'no step of play while paused');
+        const recording = () => page.evaluate(() => window.trundlepaths.recording());
+        assert.doesNotMatch(await recording(), / q\n/);
         await way.goOn(page);
-        await page.waitForFunction((n) => window.trundlepaths.state().reads > n + 10, kPatience, paused.reads);
-        assert.doesNotMatch(await page.evaluate(() => window.trundlepaths.recording()), / q\n/);
+        if (way.typeWhilePaused) {
+          await page.waitForFunction(() => / q\n/.test(window.trundlepaths.recording()), kPatience);
+          assert.match(await recording(), new RegExp(`^${paused.reads} q$`, 'm'), 'read by the first step after the pause');
+        } else {
+          await page.waitForFunction((n) => window.trundlepaths.state().reads > n + 10, kPatience, paused.reads);
+        }
+        assert.equal(await dimming(), 'none');
         assert.deepEqual(errors, []);
         await page.close();
       });
     }
+  });
+
+  it('lets a held key\'s repeats in only while no key waits, as the window does', async () => {
+    const { page, errors } = await openGame(browser);
+    await pressOneByOne(page, ['y', 'Space', 'n', 'Shift+KeyA', 'Shift+KeyA', 'ArrowRight']);
+    // A press and its repeats, all between two steps of play.
+    await page.evaluate(() => {
+      for (let i = 0; i < 10; ++i) {
+        document.dispatchEvent(new KeyboardEvent('keydown', { key: 'ArrowUp', code: 'ArrowUp', repeat: i > 0 }));
+      }
+    });
+    await page.waitForFunction(() => / up\n/.test(window.trundlepaths.recording()), kPatience);
+    const reads = (await gameState(page)).reads;
+    await page.waitForFunction((n) => window.trundlepaths.state().reads > n + 5, kPatience, reads);
+    const ups = (await page.evaluate(() => window.trundlepaths.recording())).split('\n').filter((line) => / up$/.test(line));
+    assert.equal(ups.length, 1, `the press went in and its repeats did not: ${ups.join(', ')}`);
+    assert.deepEqual(errors, []);
+    await page.close();
   });
 
   it('ends at PLAY AGAIN? N as the headless program does, and starts again on a key', async () => {
