@@ -81,9 +81,10 @@ SdlAudio::SdlAudio(double volume, TimePoint now) {
   settings.sample_rate = obtained.freq;
   settings.volume = volume;
   settings.lead_samples = kLeadBuffers * buffer;
-  // The device's callbacks come a buffer apart, give or take; beyond that
-  // its clock runs at another rate than the game's.
-  settings.drift_limit_samples = buffer + buffer / 2;
+  // Between two callbacks the device holds up to two buffers more or less
+  // than the clock says; beyond that its clock runs at another rate than
+  // the game's, or a tone asked for now would come late.
+  settings.drift_limit_samples = kLeadBuffers * buffer;
   scheduler_.emplace(settings, now);
   SDL_PauseAudioDevice(device_, 0);
 }
