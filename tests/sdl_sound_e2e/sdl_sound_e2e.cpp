@@ -175,6 +175,11 @@ std::optional<std::vector<std::int16_t>> device_sound(const std::string& program
                                                       std::int64_t expected_span) {
   setenv("SDL_AUDIODRIVER", "disk", 1);
   setenv("SDL_DISKAUDIOFILE", raw.c_str(), 1);
+  // A tone comes late only when the game itself asks for it late; on a
+  // virtual X server OpenGL presents take most of a core from the game, so
+  // the window draws with plain X11 pictures here.
+  setenv("SDL_RENDER_DRIVER", "software", 1);
+  setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", 1);
   ChildProcess game({program, "--replay", replay}, true);
   if (!check(game.started(), "the game starts in a window")) return std::nullopt;
   game_pid = game.pid();
