@@ -175,6 +175,11 @@ std::optional<std::vector<std::int16_t>> device_sound(const std::string& program
                                                       std::int64_t expected_span) {
   setenv("SDL_AUDIODRIVER", "disk", 1);
   setenv("SDL_DISKAUDIOFILE", raw.c_str(), 1);
+  // The disk driver renders a buffer and sleeps this many whole milliseconds,
+  // its default for 1024 samples (21.33 ms) at 48 kHz: its clock runs a
+  // little fast (0.6% on the machine this was written on), so a tone handed
+  // over late shows as it does on a sound card. A slower one would hide it.
+  setenv("SDL_DISKAUDIODELAY", "21", 1);
   // A tone comes late only when the game itself asks for it late; on a
   // virtual X server OpenGL presents take most of a core from the game, so
   // the window draws with plain X11 pictures here.
