@@ -270,20 +270,25 @@ TEST(SoundScheduler, ATuneGivenDuringAPauseSoundsAfterIt) {
 
 TEST(SoundScheduler, TheVolumeChangesFromTheNextBufferOn) {
   struct Case {
+    double opened_at;
+    int peak_before;
     double wave_height;
-    int peak;
+    int peak_after;
   };
-  for (const Case c : {Case{0.5, 16'384}, Case{0.125, 4'096}, Case{0.0, 0}}) {
+  const Case cases[] = {{0.25, 8'192, 0.5, 16'384}, {0.25, 8'192, 0.125, 4'096}, {0.25, 8'192, 0.0, 0},
+                        {0.0, 0, 0.25, 8'192}};
+  for (const Case& c : cases) {
     SoundScheduler::Settings settings = device_settings(480, 2);
     settings.speaker_filter = false;
+    settings.volume = c.opened_at;
     SoundScheduler scheduler(settings, TimePoint{0});
     scheduler.start_tone(tone_of(440, 0ns, 1s), 0ns);
     std::vector<std::int16_t> buffer(4'800);
     scheduler.render(buffer);
-    EXPECT_EQ(*std::max_element(buffer.begin(), buffer.end()), 8'192) << "the height it was made with";
+    EXPECT_EQ(*std::max_element(buffer.begin(), buffer.end()), c.peak_before) << c.opened_at;
     scheduler.set_volume(c.wave_height);
     scheduler.render(buffer);
-    EXPECT_EQ(*std::max_element(buffer.begin(), buffer.end()), c.peak) << c.wave_height;
+    EXPECT_EQ(*std::max_element(buffer.begin(), buffer.end()), c.peak_after) << c.opened_at << " to " << c.wave_height;
   }
 }
 
