@@ -185,7 +185,7 @@ std::optional<std::vector<std::int16_t>> device_sound(const std::string& program
   // the window draws with plain X11 pictures here.
   setenv("SDL_RENDER_DRIVER", "software", 1);
   setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", 1);
-  ChildProcess game({program, "--replay", replay}, true);
+  ChildProcess game({program, "--no-settings", "--replay", replay}, true);
   if (!check(game.started(), "the game starts in a window")) return std::nullopt;
   game_pid = game.pid();
   const Finished search = run_to_end({xdotool, "search", "--sync", "--onlyvisible", "--name", "^TRUNDLEPATHS$"}, 20s);
