@@ -12,7 +12,13 @@ namespace {
 // As loud as the window's default volume: a quarter of full scale.
 constexpr double kVolume = 0.25;
 
-double milliseconds(TimePoint d) { return std::chrono::duration<double, std::milli>(d).count(); }
+double milliseconds(TimePoint t) { return std::chrono::duration<double, std::milli>(t).count(); }
+
+// The game time of a sample on the clock.
+TimePoint time_of(const SampleClock& clock, std::int64_t sample) {
+  return clock.tie_time + std::chrono::duration_cast<Duration>(std::chrono::duration<double>(
+                              static_cast<double>(sample - clock.tie_sample) / clock.rate));
+}
 
 }  // namespace
 
@@ -21,34 +27,36 @@ bool WebSound::open(TimePoint now) {
   if (rate <= 0) return false;
   settings_.sample_rate = rate;
   settings_.volume = kVolume;
-  start_timeline(now - kHold);
+  // The samples are rendered as game time passes, never ahead of it, so
+  // game time "now" is the next sample and never drifts from it; the page
+  // adds the lead on its sound clock.
+  settings_.lead_samples = 0;
+  settings_.drift_limit_samples.reset();
+  start_timeline(now);
   return true;
 }
 
 void WebSound::start_timeline(TimePoint now) {
-  settings_.origin = now;
-  synth_.emplace(settings_);
+  scheduler_.emplace(settings_, now);
   ++timeline_;
   quiet_ = true;
 }
 
 void WebSound::catch_up(TimePoint now) {
-  if (!synth_ && !open(now)) return;
-  const std::int64_t target = synth_->sample_at(now - kHold);
-  while (synth_->samples_rendered() < target) {
-    if (synth_->idle() && quiet_) {
-      start_timeline(now - kHold);
+  if (!scheduler_ && !open(now)) return;
+  const std::int64_t target = scheduler_->clock().sample_at(now);
+  while (scheduler_->samples_rendered() < target) {
+    if (!sounding(now)) {
+      start_timeline(now);
       return;
     }
-    const std::int64_t first = synth_->samples_rendered();
+    const std::int64_t first = scheduler_->samples_rendered();
     const auto count = static_cast<std::size_t>(std::min<std::int64_t>(kBlockSamples, target - first));
     const std::span<std::int16_t> block = std::span(block_).first(count);
-    synth_->render(block);
+    scheduler_->render(block);
     quiet_ = std::all_of(block.begin(), block.end(), [](std::int16_t sample) { return sample == 0; });
     if (quiet_) continue;
-    const TimePoint first_time =
-        settings_.origin + std::chrono::duration_cast<Duration>(std::chrono::duration<double>(
-                               static_cast<double>(first) / settings_.sample_rate));
+    const TimePoint first_time = time_of(scheduler_->clock(), first);
     tp_page_play(block.data(), static_cast<int>(count), static_cast<double>(first), timeline_, milliseconds(first_time),
                  milliseconds(kLead - (now - first_time)));
   }
@@ -58,14 +66,16 @@ void WebSound::start_tone(const Tone& tone, TimePoint now) {
   catch_up(now);
   tp_page_tone(static_cast<double>(speaker_timing::kTimerHz) / tone.divisor, milliseconds(tone.start),
                milliseconds(tone.length));
-  if (synth_) synth_->schedule(tone);
+  sounding_until_ = std::max(sounding_until_, tone.start + tone.length);
+  if (scheduler_) scheduler_->start_tone(tone, now);
 }
 
 void WebSound::silence(TimePoint at, TimePoint now) {
   catch_up(now);
-  if (synth_) synth_->silence_at(at);
+  sounding_until_ = std::min(sounding_until_, at);
+  if (scheduler_) scheduler_->silence(at);
 }
 
-bool WebSound::sounding() const { return synth_ && !(synth_->idle() && quiet_); }
+bool WebSound::sounding(TimePoint now) const { return scheduler_ && (now < sounding_until_ || !quiet_); }
 
 }  // namespace tp
