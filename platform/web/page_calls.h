@@ -4,7 +4,7 @@
 
 // The page's side of the web machine, written in JavaScript
 // (page_library.js). Times are in milliseconds on the game's clock, which
-// stands still while the page is hidden.
+// stands still while the game is paused or the page hidden.
 extern "C" {
 
 double tp_page_now_ms();
@@ -30,9 +30,6 @@ void tp_page_play(const std::int16_t* samples, int count, double first_sample, i
 void tp_page_tone(double frequency_hz, double start_ms, double length_ms);
 // What the game is doing, for the page's status and for tests.
 void tp_page_waiting_for_key(int waiting);
-}
-
-extern "C" {
 // The program ended (or stopped, for the reason given); a key starts it again.
 void tp_page_game_over(const char* reason);
 }

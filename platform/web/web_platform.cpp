@@ -1,7 +1,6 @@
 #include "platform/web/web_platform.h"
 
 #include <array>
-#include <cmath>
 #include <limits>
 
 #include "platform/web/page_calls.h"

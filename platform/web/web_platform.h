@@ -10,7 +10,8 @@
 namespace tp {
 
 // The machine in a web page: the page's canvas, its keys and its sound, and
-// its clock, which stands still while the page is hidden. The waits hand
+// its clock, which stands still while the game is paused or the page
+// hidden. The waits hand
 // control back to the browser (the program is built to sleep there), so
 // the page stays alive while the game waits.
 //
