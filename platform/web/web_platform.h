@@ -11,9 +11,8 @@ namespace tp {
 
 // The machine in a web page: the page's canvas, its keys and its sound, and
 // its clock, which stands still while the game is paused or the page
-// hidden. The waits hand
-// control back to the browser (the program is built to sleep there), so
-// the page stays alive while the game waits.
+// hidden. The waits hand control back to the browser (the program is built
+// to sleep there), so the page stays alive while the game waits.
 //
 // Keys reach the sink only inside the waits: the page queues them, a key
 // wait wakes for them, a timed wait takes them when it ends. A held key's
