@@ -241,13 +241,20 @@ Module.page = (function () {
     pausedFor[reason] = paused;
     const pausing = pausedFor.hidden || pausedFor.player;
     canvas.style.filter = pausing ? 'brightness(50%)' : '';
+    // The game hands over its sound up to the pause before the clock stops,
+    // and goes on with it after the clock goes on.
+    const tellGame = (stopped) => {
+      if (Module._tp_web_pause) Module._tp_web_pause(stopped ? 1 : 0);
+    };
     if (pausing && pausedSince === null) {
+      tellGame(true);
       pausedSince = performance.now();
       if (sleeper) clearTimeout(sleeper.timer);
       if (sound.context && sound.context.state === 'running') sound.context.suspend();
     } else if (!pausing && pausedSince !== null) {
       pausedTotal += performance.now() - pausedSince;
       pausedSince = null;
+      tellGame(false);
       if (sound.context && !sound.muted && sound.end > sound.context.currentTime) resumeSound();
       armTimer();
     }
@@ -327,6 +334,7 @@ Module.page = (function () {
       replaying: Module._tp_web_replaying ? Module._tp_web_replaying() !== 0 : false,
       over: over,
       paused: pausedSince !== null,
+      gameMs: now(),
       sound: sound.context ? sound.context.state : 'none',
       muted: sound.muted,
     }),

@@ -112,6 +112,10 @@ EMSCRIPTEN_KEEPALIVE const char* tp_web_recording() {
   return m.game ? m.game->recording.text().c_str() : "";
 }
 
+// The page stops the game's clock (1) or lets it go on (0): the sound
+// follows, as in the window.
+EMSCRIPTEN_KEEPALIVE void tp_web_pause(int paused) { tp::machine().platform.set_paused(paused != 0); }
+
 // How many reads of the keyboard the game has made.
 EMSCRIPTEN_KEEPALIVE double tp_web_reads() {
   const tp::Machine& m = tp::machine();

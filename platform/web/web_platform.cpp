@@ -91,6 +91,14 @@ void WebPlatform::wait_for_key() {
   tp_page_waiting_for_key(0);
 }
 
+void WebPlatform::set_paused(bool paused) {
+  if (paused) {
+    sound_.pause(now());
+  } else {
+    sound_.resume(now());
+  }
+}
+
 void WebPlatform::start_tone(const Tone& tone) { sound_.start_tone(tone, now()); }
 
 void WebPlatform::silence(TimePoint at) { sound_.silence(at, now()); }

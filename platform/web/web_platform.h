@@ -30,6 +30,9 @@ class WebPlatform : public Platform {
   // Ends the running game from its next wait (MachineStop with this status),
   // e.g. to watch a replay the player opened.
   void request_stop(int exit_status, std::string reason);
+  // The page stops the game's clock (hidden, or paused by the player) or
+  // lets it go on; called while the game sleeps.
+  void set_paused(bool paused);
 
  private:
   void take_keys();

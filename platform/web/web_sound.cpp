@@ -76,6 +76,15 @@ void WebSound::silence(TimePoint at, TimePoint now) {
   if (scheduler_) scheduler_->silence(at);
 }
 
+void WebSound::pause(TimePoint at) {
+  catch_up(at);
+  if (scheduler_) scheduler_->pause(at);
+}
+
+void WebSound::resume(TimePoint at) {
+  if (scheduler_) scheduler_->resume(at);
+}
+
 bool WebSound::sounding(TimePoint now) const { return scheduler_ && (now < sounding_until_ || !quiet_); }
 
 }  // namespace tp

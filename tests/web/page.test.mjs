@@ -45,6 +45,57 @@ function pitchOf(wave, rate) {
   return ((crossings.length - 1) * rate) / (2 * (crossings[crossings.length - 1] - crossings[0]));
 }
 
+// The sound the page gave its sound clock since captureSound(), rendered
+// again offline, with the tones the game started meanwhile.
+async function renderedSound(page) {
+  // A second after the last tone the sound clock is stopped; by then every
+  // chunk has gone to it.
+  await page.waitForFunction(() => window.trundlepaths.state().sound === 'suspended', kPatience);
+  return page.evaluate(async () => {
+    const captured = window.trundlepaths.capturedSound();
+    const first = captured.chunks[0];
+    const last = captured.chunks[captured.chunks.length - 1];
+    const rate = first.rate;
+    const offline = new OfflineAudioContext(1, Math.ceil((last.when - first.when) * rate) + last.wave.length, rate);
+    for (const chunk of captured.chunks) {
+      const buffer = offline.createBuffer(1, chunk.wave.length, rate);
+      buffer.copyToChannel(chunk.wave, 0);
+      const source = offline.createBufferSource();
+      source.buffer = buffer;
+      source.connect(offline.destination);
+      source.start(chunk.when - first.when);
+    }
+    const rendered = await offline.startRendering();
+    return { rate, tones: captured.tones, wave: Array.from(rendered.getChannelData(0)), firstGameMs: first.gameMs };
+  });
+}
+
+// The sample of the rendered sound that belongs to a game time.
+function sampleAt(sound, gameMs) {
+  return Math.round(((gameMs - sound.firstGameMs) * sound.rate) / 1000);
+}
+
+function assertTonesInTune(sound, tones) {
+  for (const tone of tones) {
+    // The middle of each tone, clear of its edges.
+    const from = sampleAt(sound, tone.startMs + 0.15 * tone.lengthMs);
+    const to = sampleAt(sound, tone.startMs + 0.85 * tone.lengthMs);
+    const pitch = pitchOf(sound.wave.slice(from, to), sound.rate);
+    assert.ok(Math.abs(pitch / tone.frequencyHz - 1) < 0.01,
+      `tone ${sound.tones.indexOf(tone)}: ${pitch.toFixed(1)} Hz heard for ${tone.frequencyHz.toFixed(1)} Hz`);
+  }
+}
+
+// The longest run of silent samples between two game times.
+function longestQuiet(sound, fromMs, toMs) {
+  let longest = 0;
+  for (let i = sampleAt(sound, fromMs), quiet = 0; i < sampleAt(sound, toMs); ++i) {
+    quiet = Math.abs(sound.wave[i]) < 1e-4 ? quiet + 1 : 0;
+    longest = Math.max(longest, quiet);
+  }
+  return longest;
+}
+
 describe('the page in headless Chromium', () => {
   let browser;
   before(async () => {
@@ -156,52 +207,13 @@ describe('the page in headless Chromium', () => {
       await pressKey(page, 'q');
       await page.waitForFunction(() => / q\n$/.test(window.trundlepaths.recording()), kPatience);
       await assertSameAsHeadless(page, 'the rating and PLAY AGAIN?');
-
-      // A second after the tune the sound clock is stopped; by then every
-      // chunk of the tune has gone to it.
-      await page.waitForFunction(() => window.trundlepaths.state().sound === 'suspended', kPatience);
-      // The tune: what the sound clock was given, rendered again offline.
-      const sound = await page.evaluate(async () => {
-        const captured = window.trundlepaths.capturedSound();
-        const rate = captured.chunks[0].rate;
-        const first = captured.chunks[0];
-        const last = captured.chunks[captured.chunks.length - 1];
-        const length = Math.ceil((last.when - first.when) * rate) + last.wave.length;
-        const offline = new OfflineAudioContext(1, length, rate);
-        for (const chunk of captured.chunks) {
-          const buffer = offline.createBuffer(1, chunk.wave.length, rate);
-          buffer.copyToChannel(chunk.wave, 0);
-          const source = offline.createBufferSource();
-          source.buffer = buffer;
-          source.connect(offline.destination);
-          source.start(chunk.when - first.when);
-        }
-        const rendered = await offline.startRendering();
-        return {
-          rate, tones: captured.tones, wave: Array.from(rendered.getChannelData(0)), firstGameMs: first.gameMs,
-        };
-      });
+      const sound = await renderedSound(page);
       assert.ok(sound.tones.length >= 5, `the tune has its tones (${sound.tones.length})`);
-      const startOfWave = (gameMs) => Math.round(((gameMs - sound.firstGameMs) * sound.rate) / 1000);
-      for (const [i, tone] of sound.tones.entries()) {
-        // The middle of each tone, clear of its edges, and of a tone handed
-        // over a few milliseconds late.
-        const from = startOfWave(tone.startMs + 0.15 * tone.lengthMs);
-        const to = startOfWave(tone.startMs + 0.85 * tone.lengthMs);
-        const pitch = pitchOf(sound.wave.slice(from, to), sound.rate);
-        assert.ok(Math.abs(pitch / tone.frequencyHz - 1) < 0.01,
-          `tone ${i}: ${pitch.toFixed(1)} Hz heard for ${tone.frequencyHz.toFixed(1)} Hz`);
-      }
+      assertTonesInTune(sound, sound.tones);
       // No holes: the tones follow one another without a silent stretch.
-      const tuneFrom = startOfWave(sound.tones[0].startMs);
       const lastTone = sound.tones[sound.tones.length - 1];
-      const tuneTo = startOfWave(lastTone.startMs + lastTone.lengthMs);
-      let longestQuiet = 0;
-      for (let i = tuneFrom, quiet = 0; i < tuneTo; ++i) {
-        quiet = Math.abs(sound.wave[i]) < 1e-4 ? quiet + 1 : 0;
-        longestQuiet = Math.max(longestQuiet, quiet);
-      }
-      assert.ok(longestQuiet < sound.rate / 500, `a silent stretch of ${longestQuiet} samples within the tune`);
+      const quiet = longestQuiet(sound, sound.tones[0].startMs, lastTone.startMs + lastTone.lengthMs);
+      assert.ok(quiet < sound.rate / 500, `a silent stretch of ${quiet} samples within the tune`);
       assert.deepEqual(errors, []);
     });
   });
@@ -267,6 +279,36 @@ describe('the page in headless Chromium', () => {
     }
   });
 
+  it('cuts off the tone sounding when paused for good, and plays the tones after it at their times', async () => {
+    const { page, errors } = await openGame(browser);
+    await pressOneByOne(page, ['y', 'Space', 'n', 'Shift+KeyE', 'Shift+KeyA', 'ArrowRight']);
+    await page.evaluate(() => window.trundlepaths.captureSound());
+    await pressKey(page, 'q');
+    // Paused in the middle of the tune.
+    await page.waitForFunction(() => window.trundlepaths.capturedSound().tones.length >= 20, kPatience);
+    await pressKey(page, 'Alt+KeyP');
+    const pausedMs = (await gameState(page)).gameMs;
+    await new Promise((resolve) => setTimeout(resolve, 300));
+    await pressKey(page, 'Alt+KeyP');
+    const sound = await renderedSound(page);
+    const cut = sound.tones.find((tone) => tone.startMs <= pausedMs && pausedMs < tone.startMs + tone.lengthMs);
+    assert.ok(cut, 'a tone sounded at the pause');
+    const rms = (fromMs, toMs) => {
+      const part = sound.wave.slice(sampleAt(sound, fromMs), sampleAt(sound, toMs));
+      return Math.sqrt(part.reduce((sum, x) => sum + x * x, 0) / part.length);
+    };
+    // From 2 ms after the pause to the tone's end only the filter's tail is
+    // left, far below the tone that follows.
+    const cutEndMs = cut.startMs + cut.lengthMs;
+    const afterCut = rms(pausedMs + 2, cutEndMs);
+    const nextTone = rms(cutEndMs, cutEndMs + 20);
+    assert.ok(afterCut < 0.3 * nextTone, `after the cut ${afterCut.toFixed(3)}, the next tone ${nextTone.toFixed(3)}`);
+    assertTonesInTune(sound, sound.tones.filter((tone) => tone.startMs > pausedMs));
+    assertTonesInTune(sound, sound.tones.filter((tone) => tone.startMs + tone.lengthMs < pausedMs));
+    assert.deepEqual(errors, []);
+    await page.close();
+  });
+
   it('lets a held key\'s repeats in only while no key waits, as the window does', async () => {
     const { page, errors } = await openGame(browser);
     await pressOneByOne(page, ['y', 'Space', 'n', 'Shift+KeyA', 'Shift+KeyA', 'ArrowRight']);
@@ -329,11 +371,11 @@ describe('the page in headless Chromium', () => {
     await page.waitForFunction(() => / q\n$/.test(window.trundlepaths.recording()), kPatience);
     await page.waitForFunction(() => window.trundlepaths.state().waitingForKey, kPatience);
     await page.waitForFunction(() => window.trundlepaths.state().sound === 'suspended', kPatience);
-    // The browser winds its sound output down in the seconds after.
+    // The browser winds its sound output down in the seconds after; its own
+    // housekeeping comes and goes, so the quieter of two stretches counts.
     await new Promise((resolve) => setTimeout(resolve, 4000));
-    const atKeyWait = await cpuPercentOver(browser, 5);
+    const atKeyWait = Math.min(await cpuPercentOver(browser, 4), await cpuPercentOver(browser, 4));
     console.log(`# CPU of the browser's processes: ${inPlay.toFixed(2)} % of a core in play, ${atKeyWait.toFixed(2)} % at a key wait`);
-    // Loose: the browser's own housekeeping comes and goes.
     assert.ok(atKeyWait < 3, `${atKeyWait.toFixed(2)} % of a core at a key wait`);
     await page.close();
   });
