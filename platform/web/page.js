@@ -32,8 +32,10 @@ Module.page = (function () {
   const muteButton = document.getElementById('mute');
 
   // The game's clock: milliseconds of the game not standing still. It
-  // stands still while the page is hidden and while the player pauses it.
-  const pausedFor = { hidden: document.hidden, player: false };
+  // stands still while the page is hidden, while the page's window does not
+  // have the focus (as the game's own window does) and while the player
+  // pauses it.
+  const pausedFor = { hidden: document.hidden, unfocused: false, player: false };
   let pausedSince = document.hidden ? performance.now() : null;
   let pausedTotal = 0;
   function now() {
@@ -114,6 +116,9 @@ Module.page = (function () {
     if (!key) return;
     // Cursor keys, Space, Tab, Backspace and the function keys are the game's.
     event.preventDefault();
+    // Keys typed while the game stands still are not given to it, as in the
+    // window: a recording of the game has nothing to say about the pause.
+    if (pausedSince !== null) return;
     if (over) {
       over = false;
       setStatus('');
@@ -235,11 +240,10 @@ Module.page = (function () {
   }
 
   // While paused the game's sleep is held, its sound stops and its picture
-  // is dimmed to half its brightness, as in the window. Keys still go to the
-  // game's type-ahead, and a key wait still takes its key.
+  // is dimmed to half its brightness, as in the window.
   function setPaused(reason, paused) {
     pausedFor[reason] = paused;
-    const pausing = pausedFor.hidden || pausedFor.player;
+    const pausing = pausedFor.hidden || pausedFor.unfocused || pausedFor.player;
     canvas.style.filter = pausing ? 'brightness(50%)' : '';
     // The game hands over its sound up to the pause before the clock stops,
     // and goes on with it after the clock goes on.
@@ -260,6 +264,8 @@ Module.page = (function () {
     }
   }
   document.addEventListener('visibilitychange', () => setPaused('hidden', document.hidden));
+  window.addEventListener('blur', () => setPaused('unfocused', true));
+  window.addEventListener('focus', () => setPaused('unfocused', false));
   const pauseButton = document.getElementById('pause');
   function togglePause() {
     setPaused('player', !pausedFor.player);

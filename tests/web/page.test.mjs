@@ -157,8 +157,8 @@ describe('the page in headless Chromium', () => {
       await page.click(button.id);
       assert.equal((await gameState(page))[button.field], false, `${button.id} switches off`);
     }
-    // All of them reached the game, paused or not.
-    await page.waitForFunction(() => window.trundlepaths.state().reads === 4, kPatience);
+    await pressOneByOne(page, ['Space', 'Enter']);
+    // Those typed while muted were the game's; those typed while paused were not.
     assert.equal(await page.evaluate(() => window.trundlepaths.recording()),
       'trundlepaths replay 1\n0 space\n1 enter\n2 space\n3 enter\n');
     assert.deepEqual(errors, []);
@@ -246,6 +246,11 @@ describe('the page in headless Chromium', () => {
     const ways = [
       { what: 'while the page is hidden', pause: (page) => setHidden(page, true), goOn: (page) => setHidden(page, false) },
       {
+        what: 'while its window does not have the focus',
+        pause: (page) => page.evaluate(() => window.dispatchEvent(new Event('blur'))),
+        goOn: (page) => page.evaluate(() => window.dispatchEvent(new Event('focus'))),
+      },
+      {
         what: 'while the player pauses with Alt+P', pause: (page) => pressKey(page, 'Alt+KeyP'),
         goOn: (page) => pressKey(page, 'Alt+KeyP'), typeWhilePaused: 'q',
       },
@@ -259,19 +264,15 @@ describe('the page in headless Chromium', () => {
         assert.equal(paused.paused, true);
         const dimming = () => page.evaluate(() => getComputedStyle(document.getElementById('screen')).filter);
         assert.equal(await dimming(), 'brightness(0.5)', 'the picture is dimmed');
-        // A key typed now waits in the type-ahead until the game goes on.
+        // A key typed now is not given to the game, then or later.
         if (way.typeWhilePaused) await pressKey(page, way.typeWhilePaused);
         await new Promise((resolve) => setTimeout(resolve, 500));
         assert.equal((await gameState(page)).reads, paused.reads, 'no step of play while paused');
         const recording = () => page.evaluate(() => window.trundlepaths.recording());
         assert.doesNotMatch(await recording(), / q\n/);
         await way.goOn(page);
-        if (way.typeWhilePaused) {
-          await page.waitForFunction(() => / q\n/.test(window.trundlepaths.recording()), kPatience);
-          assert.match(await recording(), new RegExp(`^${paused.reads} q$`, 'm'), 'read by the first step after the pause');
-        } else {
-          await page.waitForFunction((n) => window.trundlepaths.state().reads > n + 10, kPatience, paused.reads);
-        }
+        await page.waitForFunction((n) => window.trundlepaths.state().reads > n + 10, kPatience, paused.reads);
+        assert.doesNotMatch(await recording(), / q\n/);
         assert.equal(await dimming(), 'none');
         assert.deepEqual(errors, []);
         await page.close();
