@@ -73,6 +73,7 @@ class Screen : public PictureSource {
   // The character stored in a cell of the text screen (a blank in graphics).
   unsigned char text_at(int row, int column) const;
   PictureView picture() const override;
+  PictureChanges changes_since(std::uint64_t version) const override;
 
  private:
   void reset_text_screen(int columns);
@@ -84,7 +85,10 @@ class Screen : public PictureSource {
   void new_line();
   void scroll_up();
   void update_palette();
-  void touch() { ++version_; }
+  // Every change of the picture makes a new version. A change inside an area
+  // is kept for the display, which then needs to show only that area again.
+  void touch(PictureArea area);
+  void touch_everything();
   int picture_width() const;
 
   ScreenMode mode_ = ScreenMode::text;
@@ -109,6 +113,19 @@ class Screen : public PictureSource {
   std::vector<Cell> cells_;
   std::array<Rgb, 16> shown_palette_{};
   std::uint64_t version_ = 1;
+  // The latest changes, oldest first from `oldest_change_`; a change that
+  // touches the newest one joins it.
+  struct Change {
+    std::uint64_t version = 0;
+    PictureArea area;
+  };
+  static constexpr std::size_t kChangesKept = 32;
+  static constexpr int kMostJoined = 40 * kCellSize * kCellSize;
+  std::array<Change, kChangesKept> changes_{};
+  std::size_t oldest_change_ = 0;
+  std::size_t changes_kept_ = 0;
+  // Of the changes after a version older than this some are not kept.
+  std::uint64_t unknown_before_ = 1;
   std::function<void()> bell_;
 };
 

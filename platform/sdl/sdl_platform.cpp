@@ -32,6 +32,21 @@ double wave_height(int volume) {
   return kLoudest * std::clamp(volume, 0, SdlPlatform::kMostVolume) / SdlPlatform::kMostVolume;
 }
 
+// Focus and the pointer leave the window's picture as it was.
+bool window_lost_picture(Uint8 window_event) {
+  switch (window_event) {
+    case SDL_WINDOWEVENT_SHOWN:
+    case SDL_WINDOWEVENT_EXPOSED:
+    case SDL_WINDOWEVENT_RESIZED:
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+    case SDL_WINDOWEVENT_MAXIMIZED:
+    case SDL_WINDOWEVENT_RESTORED:
+      return true;
+    default:
+      return false;
+  }
+}
+
 }  // namespace
 
 struct SdlPlatform::Devices {
@@ -51,7 +66,7 @@ SdlPlatform::SdlPlatform(Options options)
     throw SdlUnavailable(std::string("no display to open a window on") + kHeadlessHint);
   }
   try {
-    devices_->window.emplace(options_.fullscreen, options_.integer_scale);
+    devices_->window.emplace(options_.fullscreen, options_.integer_scale, options_.present);
   } catch (const std::exception& failure) {
     SDL_Quit();
     throw SdlUnavailable(failure.what() + std::string(kHeadlessHint));
@@ -75,6 +90,8 @@ SdlPlatform::~SdlPlatform() {
 
 bool SdlPlatform::has_sound() const { return devices_->audio.has_value(); }
 
+PresentWay SdlPlatform::present_way() const { return devices_->window->way(); }
+
 void SdlPlatform::attach(KeySink& keys, const PictureSource& picture) {
   keys_ = &keys;
   picture_ = &picture;
@@ -97,7 +114,7 @@ void SdlPlatform::take(const void* raw) {
       throw MachineStop(exit_status::kOk, "the window was closed");
     case SDL_WINDOWEVENT:
       if (event.window.event == SDL_WINDOWEVENT_CLOSE) throw MachineStop(exit_status::kOk, "the window was closed");
-      must_redraw_ = true;
+      if (window_lost_picture(event.window.event)) must_redraw_ = true;
       break;
     case SDL_AUDIODEVICEREMOVED:
       // A sound device unplugged mid-game: the game plays on silently, with
@@ -140,7 +157,8 @@ TimePoint SdlPlatform::present_if_due(TimePoint now) {
   if (view.version == presented_version_ && !must_redraw_) return kNever;
   if (now < next_present_) return next_present_;
   const auto present_start = std::chrono::steady_clock::now();
-  devices_->window->present(view);
+  devices_->window->present(view, must_redraw_ ? PictureChanges::everything()
+                                              : picture_->changes_since(presented_version_));
   time_presenting_ += std::chrono::steady_clock::now() - present_start;
   presented_version_ = view.version;
   ++presents_;

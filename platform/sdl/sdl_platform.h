@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "platform/sdl/present_way.h"
 #include "services/machine_stop.h"
 #include "services/platform.h"
 
@@ -42,6 +43,9 @@ class SdlPlatform : public Platform {
     bool mute = false;
     // Act as a machine whose only display adapter is monochrome.
     bool monochrome = false;
+    // How the picture reaches the display; automatic also heeds
+    // $TRUNDLEPATHS_PRESENT.
+    PresentWay present = PresentWay::automatic;
   };
 
   // Opens the window and the sound device. Throws SdlUnavailable when there
@@ -61,6 +65,8 @@ class SdlPlatform : public Platform {
   bool has_colour_graphics() override { return !options_.monochrome; }
 
   bool has_sound() const;
+  // The way the window shows the picture: surface or renderer.
+  PresentWay present_way() const;
   // The picture version last put on the display, and how many pictures
   // have been put there.
   std::uint64_t presented_version() const { return presented_version_; }
@@ -90,6 +96,7 @@ class SdlPlatform : public Platform {
   std::uint64_t presented_version_ = 0;
   std::uint64_t presents_ = 0;
   Duration time_presenting_{};
+  // The window lost its picture and must be shown whole again.
   bool must_redraw_ = true;
   bool key_delivered_ = false;
   TimePoint next_present_{};
