@@ -6,6 +6,8 @@
 #include <string_view>
 #include <variant>
 
+#include "platform/sdl/present_way.h"
+
 namespace tp {
 
 // What the command line asks of the platform. The game itself never sees any
@@ -21,6 +23,7 @@ struct Options {
   bool mute = false;
   // Act as a machine whose only display is monochrome.
   bool monochrome = false;
+  PresentWay present = PresentWay::automatic;
 
   std::optional<std::string> record_path;
   std::optional<std::string> replay_path;

@@ -14,6 +14,7 @@ WindowEnd run_window(const Options& options, const std::function<void(Services&)
   window.volume = options.volume.value_or(SdlPlatform::kDefaultVolume);
   window.mute = options.mute;
   window.monochrome = options.monochrome;
+  window.present = options.present;
 
   std::unique_ptr<SdlPlatform> platform;
   try {

@@ -20,7 +20,7 @@ int circle_scale(int t) { return (213 * t + 128) / 256; }
 
 // The pixels from corner to corner, both included, as far as they lie on the
 // screen; computed wide, as points far off the screen are allowed.
-PictureArea area_between(std::int64_t left, std::int64_t top, std::int64_t right, std::int64_t bottom) {
+inline PictureArea area_between(std::int64_t left, std::int64_t top, std::int64_t right, std::int64_t bottom) {
   const auto on_x = [](std::int64_t x) { return static_cast<int>(std::clamp<std::int64_t>(x, 0, Screen::kGraphicsWidth)); };
   const auto on_y = [](std::int64_t y) { return static_cast<int>(std::clamp<std::int64_t>(y, 0, Screen::kGraphicsHeight)); };
   return PictureArea{on_x(left), on_y(top), on_x(right + 1), on_y(bottom + 1)};

@@ -4,13 +4,6 @@
 
 namespace tp {
 
-PictureArea PictureArea::joined(const PictureArea& other) const {
-  if (empty()) return other;
-  if (other.empty()) return *this;
-  return PictureArea{std::min(left, other.left), std::min(top, other.top), std::max(right, other.right),
-                     std::max(bottom, other.bottom)};
-}
-
 PictureChanges PictureChanges::everything() {
   PictureChanges changes;
   changes.all_ = true;

@@ -37,7 +37,12 @@ struct PictureArea {
   bool touches(const PictureArea& other) const {
     return left <= other.right && other.left <= right && top <= other.bottom && other.top <= bottom;
   }
-  PictureArea joined(const PictureArea& other) const;
+  PictureArea joined(const PictureArea& other) const {
+    if (empty()) return other;
+    if (other.empty()) return *this;
+    return PictureArea{left < other.left ? left : other.left, top < other.top ? top : other.top,
+                       right > other.right ? right : other.right, bottom > other.bottom ? bottom : other.bottom};
+  }
   friend bool operator==(const PictureArea&, const PictureArea&) = default;
 };
 

@@ -19,47 +19,8 @@ void Screen::clear_pixels(std::uint8_t value) {
   touch_everything();
 }
 
-void Screen::touch_everything() {
-  ++version_;
-  changes_kept_ = 0;
-  unknown_before_ = version_;
-}
-
-void Screen::touch(PictureArea area) {
-  ++version_;
-  area = PictureArea{std::max(area.left, 0), std::max(area.top, 0), std::min(area.right, picture_width()),
-                     std::min(area.bottom, int{kGraphicsHeight})};
-  if (area.empty()) return;
-  if (changes_kept_ > 0) {
-    // Small neighbours join (a line of text, the ball's two places); a small
-    // change never joins a large one, which would have to be shown again.
-    Change& newest = changes_[(oldest_change_ + changes_kept_ - 1) % kChangesKept];
-    const PictureArea joined = newest.area.joined(area);
-    if (newest.area.touches(area) && newest.area.pixels() <= kMostJoined &&
-        joined.pixels() <= newest.area.pixels() + area.pixels()) {
-      newest = Change{version_, joined};
-      return;
-    }
-  }
-  if (changes_kept_ == kChangesKept) {
-    unknown_before_ = changes_[oldest_change_].version;
-    oldest_change_ = (oldest_change_ + 1) % kChangesKept;
-    --changes_kept_;
-  }
-  changes_[(oldest_change_ + changes_kept_) % kChangesKept] = Change{version_, area};
-  ++changes_kept_;
-}
-
 PictureChanges Screen::changes_since(std::uint64_t version) const {
-  if (version == version_) return {};
-  if (version < unknown_before_ || version > version_) return PictureChanges::everything();
-  PictureChanges changes;
-  for (std::size_t i = changes_kept_; i > 0; --i) {
-    const Change& change = changes_[(oldest_change_ + i - 1) % kChangesKept];
-    if (change.version <= version) break;
-    changes.add(change.area);
-  }
-  return changes;
+  return changes_.since(version, version_, picture_width());
 }
 
 void Screen::reset_text_screen(int columns) {
@@ -167,7 +128,7 @@ void Screen::write_cell(int row, int column, unsigned char code) {
     const std::uint8_t bits = glyph[static_cast<std::size_t>(dy)];
     for (int dx = 0; dx < kCellSize; ++dx) line[dx] = (bits & (0x80 >> dx)) ? ink : paper;
   }
-  touch(PictureArea{left, top, left + kCellSize, top + kCellSize});
+  touch_cell(row, column);
 }
 
 void Screen::scroll_up() {

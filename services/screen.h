@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "services/change_log.h"
 #include "services/path_language.h"
 #include "services/picture.h"
 
@@ -87,8 +88,12 @@ class Screen : public PictureSource {
   void update_palette();
   // Every change of the picture makes a new version. A change inside an area
   // is kept for the display, which then needs to show only that area again.
-  void touch(PictureArea area);
-  void touch_everything();
+  void touch(const PictureArea& area) {
+    ++version_;
+    if (!area.empty()) changes_.record(area, version_);
+  }
+  void touch_cell(int row, int column) { changes_.record_cell(column - 1, row - 1, ++version_); }
+  void touch_everything() { changes_.record_everything(++version_); }
   int picture_width() const;
 
   ScreenMode mode_ = ScreenMode::text;
@@ -113,19 +118,7 @@ class Screen : public PictureSource {
   std::vector<Cell> cells_;
   std::array<Rgb, 16> shown_palette_{};
   std::uint64_t version_ = 1;
-  // The latest changes, oldest first from `oldest_change_`; a change that
-  // touches the newest one joins it.
-  struct Change {
-    std::uint64_t version = 0;
-    PictureArea area;
-  };
-  static constexpr std::size_t kChangesKept = 32;
-  static constexpr int kMostJoined = 40 * kCellSize * kCellSize;
-  std::array<Change, kChangesKept> changes_{};
-  std::size_t oldest_change_ = 0;
-  std::size_t changes_kept_ = 0;
-  // Of the changes after a version older than this some are not kept.
-  std::uint64_t unknown_before_ = 1;
+  ChangeLog changes_;
   std::function<void()> bell_;
 };
 

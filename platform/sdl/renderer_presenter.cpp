@@ -6,6 +6,7 @@
 #include "platform/sdl/placement.h"
 #include "platform/sdl/presenter.h"
 #include "platform/sdl/real_window_size.h"
+#include "platform/sdl/shown_pixels.h"
 
 // SDL's renderer: the changed pixels go into a texture of the picture's
 // size, and the graphics card scales it into the window every present.
@@ -36,8 +37,18 @@ class RendererPresenter : public Presenter {
   void present(const PictureView& picture, const PictureChanges& changes) override {
     const std::size_t count = static_cast<std::size_t>(picture.width) * static_cast<std::size_t>(picture.height);
     if (count == 0 || picture.pixels.size() < count) return;
-    const bool whole = changes.all() || !texture_ || !shown_.same(picture, picture.width, picture.height);
-    if (whole) take_picture(picture);
+    bool whole = changes.all() || !texture_ || !shown_.same(picture, picture.width, picture.height);
+    PictureChanges drawn = PictureChanges::everything();
+    if (!whole) {
+      drawn = shown_pixels_.differences(picture, changes);
+      if (drawn.none()) return;
+      whole = drawn.all();
+    }
+    if (whole) {
+      take_picture(picture);
+      // Asking the display costs a round trip: only when all is shown again.
+      real_ = real_window_size(window_);
+    }
     if (!texture_) return;
     const int pitch = picture.width * static_cast<int>(sizeof(std::uint32_t));
     const auto update = [&](const PictureArea& area) {
@@ -49,14 +60,13 @@ class RendererPresenter : public Presenter {
     if (whole) {
       update(PictureArea{0, 0, picture.width, picture.height});
     } else {
-      for (const PictureArea& area : changes.areas()) update(area);
+      for (const PictureArea& area : drawn.areas()) update(area);
     }
 
     int output_width = 0, output_height = 0;
     SDL_GetRendererOutputSize(renderer_, &output_width, &output_height);
-    const WindowSize real = real_window_size(window_);
-    const Placement place = place_picture(std::min(output_width, real.width > 0 ? real.width : output_width),
-                                          std::min(output_height, real.height > 0 ? real.height : output_height),
+    const Placement place = place_picture(std::min(output_width, real_.width > 0 ? real_.width : output_width),
+                                          std::min(output_height, real_.height > 0 ? real_.height : output_height),
                                           picture.width, picture.height, integer_scale_);
     const SDL_Rect target{place.x, place.y, place.width, place.height};
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
@@ -73,6 +83,7 @@ class RendererPresenter : public Presenter {
                                    picture.height);
     }
     shown_.remember(picture, picture.width, picture.height);
+    shown_pixels_.take(picture);
     converted_.assign(static_cast<std::size_t>(picture.width) * static_cast<std::size_t>(picture.height), kOpaque);
     // The texture is the picture's own size: one texel a pixel.
     scaler_.place(Placement{0, 0, picture.width, picture.height}, picture.width, picture.height, picture.width,
@@ -87,6 +98,8 @@ class RendererPresenter : public Presenter {
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* texture_ = nullptr;
   ShownPicture shown_;
+  ShownPixels shown_pixels_;
+  WindowSize real_;
   PictureScaler scaler_;
   std::vector<std::uint32_t> converted_;
 };

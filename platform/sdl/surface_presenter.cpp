@@ -6,6 +6,7 @@
 #include "platform/sdl/placement.h"
 #include "platform/sdl/presenter.h"
 #include "platform/sdl/real_window_size.h"
+#include "platform/sdl/shown_pixels.h"
 
 // The window surface: the picture is scaled here into memory the display
 // shares, and only the changed rectangles are sent, so a step of play that
@@ -35,11 +36,15 @@ class SurfacePresenter : public Presenter {
     // A surface lost with a resize is made again at the next present.
     SDL_Surface* surface = SDL_GetWindowSurface(window_);
     if (!surface || surface->format->BytesPerPixel != kBytesPerPixel) return;
-    const WindowSize real = real_window_size(window_);
-    const int width = std::min(surface->w, real.width > 0 ? real.width : surface->w);
-    const int height = std::min(surface->h, real.height > 0 ? real.height : surface->h);
-    const bool whole = changes.all() || surface != surface_ || !shown_.same(picture, width, height);
-    if (whole) take_surface(surface, picture, width, height);
+    bool whole = changes.all() || surface != surface_ || surface->w != surface_width_ ||
+                 surface->h != surface_height_ || !shown_.same(picture, shown_.target_width, shown_.target_height);
+    PictureChanges drawn = PictureChanges::everything();
+    if (!whole) {
+      drawn = shown_pixels_.differences(picture, changes);
+      if (drawn.none()) return;
+      whole = drawn.all();
+    }
+    if (whole) take_surface(surface, picture);
 
     if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
     auto* const pixels = static_cast<std::uint32_t*>(surface->pixels);
@@ -48,9 +53,9 @@ class SurfacePresenter : public Presenter {
       SDL_FillRect(surface, nullptr, black_);
       scaler_.draw(picture, PictureArea{0, 0, picture.width, picture.height}, pixels, surface->pitch);
     } else {
-      for (const PictureArea& area : changes.areas()) {
-        const TargetArea drawn = scaler_.draw(picture, area, pixels, surface->pitch);
-        if (!drawn.empty()) rects_.push_back(SDL_Rect{drawn.x, drawn.y, drawn.width, drawn.height});
+      for (const PictureArea& area : drawn.areas()) {
+        const TargetArea target = scaler_.draw(picture, area, pixels, surface->pitch);
+        if (!target.empty()) rects_.push_back(SDL_Rect{target.x, target.y, target.width, target.height});
       }
     }
     if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
@@ -62,9 +67,17 @@ class SurfacePresenter : public Presenter {
   }
 
  private:
-  void take_surface(SDL_Surface* surface, const PictureView& picture, int width, int height) {
+  // The picture is placed in the part of the surface that the window really
+  // shows; asking the display costs a round trip, so only here.
+  void take_surface(SDL_Surface* surface, const PictureView& picture) {
     surface_ = surface;
+    surface_width_ = surface->w;
+    surface_height_ = surface->h;
+    const WindowSize real = real_window_size(window_);
+    const int width = std::min(surface->w, real.width > 0 ? real.width : surface->w);
+    const int height = std::min(surface->h, real.height > 0 ? real.height : surface->h);
     shown_.remember(picture, width, height);
+    shown_pixels_.take(picture);
     scaler_.place(place_picture(width, height, picture.width, picture.height, integer_scale_), picture.width,
                   picture.height, width, height);
     std::vector<std::uint32_t> colours;
@@ -78,6 +91,9 @@ class SurfacePresenter : public Presenter {
   SDL_Window* window_;
   bool integer_scale_;
   SDL_Surface* surface_ = nullptr;
+  int surface_width_ = 0;
+  int surface_height_ = 0;
+  ShownPixels shown_pixels_;
   ShownPicture shown_;
   PictureScaler scaler_;
   std::uint32_t black_ = 0;

@@ -20,11 +20,19 @@ namespace {
 using testing::copy_picture;
 using testing::PictureCopy;
 
+// The 8 x 8 cells that hold an area: changes are kept cell by cell.
+PictureArea cells_of(const PictureArea& area) {
+  if (area.empty()) return {};
+  return PictureArea{area.left / 8 * 8, area.top / 8 * 8, (area.right + 7) / 8 * 8, (area.bottom + 7) / 8 * 8};
+}
+
 // Every pixel that differs between the two pictures lies inside the changes,
-// and the changes keep inside `bounds`. The message names the first fault.
+// and the changes keep inside the cells of `drawn`. The message names the
+// first fault.
 ::testing::AssertionResult changes_cover(const PictureCopy& before, const PictureCopy& after,
-                                         const PictureChanges& changes, const PictureArea& bounds) {
+                                         const PictureChanges& changes, const PictureArea& drawn) {
   if (changes.all()) return ::testing::AssertionFailure() << "everything is said to have changed";
+  const PictureArea bounds = cells_of(drawn);
   for (const PictureArea& area : changes.areas()) {
     if (area.joined(bounds) != bounds) {
       return ::testing::AssertionFailure() << "an area reaches outside (" << bounds.left << ", " << bounds.top
@@ -46,7 +54,7 @@ using testing::PictureCopy;
 struct DrawingCase {
   const char* name;
   std::function<void(Screen&)> draw;
-  PictureArea bounds;  // what the changes may cover at most
+  PictureArea bounds;  // what was drawn: the changes may cover its cells at most
 };
 
 // Maze H on the graphics screen, as in play.
@@ -151,23 +159,24 @@ INSTANTIATE_TEST_SUITE_P(
                       WholeChangeCase{"ControlCodeTwelve", [](Screen& s) { s.print_text("\x0c", false); }}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(PictureChanges, SinceAnOlderVersionAreEverythingOnceTooManyWereMade) {
+TEST(PictureChanges, SinceAVersionHoldWhatCameAfterItOnly) {
   testing::Machine m;
   Screen& s = m.screen();
   s.enter_graphics_mode();
   const std::uint64_t start = s.picture().version;
   std::uint64_t near_the_end = start;
-  // Points three pixels apart never join.
   for (int i = 0; i < 100; ++i) {
     if (i == 95) near_the_end = s.picture().version;
-    s.plot_point(3 * i, 10, 1);
+    s.plot_point(3 * i, 10 + i, 1);
   }
-  EXPECT_TRUE(s.changes_since(start).all());
+  const PictureChanges all_of_them = s.changes_since(start);
+  ASSERT_FALSE(all_of_them.all());
+  for (int i = 0; i < 100; ++i) EXPECT_TRUE(all_of_them.covers(3 * i, 10 + i)) << i;
   const PictureChanges recent = s.changes_since(near_the_end);
   ASSERT_FALSE(recent.all());
-  EXPECT_TRUE(recent.covers(3 * 99, 10));
-  EXPECT_TRUE(recent.covers(3 * 95, 10));
-  EXPECT_FALSE(recent.covers(3 * 90, 10));
+  for (int i = 95; i < 100; ++i) EXPECT_TRUE(recent.covers(3 * i, 10 + i)) << i;
+  EXPECT_FALSE(recent.covers(3 * 90, 10 + 90));
+  EXPECT_FALSE(recent.covers(3 * 10, 10 + 10));
 }
 
 TEST(PictureChanges, OfAVersionNeverMadeAreEverything) {
