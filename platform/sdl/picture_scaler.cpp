@@ -6,16 +6,21 @@
 namespace tp {
 namespace {
 
-// The first of `length` target pixels, spread over `count` picture pixels,
-// that shows picture pixel `index` or one after it.
-int first_showing(int index, int count, int length) {
-  return static_cast<int>((std::int64_t{index} * length + count - 1) / count);
-}
-
+// Target pixel i of `length` spread over `count` picture pixels shows the
+// picture pixel under its centre: (2i + 1) * count / (2 * length).
 std::vector<int> sources(int length, int count) {
   std::vector<int> source(static_cast<std::size_t>(std::max(length, 0)));
-  for (int i = 0; i < length; ++i) source[static_cast<std::size_t>(i)] = static_cast<int>(std::int64_t{i} * count / length);
+  for (int i = 0; i < length; ++i) {
+    source[static_cast<std::size_t>(i)] = static_cast<int>((2 * std::int64_t{i} + 1) * count / (2 * std::int64_t{length}));
+  }
   return source;
+}
+
+// The first target pixel that shows picture pixel `index` or one after it.
+int first_showing(int index, int count, int length) {
+  const std::int64_t numerator = 2 * std::int64_t{length} * index - count;
+  if (numerator <= 0) return 0;
+  return static_cast<int>((numerator + 2 * std::int64_t{count} - 1) / (2 * std::int64_t{count}));
 }
 
 }  // namespace

@@ -20,9 +20,8 @@ struct TargetArea {
 };
 
 // Puts picture pixels into a target of 32-bit pixels (a window surface or a
-// texture), scaled to a placement by the nearest picture pixel: the target
-// pixel at (x, y) of the placement shows picture pixel
-// (x * picture width / placement width, y * picture height / placement height).
+// texture), scaled to a placement by the nearest picture pixel: each target
+// pixel shows the picture pixel under its centre.
 // Each colour number goes through a table of the target's pixel values.
 class PictureScaler {
  public:

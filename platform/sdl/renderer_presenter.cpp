@@ -1,5 +1,6 @@
 #include <SDL.h>
 
+#include <string_view>
 #include <vector>
 
 #include "platform/sdl/picture_scaler.h"
@@ -26,6 +27,9 @@ class RendererPresenter : public Presenter {
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
     renderer_ = SDL_CreateRenderer(window_, -1, 0);
     if (!renderer_) throw sdl_failure("cannot draw in the window");
+    SDL_RendererInfo info{};
+    rows_from_bottom_ = SDL_GetRendererInfo(renderer_, &info) == 0 && info.name &&
+                        std::string_view(info.name).starts_with("opengl");
   }
   ~RendererPresenter() override {
     if (texture_) SDL_DestroyTexture(texture_);
@@ -65,9 +69,12 @@ class RendererPresenter : public Presenter {
 
     int output_width = 0, output_height = 0;
     SDL_GetRendererOutputSize(renderer_, &output_width, &output_height);
-    const Placement place = place_picture(std::min(output_width, real_.width > 0 ? real_.width : output_width),
-                                          std::min(output_height, real_.height > 0 ? real_.height : output_height),
-                                          picture.width, picture.height, integer_scale_);
+    const int shown_height = std::min(output_height, real_.height > 0 ? real_.height : output_height);
+    Placement place = place_picture(std::min(output_width, real_.width > 0 ? real_.width : output_width),
+                                    shown_height, picture.width, picture.height, integer_scale_);
+    // OpenGL counts from the bottom of the size SDL believes in, so the part
+    // the window really shows is that size's bottom.
+    if (rows_from_bottom_) place.y += output_height - shown_height;
     const SDL_Rect target{place.x, place.y, place.width, place.height};
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
@@ -100,6 +107,7 @@ class RendererPresenter : public Presenter {
   ShownPicture shown_;
   ShownPixels shown_pixels_;
   WindowSize real_;
+  bool rows_from_bottom_ = false;
   PictureScaler scaler_;
   std::vector<std::uint32_t> converted_;
 };
