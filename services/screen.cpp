@@ -1,12 +1,35 @@
 #include "services/screen.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cstring>
 
 #include "services/colours.h"
 #include "services/font.h"
 
 namespace tp {
+namespace {
+
+constexpr std::uint64_t kEveryByte = 0x0101010101010101u;
+
+// For each row of a glyph, its eight pixels as bytes in memory order, 0xFF
+// where the glyph has ink (its high bit is the leftmost pixel), so that a row
+// of a character is written in one go.
+constexpr std::array<std::uint64_t, 256> glyph_row_bytes() {
+  std::array<std::uint64_t, 256> table{};
+  for (unsigned bits = 0; bits < 256; ++bits) {
+    for (unsigned dx = 0; dx < 8; ++dx) {
+      if (!(bits & (0x80u >> dx))) continue;
+      const unsigned byte = std::endian::native == std::endian::little ? dx : 7 - dx;
+      table[bits] |= std::uint64_t{0xFF} << (8 * byte);
+    }
+  }
+  return table;
+}
+constexpr std::array<std::uint64_t, 256> kGlyphRowBytes = glyph_row_bytes();
+
+}  // namespace
 
 Screen::Screen() { reset_text_screen(80); }
 
@@ -123,10 +146,12 @@ void Screen::write_cell(int row, int column, unsigned char code) {
   const int stride = picture_width();
   const int left = (column - 1) * kCellSize;
   const int top = (row - 1) * kCellSize;
+  const std::uint64_t ink_row = kEveryByte * ink;
+  const std::uint64_t paper_row = kEveryByte * paper;
   for (int dy = 0; dy < kCellSize; ++dy) {
-    std::uint8_t* line = &pixels_[static_cast<std::size_t>((top + dy) * stride + left)];
-    const std::uint8_t bits = glyph[static_cast<std::size_t>(dy)];
-    for (int dx = 0; dx < kCellSize; ++dx) line[dx] = (bits & (0x80 >> dx)) ? ink : paper;
+    const std::uint64_t ink_bytes = kGlyphRowBytes[glyph[static_cast<std::size_t>(dy)]];
+    const std::uint64_t row_pixels = (ink_row & ink_bytes) | (paper_row & ~ink_bytes);
+    std::memcpy(&pixels_[static_cast<std::size_t>((top + dy) * stride + left)], &row_pixels, sizeof row_pixels);
   }
   touch_cell(row, column);
 }
