@@ -10,6 +10,7 @@
 #include "platform/sdl/sdl_audio.h"
 #include "platform/sdl/sdl_keys.h"
 #include "platform/sdl/sdl_window.h"
+#include "platform/sdl/x_event_wait.h"
 
 namespace tp {
 namespace {
@@ -51,6 +52,7 @@ bool window_lost_picture(Uint8 window_event) {
 
 struct SdlPlatform::Devices {
   std::optional<SdlWindow> window;
+  std::optional<XEventWait> x_events;
   std::optional<SdlAudio> audio;
 };
 
@@ -71,6 +73,7 @@ SdlPlatform::SdlPlatform(Options options)
     SDL_Quit();
     throw SdlUnavailable(failure.what() + std::string(kHeadlessHint));
   }
+  devices_->x_events.emplace(devices_->window->handle());
   refresh_ = std::chrono::duration_cast<Duration>(std::chrono::duration<double>(devices_->window->refresh_seconds()));
   SDL_StartTextInput();
   if (!options_.mute) {
@@ -167,25 +170,35 @@ TimePoint SdlPlatform::present_if_due(TimePoint now) {
   return kNever;
 }
 
-void SdlPlatform::sleep_for_event(TimePoint until) {
+bool SdlPlatform::sleep_for_event(TimePoint until) {
   SDL_Event event;
   int got = 0;
   if (until == kNever) {
     got = SDL_WaitEvent(&event);
   } else {
     const auto left = std::chrono::ceil<std::chrono::milliseconds>(until - now()).count();
-    got = SDL_WaitEventTimeout(&event, static_cast<int>(std::max<std::int64_t>(left, 1)));
+    const int timeout_ms = static_cast<int>(std::max<std::int64_t>(left, 1));
+    if (devices_->x_events && devices_->x_events->usable()) {
+      if (!devices_->x_events->sleep(timeout_ms)) return false;
+      take_events();
+      return true;
+    }
+    got = SDL_WaitEventTimeout(&event, timeout_ms);
   }
   if (got) take(&event);
+  return got != 0;
 }
 
 void SdlPlatform::wait_until(TimePoint deadline) {
+  // Asking the X server for events costs a round of calls each time, and SDL
+  // has just asked when a sleep ends with none; so only after an event.
+  bool look_for_events = true;
   for (;;) {
-    take_events();
+    if (look_for_events) take_events();
     const TimePoint time = now();
     const TimePoint present_due = present_if_due(time);
     if (time >= deadline) return;
-    sleep_for_event(std::min(deadline, present_due));
+    look_for_events = sleep_for_event(std::min(deadline, present_due));
   }
 }
 

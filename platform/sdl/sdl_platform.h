@@ -85,8 +85,9 @@ class SdlPlatform : public Platform {
   // Presents a changed picture if a refresh has passed since the last one;
   // returns when the next present is due, or kNever when nothing waits.
   TimePoint present_if_due(TimePoint now);
-  // Sleeps until an event or the time, whichever comes first.
-  void sleep_for_event(TimePoint until);
+  // Sleeps until an event or the time, whichever comes first; true if an
+  // event came (and was taken).
+  bool sleep_for_event(TimePoint until);
 
   Options options_;
   std::chrono::steady_clock::time_point created_;

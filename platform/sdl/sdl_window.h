@@ -30,6 +30,7 @@ class SdlWindow {
   // How long one picture of the display lasts.
   double refresh_seconds() const;
   Uint32 id() const;
+  SDL_Window* handle() const { return window_; }
   // The way taken: surface or renderer.
   PresentWay way() const { return way_; }
 

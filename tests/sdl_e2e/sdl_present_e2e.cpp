@@ -17,10 +17,10 @@
 #include <iostream>
 #include <optional>
 #include <string>
-#include <thread>
 
 #include "maze/show_maze.h"
 #include "platform/sdl/sdl_platform.h"
+#include "sdl_game_e2e/check_log.h"
 #include "sdl_game_e2e/child_process.h"
 #include "sdl_game_e2e/rgb_picture.h"
 #include "sdl_game_e2e/window_match.h"
@@ -35,22 +35,6 @@ constexpr auto kWholeCheckLimit = 100s;
 constexpr std::size_t kMismatchesShown = 6;
 // Time for the window to show a change, and for X to carry out a request.
 constexpr auto kSettle = 150ms;
-
-int failures = 0;
-
-bool check(bool ok, const std::string& what) {
-  std::cout << (ok ? "ok     " : "FAILED ") << what << std::endl;
-  if (!ok) ++failures;
-  return ok;
-}
-
-void start_watchdog() {
-  std::thread([] {
-    std::this_thread::sleep_for(kWholeCheckLimit);
-    std::cout << "FAILED the check did not finish within " << kWholeCheckLimit.count() << " s" << std::endl;
-    std::_Exit(1);
-  }).detach();
-}
 
 RgbPicture as_rgb(const PictureView& view) {
   RgbPicture picture{view.width, view.height, {}};
@@ -68,8 +52,7 @@ struct Tools {
 
 class PresentCheck {
  public:
-  PresentCheck(Tools tools, SdlPlatform& platform, Services& machine)
-      : tools_(std::move(tools)), platform_(platform), machine_(machine) {}
+  PresentCheck(Tools tools, Services& machine) : tools_(std::move(tools)), machine_(machine) {}
 
   // Lets the window present, then compares its grab with the picture.
   void shows(const std::string& after) {
@@ -112,14 +95,13 @@ class PresentCheck {
 
  private:
   Tools tools_;
-  SdlPlatform& platform_;
   Services& machine_;
 };
 
 std::string first_line(const std::string& text) { return text.substr(0, text.find('\n')); }
 
 int run_check(Tools tools) {
-  start_watchdog();
+  start_watchdog(kWholeCheckLimit);
   char pattern[] = "/tmp/sdl_present_e2e.XXXXXX";
   if (!check(mkdtemp(pattern) != nullptr, "a scratch folder is made")) return 1;
   tools.scratch = pattern;
@@ -137,7 +119,7 @@ int run_check(Tools tools) {
     const Finished search = run_to_end({tools.xdotool, "search", "--sync", "--name", "^TRUNDLEPATHS$"}, 20s);
     tools.window = first_line(search.output);
     if (!check(search.ok && !tools.window.empty(), "a window titled TRUNDLEPATHS is open")) return 1;
-    PresentCheck window(tools, platform, machine);
+    PresentCheck window(tools, machine);
 
     screen.set_text_cursor(3, 5);
     screen.print_text("THE TEXT SCREEN, EIGHTY COLUMNS WIDE", true);
