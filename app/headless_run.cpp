@@ -29,7 +29,11 @@ HeadlessOutcome run_headless(const HeadlessSettings& settings, const PrepareMach
   }
   outcome.reads = services.keyboard.reads_made();
   outcome.game_time = platform.now();
-  outcome.tones = platform.tones();
+  // A tone still waiting for the one before when the machine stopped never
+  // sounds.
+  for (const Tone& tone : platform.tones()) {
+    if (tone.start <= outcome.game_time) outcome.tones.push_back(tone);
+  }
   const PictureView picture = platform.picture();
   outcome.width = picture.width;
   outcome.height = picture.height;

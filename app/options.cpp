@@ -5,11 +5,17 @@
 #include <functional>
 #include <set>
 
+#include "app/quoted_text.h"
+
 namespace tp {
 namespace {
 
 // Longer than any run anyone will wait for, and far inside the clock's range.
 constexpr double kLongestMaxTime = 1e9;
+
+// What only a window has: a run without one would quietly ignore them.
+constexpr std::string_view kWindowOnly[] = {"--fullscreen", "--integer-scale", "--volume",
+                                            "--mute",       "--no-focus-pause", "--no-settings"};
 
 struct OptionRule {
   std::string_view name;
@@ -17,8 +23,6 @@ struct OptionRule {
   // Applies the option; returns an error line or nothing.
   std::function<std::optional<std::string>(Options&, std::string_view value)> apply;
 };
-
-std::string quoted(std::string_view text) { return "'" + std::string(text) + "'"; }
 
 std::optional<std::string> set_path(std::optional<std::string>& target, std::string_view name,
                                     std::string_view value) {
@@ -70,6 +74,8 @@ const std::vector<OptionRule>& option_rules() {
       {"--integer-scale", false, [](Options& o, std::string_view) { return set_flag(o.integer_scale); }},
       {"--volume", true, set_volume},
       {"--mute", false, [](Options& o, std::string_view) { return set_flag(o.mute); }},
+      {"--no-focus-pause", false, [](Options& o, std::string_view) { return set_flag(o.no_focus_pause); }},
+      {"--no-settings", false, [](Options& o, std::string_view) { return set_flag(o.no_settings); }},
       {"--monochrome", false, [](Options& o, std::string_view) { return set_flag(o.monochrome); }},
       {"--present", true, set_present},
       {"--record", true, [](Options& o, std::string_view v) { return set_path(o.record_path, "--record", v); }},
@@ -97,6 +103,12 @@ std::optional<std::string> check_combination(const Options& options, const std::
       if (given.contains(name)) return "option " + quoted(name) + " works only with '--headless'";
     }
   }
+  if (options.headless) {
+    for (std::string_view name : kWindowOnly) {
+      if (given.contains(name)) return "option " + quoted(name) + " does nothing with '--headless'";
+    }
+  }
+  if (options.mute && options.volume) return "option '--volume' does nothing with '--mute'";
   const std::optional<std::string>* outputs[] = {&options.record_path, &options.screenshot_path, &options.wav_path};
   for (std::size_t i = 0; i < std::size(outputs); ++i) {
     for (std::size_t j = i + 1; j < std::size(outputs); ++j) {
@@ -157,6 +169,8 @@ std::string usage_text() {
          "      --integer-scale      enlarge the picture by whole numbers only\n"
          "      --volume N           sound volume, 0 to 100\n"
          "      --mute               no sound\n"
+         "      --no-focus-pause     play on while the window does not have the focus\n"
+         "      --no-settings        neither read nor write the settings file\n"
          "      --monochrome         act as a machine with a monochrome-only display\n"
          "      --present WAY        show the picture through the window 'surface' or the\n"
          "                           graphics 'renderer' (default: chosen by itself)\n"
@@ -169,8 +183,8 @@ std::string usage_text() {
          "\n"
          "Without a window:\n"
          "      --headless           run on a virtual clock as fast as possible, with no\n"
-         "                           window and no sound; the run stops when the game waits\n"
-         "                           for a key that nothing will give\n"
+         "                           window, no sound and no settings; the run stops when\n"
+         "                           the game waits for a key that nothing will give\n"
          "      --screenshot FILE    with --headless: save the last picture as a PNG\n"
          "      --wav FILE           with --headless: save the run's sound as a WAV file\n"
          "      --max-time SECONDS   with --headless: stop after this much game time\n"
@@ -179,10 +193,31 @@ std::string usage_text() {
          "  -h, --help               show this help and exit\n"
          "  -V, --version            show the version and exit\n"
          "\n"
+         "The game's keys:\n"
+         "  cursor keys (or H P K M)  steer the ball up, down, left and right\n"
+         "  Q or q                    quit the maze\n"
+         "  Y, N                      answer the questions\n"
+         "  A-E                       choose the level: NOVICE to EXPERT\n"
+         "  A-J, Z                    choose a maze, or Z for the multi-level game\n"
+         "\n"
+         "The window's keys (the game never sees them):\n"
+         "  Alt+Enter                 fullscreen on and off\n"
+         "  Alt+P                     pause and go on (the game also stands still while\n"
+         "                            its window does not have the focus)\n"
+         "  Alt+M                     sound off and on\n"
+         "  Alt+Plus, Alt+Minus       volume up and down by 10\n"
+         "  Alt+S                     save a screenshot in $XDG_PICTURES_DIR, else the\n"
+         "                            current folder\n"
+         "\n"
+         "Settings file: $XDG_CONFIG_HOME/trundlepaths/trundlepaths.conf, else\n"
+         "~/.config/trundlepaths/trundlepaths.conf; lines 'name = value' for volume,\n"
+         "mute, fullscreen, integer_scale, focus_pause, window_width, window_height.\n"
+         "The game writes it when a setting changes; options given here win for the run.\n"
+         "\n"
          "Exit status: 0 the game or the run ended; 1 no display; 2 a wrong command line\n"
          "or an unusable file; 3 the time limit passed; 4 the replay went out of step;\n"
          "5 an output could not be written; 130 or 143 interrupted (Ctrl-C, SIGTERM),\n"
-         "with the recording kept whole and no output half-written.\n";
+         "with the recording kept whole and no output half-written; 70 an internal error.\n";
 }
 
 }  // namespace tp

@@ -16,11 +16,14 @@ struct Options {
   bool help = false;
   bool version = false;
 
-  // The window.
+  // The window. The command line only ever turns these on, so a false one
+  // was not given and the remembered setting holds for the run.
   bool fullscreen = false;
   bool integer_scale = false;
-  std::optional<int> volume;  // 0 to 100; the window's own level when not given
+  std::optional<int> volume;  // 0 to 100; the remembered level when not given
   bool mute = false;
+  bool no_focus_pause = false;  // play on while the window has no focus
+  bool no_settings = false;     // neither read nor write the settings file
   // Act as a machine whose only display is monochrome.
   bool monochrome = false;
   PresentWay present = PresentWay::automatic;

@@ -136,7 +136,7 @@ int run_headless_with(const Options& options, Preparation& prep, std::ostream& o
 }
 
 int run_in_window(const Options& options, Preparation& prep, std::ostream& err) {
-  const WindowEnd end = run_window(options, [&](Services& services) { hook_keyboard(prep, services); });
+  const WindowEnd end = run_window(options, [&](Services& services) { hook_keyboard(prep, services); }, err);
   std::optional<std::string> failure;
   if (prep.recorder) {
     if (end.game_started) {

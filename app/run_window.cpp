@@ -1,20 +1,76 @@
 #include "app/run_window.h"
 
+#include <optional>
+#include <ostream>
+#include <variant>
+
+#include "app/game_icon.h"
+#include "app/remembered_settings.h"
+#include "app/screenshot_file.h"
+#include "app/settings.h"
 #include "frontend/program.h"
 #include "platform/sdl/sdl_platform.h"
 #include "play/game_state.h"
 #include "services/machine_stop.h"
 
 namespace tp {
+namespace {
 
-WindowEnd run_window(const Options& options, const std::function<void(Services&)>& prepare) {
-  SdlPlatform::Options window;
-  window.fullscreen = options.fullscreen;
-  window.integer_scale = options.integer_scale;
-  window.volume = options.volume.value_or(SdlPlatform::kDefaultVolume);
-  window.mute = options.mute;
+constexpr char kProgramName[] = "trundlepaths: ";
+
+// The settings file of a window run, kept up to date with what the player
+// changes. A file that cannot be written costs one line on stderr, once.
+class KeptSettings {
+ public:
+  KeptSettings(const Options& options, std::ostream& err) : err_(err) {
+    if (options.no_settings) return;
+    const std::optional<std::filesystem::path> path = settings_path();
+    if (!path) return;
+    std::vector<std::string> warnings;
+    file_.emplace(SettingsFile::read(*path, warnings));
+    for (const std::string& warning : warnings) err_ << warning << '\n';
+  }
+
+  MachineSettings from_file() const { return file_ ? file_->settings() : MachineSettings{}; }
+
+  void start(const SdlPlatform::Current& at_start) {
+    if (file_) remembered_.emplace(file_->settings(), at_start);
+  }
+
+  void changed(const SdlPlatform::Current& now) {
+    if (!file_ || !remembered_) return;
+    const std::optional<std::string> failure = file_->write(remembered_->after(now));
+    if (failure && !failure_told_) {
+      err_ << kProgramName << "the settings are not kept: " << *failure << '\n';
+      failure_told_ = true;
+    }
+  }
+
+ private:
+  std::ostream& err_;
+  std::optional<SettingsFile> file_;
+  std::optional<RememberedSettings> remembered_;
+  bool failure_told_ = false;
+};
+
+void take_screenshot(const PictureView& picture, std::ostream& err) {
+  const auto saved = save_screenshot(picture, screenshot_folder());
+  if (const auto* path = std::get_if<std::filesystem::path>(&saved)) {
+    err << kProgramName << "screenshot saved to " << path->string() << '\n';
+  } else {
+    err << kProgramName << "no screenshot: " << std::get<std::string>(saved) << '\n';
+  }
+}
+
+}  // namespace
+
+WindowEnd run_window(const Options& options, const std::function<void(Services&)>& prepare, std::ostream& err) {
+  // Declared before the machine, which reports its last settings as it closes.
+  KeptSettings kept(options, err);
+  SdlPlatform::Options window = window_options(settings_for_run(kept.from_file(), options));
   window.monochrome = options.monochrome;
   window.present = options.present;
+  window.icon = icon_of(draw_game_icon().picture());
 
   std::unique_ptr<SdlPlatform> platform;
   try {
@@ -22,6 +78,9 @@ WindowEnd run_window(const Options& options, const std::function<void(Services&)
   } catch (const SdlUnavailable& unavailable) {
     return WindowEnd{unavailable.exit_status, unavailable.what(), false};
   }
+  kept.start(platform->current());
+  platform->on_settings_changed([&kept](const SdlPlatform::Current& now) { kept.changed(now); });
+  platform->on_screenshot([&err](const PictureView& picture) { take_screenshot(picture, err); });
   Services services(*platform);
   GameState game;
   if (prepare) prepare(services);

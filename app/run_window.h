@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <iosfwd>
 #include <string>
 
 #include "app/options.h"
@@ -15,8 +16,10 @@ struct WindowEnd {
   bool game_started = false;
 };
 
-// The game in a window at the real pace, with the window's options.
-// `prepare` hooks the keyboard once the machine exists.
-WindowEnd run_window(const Options& options, const std::function<void(Services&)>& prepare);
+// The game in a window at the real pace, with the window's options and the
+// remembered settings (unless --no-settings), which it keeps up to date.
+// `prepare` hooks the keyboard once the machine exists. Warnings, and where
+// a screenshot went, go to `err`.
+WindowEnd run_window(const Options& options, const std::function<void(Services&)>& prepare, std::ostream& err);
 
 }  // namespace tp

@@ -3,7 +3,8 @@
 set -euo pipefail
 
 packages=(g++ cmake make pkg-config libsdl2-dev libx11-dev libgtest-dev libgmock-dev libpng-dev libbenchmark-dev
-          xvfb xauth xdotool imagemagick clang libclang-rt-14-dev valgrind)
+          xvfb xauth xdotool imagemagick openbox clang libclang-rt-14-dev valgrind
+          dpkg-dev lintian appstream desktop-file-utils)
 
 missing=()
 for p in "${packages[@]}"; do
@@ -28,4 +29,5 @@ fi
 echo "setup: installing ${missing[*]}"
 export DEBIAN_FRONTEND=noninteractive
 "${sudo[@]}" apt-get update -qq
-"${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+# Another apt or dpkg at work on the machine is waited for, not failed on.
+"${sudo[@]}" apt-get install -y -qq -o DPkg::Lock::Timeout=600 --no-install-recommends "${missing[@]}"

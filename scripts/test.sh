@@ -1,26 +1,58 @@
 #!/usr/bin/env bash
 # Sets up what is missing, builds and runs every test: once in Release, once
-# under AddressSanitizer and UndefinedBehaviorSanitizer; then the fuzzers.
+# under AddressSanitizer and UndefinedBehaviorSanitizer; then the fuzzers and
+# the package check (which installs the .deb with dpkg for a moment).
+#   TP_JOBS=N scripts/test.sh   builds and tests N at a time (default: every core)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
-jobs="$(nproc)"
+jobs="${TP_JOBS:-$(nproc)}"
 logs="$(mktemp -d)"
 trap 'rm -rf "$logs"' EXIT
 
-cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release >/dev/null
+# Runs one CTest pass and adds the tests that really ran and passed to the
+# closing count: a pass that finds no tests fails, and a test skipped or
+# disabled is named apart, never counted as passed.
+passed=0
+not_run=0
+run_pass() {
+  local name="$1" build="$2"
+  shift 2
+  ctest --test-dir "$build" --output-on-failure --no-tests=error -j "$jobs" "$@" | tee "$logs/$name.txt"
+  local ran skipped
+  ran="$(grep -cE '^ *[0-9]+/[0-9]+ Test +#[0-9]+: .* Passed +[0-9.]+ sec$' "$logs/$name.txt" || true)"
+  skipped="$(grep -cE '^ *[0-9]+/[0-9]+ Test +#[0-9]+: .*\*\*\*(Skipped|Not Run)' "$logs/$name.txt" || true)"
+  if [ "$ran" -eq 0 ]; then
+    echo "test: the $name pass ran no tests" >&2
+    exit 1
+  fi
+  passed=$((passed + ran))
+  not_run=$((not_run + skipped))
+}
+
+# Every option is given on every configure: a build folder keeps the options
+# of its last configure, whichever script ran it.
+cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release -DTP_SANITIZE=OFF -DTP_WERROR=ON \
+  -DTP_BUILD_TESTS=ON -DTP_BUILD_BENCHMARKS=ON -DTP_FUZZ=OFF >/dev/null
 cmake --build build/release -j "$jobs"
-ctest --test-dir build/release --output-on-failure -j "$jobs" | tee "$logs/release.txt"
+run_pass release build/release
 
-cmake -S . -B build/sanitize -DCMAKE_BUILD_TYPE=Debug -DTP_SANITIZE=ON -DTP_BUILD_BENCHMARKS=OFF >/dev/null
+cmake -S . -B build/sanitize -DCMAKE_BUILD_TYPE=Debug -DTP_SANITIZE=ON -DTP_WERROR=ON \
+  -DTP_BUILD_TESTS=ON -DTP_BUILD_BENCHMARKS=OFF -DTP_FUZZ=OFF >/dev/null
 cmake --build build/sanitize -j "$jobs"
-# The window test runs in the Release pass; the X libraries are not ours to sanitize.
+# The window tests run in the Release pass; the X libraries are not ours to sanitize.
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-  ctest --test-dir build/sanitize --output-on-failure -j "$jobs" -LE sdl | tee "$logs/sanitize.txt"
+  run_pass sanitize build/sanitize -LE sdl
 
-# The path-string parser and the replay reader under libFuzzer, about a minute.
+# The path-string parser, the replay reader and the settings reader under
+# libFuzzer, about a minute and a half.
 scripts/fuzz.sh 30
 
-# One closing line for both passes; reached only when everything passed.
-total="$(grep -ho 'tests failed out of [0-9]*' "$logs"/*.txt | awk '{ n += $5 } END { print n }')"
-echo "tests: $total passed, 0 failed"
+# The .deb through lintian and dpkg, and cmake --install with its uninstall.
+scripts/package_check.sh
+
+if [ "$not_run" -eq 0 ]; then
+  echo "tests: $passed passed, 0 failed"
+else
+  echo "tests: $passed passed, 0 failed, $not_run did not run"
+fi

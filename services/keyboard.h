@@ -43,6 +43,7 @@ class Keyboard : public KeySink {
   KeyString wait_for_key();
 
   void key_pressed(const KeyString& key) override;
+  bool has_waiting_key() const override { return !buffer_.empty(); }
   void add_hook(KeyReadHook& hook) { hooks_.push_back(&hook); }
 
   std::uint64_t reads_made() const { return next_read_; }

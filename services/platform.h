@@ -21,6 +21,9 @@ class KeySink {
  public:
   virtual ~KeySink() = default;
   virtual void key_pressed(const KeyString& key) = 0;
+  // Whether a key waits in the type-ahead: the machine lets the repeats of
+  // a held key in only when none does.
+  virtual bool has_waiting_key() const = 0;
 };
 
 // The only door to the outside world: the clock, the picture, the speaker and

@@ -35,16 +35,26 @@ void Speaker::play_tone(int frequency_hz, double duration_ticks) {
     silence();
     return;
   }
-  TimePoint start = clock_.now();
-  if (start < sounding_until_) {
-    const TimePoint awaited = sounding_until_;
-    clock_.sleep_until(awaited);
-    // The new tone follows the old one without a gap, unless a Ctrl-Break
-    // cut the old one short while we waited.
-    start = sounding_until_ == awaited ? awaited : clock_.now();
-  }
-  const Tone tone{frequency_hz, speaker_timing::timer_divisor(frequency_hz), start,
+  const Tone tone{frequency_hz, speaker_timing::timer_divisor(frequency_hz), clock_.now(),
                   speaker_timing::units_to_duration(units)};
+  if (tone.start >= sounding_until_) {
+    start(tone);
+    return;
+  }
+  // The machine learns the new tone at once, so that it can follow the old
+  // one on the very sample where that ends; then we wait for the old one.
+  Tone queued = tone;
+  queued.start = sounding_until_;
+  start(queued);
+  clock_.sleep_until(queued.start);
+  // A Ctrl-Break while we waited cut off both; the new tone starts now.
+  if (sounding_until_ != queued.start + queued.length) {
+    queued.start = clock_.now();
+    start(queued);
+  }
+}
+
+void Speaker::start(const Tone& tone) {
   platform_.start_tone(tone);
   sounding_until_ = tone.start + tone.length;
 }

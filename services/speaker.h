@@ -28,7 +28,8 @@ std::uint32_t timer_divisor(int frequency_hz);
 }  // namespace speaker_timing
 
 // One tone at a time, queued one deep: a new tone waits for the one before
-// to end, starts right where it ended and lets the game run on.
+// to end, starts right where it ended and lets the game run on. The machine
+// is given the new tone before the wait, with its start at the old one's end.
 class Speaker {
  public:
   Speaker(Platform& platform, Clock& clock) : platform_(platform), clock_(clock) {}
@@ -41,6 +42,8 @@ class Speaker {
   TimePoint sounding_until() const { return sounding_until_; }
 
  private:
+  void start(const Tone& tone);
+
   Platform& platform_;
   Clock& clock_;
   TimePoint sounding_until_{};

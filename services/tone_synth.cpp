@@ -27,16 +27,17 @@ double square_integral(double phase) {
 
 double flushed(double value) { return std::abs(value) < kSilent ? 0.0 : value; }
 
-std::int64_t rounded_samples(std::int64_t nanoseconds, std::int64_t rate) {
-  if (nanoseconds < 0) return -rounded_samples(-nanoseconds, rate);
+}  // namespace
+
+std::int64_t samples_in(Duration duration, int rate) {
+  const std::int64_t nanoseconds = duration.count();
+  if (nanoseconds < 0) return -samples_in(-duration, rate);
   // Far beyond any run's length: keeps the products inside 64 bits.
   constexpr std::int64_t kLongest = std::int64_t{1} << 40;
   const std::int64_t seconds = std::min(nanoseconds / kNanosecondsPerSecond, kLongest);
   const std::int64_t rest = nanoseconds % kNanosecondsPerSecond;
   return seconds * rate + (rest * rate + kNanosecondsPerSecond / 2) / kNanosecondsPerSecond;
 }
-
-}  // namespace
 
 ToneSynth::ToneSynth(Settings settings) : settings_(settings) {
   settings_.sample_rate = std::max(settings_.sample_rate, 1);
@@ -51,28 +52,35 @@ ToneSynth::ToneSynth(Settings settings) : settings_(settings) {
 
 std::int64_t ToneSynth::sample_at(TimePoint at) const {
   if (at == kNever) return INT64_MAX;
-  return rounded_samples((at - settings_.origin).count(), settings_.sample_rate);
+  return samples_in(at - settings_.origin, settings_.sample_rate);
 }
 
 void ToneSynth::schedule(const Tone& tone) {
   if (tone.divisor == 0 || tone.length <= Duration{0}) return;
-  const std::int64_t nominal_start = sample_at(tone.start);
-  const std::int64_t length = sample_at(tone.start + tone.length) - nominal_start;
-  if (length <= 0) return;
+  const std::int64_t start = sample_at(tone.start);
+  schedule_samples(start, sample_at(tone.start + tone.length) - start, tone.divisor);
+}
+
+void ToneSynth::schedule_samples(std::int64_t nominal_start, std::int64_t length, std::uint32_t divisor) {
+  if (divisor == 0 || length <= 0) return;
   // A tone whose start is already rendered (or still taken by a tone that
   // started late) starts at once and keeps its full length.
   std::int64_t earliest = position_;
   if (!queue_.empty()) earliest = std::max(earliest, queue_.back().end);
   const std::int64_t start = std::max(nominal_start, earliest);
-  const double frequency = static_cast<double>(speaker_timing::kTimerHz) / tone.divisor;
+  const double frequency = static_cast<double>(speaker_timing::kTimerHz) / divisor;
   queue_.push_back(Scheduled{start, start + length, frequency / settings_.sample_rate});
 }
 
-void ToneSynth::silence_at(TimePoint at) {
-  const std::int64_t cut = std::max(sample_at(at), position_);
+void ToneSynth::silence_at(TimePoint at) { silence_from(sample_at(at)); }
+
+void ToneSynth::silence_from(std::int64_t sample) {
+  const std::int64_t cut = std::max(sample, position_);
   while (!queue_.empty() && queue_.back().start >= cut) queue_.pop_back();
   for (Scheduled& tone : queue_) tone.end = std::min(tone.end, cut);
 }
+
+void ToneSynth::set_volume(double volume) { settings_.volume = std::clamp(volume, 0.0, 1.0); }
 
 double ToneSynth::next_wave_sample() {
   while (!queue_.empty() && queue_.front().end <= position_) queue_.pop_front();

@@ -9,6 +9,10 @@
 
 namespace tp {
 
+// How many samples at `rate` a stretch of game time takes, to the nearest;
+// exact for any run's length without overflowing.
+std::int64_t samples_in(Duration duration, int rate);
+
 // Turns the speaker's tones into sound: the PC speaker's square wave at the
 // timer's frequency, band-limited so high tones do not alias, through a
 // gentle small-speaker filter. Sample k of the output belongs to game time
@@ -35,12 +39,19 @@ class ToneSynth {
   explicit ToneSynth(Settings settings);
 
   void schedule(const Tone& tone);
+  // The same on the sample clock: `length` samples from sample `start`.
+  void schedule_samples(std::int64_t start, std::int64_t length, std::uint32_t divisor);
   // Cuts off whatever is sounding from that time on.
   void silence_at(TimePoint at);
+  // Cuts off whatever is sounding from that sample on and drops what follows.
+  void silence_from(std::int64_t sample);
+  // From the next sample rendered on; clamped to 0 to 1 like the setting.
+  void set_volume(double volume);
   // Renders the next samples of the timeline.
   void render(std::span<std::int16_t> out);
 
   std::int64_t samples_rendered() const { return position_; }
+  int sample_rate() const { return settings_.sample_rate; }
   // Nothing sounding and nothing to come.
   bool idle() const { return queue_.empty() || queue_.back().end <= position_; }
   // The sample that belongs to a game time (rounded to the nearest).

@@ -1,7 +1,4 @@
-// Draws the program's icon from the game's own picture: maze A on the
-// colour monitor's blue background, with the goal square and the ball just
-// inside the entry, cropped to the frame with one pixel of background all
-// round, and scaled up whole pixels at a time:
+// Writes the program's icon (see app/game_icon.h) as a PNG:
 //
 //   make_icon OUTPUT.png [SCALE]     (SCALE 1 gives 128 x 128)
 #include <cstdlib>
@@ -11,54 +8,15 @@
 #include <variant>
 #include <vector>
 
+#include "app/game_icon.h"
 #include "app/png_writer.h"
-#include "maze/show_maze.h"
-#include "platform/headless/headless_platform.h"
-#include "services/services.h"
 
 namespace tp {
 namespace {
 
-// Maze A's frame runs from (90, 35) to (215, 160).
-constexpr int kCropLeft = 89;
-constexpr int kCropTop = 34;
-constexpr int kCropSize = 128;
-// The ball a few steps into the maze, clear of the walls beside the entry.
-constexpr int kBallX = 92;
-constexpr int kBallY = 157;
-constexpr int kBallRadius = 1;
-constexpr int kBallColour = 1;
-constexpr int kBlueBackground = 1;
-constexpr int kPalette = 1;
-constexpr int kColours = 4;
-
-std::vector<std::uint8_t> icon_pixels(const Screen& screen, int scale) {
-  const int size = kCropSize * scale;
-  std::vector<std::uint8_t> pixels(static_cast<std::size_t>(size * size));
-  for (int y = 0; y < size; ++y)
-    for (int x = 0; x < size; ++x)
-      pixels[static_cast<std::size_t>(y * size + x)] =
-          static_cast<std::uint8_t>(screen.read_pixel(kCropLeft + x / scale, kCropTop + y / scale));
-  return pixels;
-}
-
 int make_icon(const std::string& output, int scale) {
-  HeadlessPlatform platform;
-  Services services(platform);
-  Screen& screen = services.screen;
-  screen.enter_graphics_mode();
-  screen.set_colours(kBlueBackground, kPalette);
-  show_maze(screen, 1);
-  screen.draw_circle(kBallX, kBallY, kBallRadius, kBallColour);
-
-  const std::vector<std::uint8_t> pixels = icon_pixels(screen, scale);
-  const PictureView shown = screen.picture();
-  PictureView icon;
-  icon.width = kCropSize * scale;
-  icon.height = kCropSize * scale;
-  icon.pixels = pixels;
-  icon.palette = shown.palette.first(kColours);
-  auto png = encode_png(icon);
+  const GameIcon icon = draw_game_icon(scale);
+  auto png = encode_png(icon.picture());
   if (auto* reason = std::get_if<std::string>(&png)) {
     std::cerr << "make_icon: " << *reason << '\n';
     return 1;

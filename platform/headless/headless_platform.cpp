@@ -56,16 +56,8 @@ void HeadlessPlatform::press_at(TimePoint when, const KeyString& key) {
   }
 }
 
-void HeadlessPlatform::start_tone(const Tone& tone) { tones_.push_back(tone); }
+void HeadlessPlatform::start_tone(const Tone& tone) { tones_.add(tone); }
 
-void HeadlessPlatform::silence(TimePoint at) {
-  if (tones_.empty()) return;
-  Tone& last = tones_.back();
-  if (at < last.start) {
-    last.length = Duration{0};
-  } else if (at < last.start + last.length) {
-    last.length = at - last.start;
-  }
-}
+void HeadlessPlatform::silence(TimePoint at) { tones_.silence(at); }
 
 }  // namespace tp

@@ -5,6 +5,7 @@
 #include <optional>
 #include <vector>
 
+#include "platform/sound/tone_timeline.h"
 #include "services/platform.h"
 
 namespace tp {
@@ -41,7 +42,9 @@ class HeadlessPlatform : public Platform {
 
   // Inspection.
   PictureView picture() const;
-  const std::vector<Tone>& tones() const { return tones_; }
+  // Every tone the speaker was given, as it sounded; a tone given before its
+  // start is there from when it was given.
+  const std::vector<Tone>& tones() const { return tones_.tones(); }
   std::size_t key_waits() const { return key_waits_; }
 
  private:
@@ -54,7 +57,7 @@ class HeadlessPlatform : public Platform {
   TimePoint now_{};
   std::multimap<TimePoint, KeyString> scheduled_;
   std::function<void()> idle_;
-  std::vector<Tone> tones_;
+  ToneTimeline tones_;
   std::size_t key_waits_ = 0;
   bool key_arrived_ = false;
 };

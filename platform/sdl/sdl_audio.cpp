@@ -13,10 +13,13 @@ namespace tp {
 namespace {
 
 constexpr int kWantedRate = 48'000;
-// About 21 ms at 48 kHz: a tone starts within that of its time. Smaller
-// buffers wake the audio thread so often that a key wait costs more than 1%
-// of a core in it alone.
+// About 21 ms at 48 kHz. Smaller buffers wake the audio thread so often that
+// a key wait costs more than 1% of a core in it alone.
 constexpr Uint16 kWantedBufferSamples = 1024;
+// Game time "now" lies this many buffers ahead of what the device has been
+// given: the device renders up to a buffer before it plays it, and a second
+// buffer leaves room for its callbacks to come late.
+constexpr int kLeadBuffers = 2;
 
 // Holds the device locked against its audio thread.
 class DeviceLock {
@@ -53,10 +56,6 @@ class QuietStderr {
 #endif
 };
 
-Duration samples_to_duration(std::int64_t samples, int rate) {
-  return Duration{samples * 1'000'000'000 / rate};
-}
-
 }  // namespace
 
 SdlAudio::SdlAudio(double volume, TimePoint now) {
@@ -77,14 +76,16 @@ SdlAudio::SdlAudio(double volume, TimePoint now) {
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     throw std::runtime_error(reason);
   }
-  sample_rate_ = obtained.freq;
-  buffer_samples_ = obtained.samples;
-  ToneSynth::Settings settings;
-  settings.sample_rate = sample_rate_;
+  const std::int64_t buffer = obtained.samples;
+  SoundScheduler::Settings settings;
+  settings.sample_rate = obtained.freq;
   settings.volume = volume;
-  synth_.emplace(settings);
-  // Sample 0 belongs to the game time at which the device starts.
-  shift_ = now;
+  settings.lead_samples = kLeadBuffers * buffer;
+  // Between two callbacks the device holds up to two buffers more or less
+  // than the clock says; beyond that its clock runs at another rate than
+  // the game's, or a tone asked for now would come late.
+  settings.drift_limit_samples = kLeadBuffers * buffer;
+  scheduler_.emplace(settings, now);
   SDL_PauseAudioDevice(device_, 0);
 }
 
@@ -95,29 +96,32 @@ SdlAudio::~SdlAudio() {
 
 void SdlAudio::fill(void* self, Uint8* stream, int length) {
   auto& audio = *static_cast<SdlAudio*>(self);
-  audio.synth_->render(std::span(reinterpret_cast<std::int16_t*>(stream), static_cast<std::size_t>(length) / 2));
+  audio.scheduler_->render(std::span(reinterpret_cast<std::int16_t*>(stream), static_cast<std::size_t>(length) / 2));
 }
 
 void SdlAudio::start_tone(const Tone& tone, TimePoint now) {
   DeviceLock lock(device_);
-  if (synth_->idle()) {
-    const std::int64_t ahead = synth_->sample_at(on_sample_clock(now)) - synth_->samples_rendered();
-    // The device renders a buffer ahead, so a tone due now is normally up to
-    // a buffer late and starts at once. The device's clock runs at its own
-    // pace; when the two have drifted further apart, a quiet speaker lets
-    // them be tied together again without a tone noticing.
-    if (ahead < -buffer_samples_ || ahead > buffer_samples_) {
-      shift_ = now - samples_to_duration(synth_->samples_rendered(), sample_rate_);
-    }
-  }
-  Tone on_device = tone;
-  on_device.start = on_sample_clock(tone.start);
-  synth_->schedule(on_device);
+  scheduler_->start_tone(tone, now);
 }
 
 void SdlAudio::silence(TimePoint at) {
   DeviceLock lock(device_);
-  synth_->silence_at(on_sample_clock(at));
+  scheduler_->silence(at);
+}
+
+void SdlAudio::pause(TimePoint at) {
+  DeviceLock lock(device_);
+  scheduler_->pause(at);
+}
+
+void SdlAudio::resume(TimePoint at) {
+  DeviceLock lock(device_);
+  scheduler_->resume(at);
+}
+
+void SdlAudio::set_volume(double wave_height) {
+  DeviceLock lock(device_);
+  scheduler_->set_volume(wave_height);
 }
 
 }  // namespace tp

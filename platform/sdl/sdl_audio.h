@@ -4,16 +4,17 @@
 
 #include <optional>
 
+#include "platform/sound/sound_scheduler.h"
 #include "services/game_time.h"
 #include "services/platform.h"
-#include "services/tone_synth.h"
 
 namespace tp {
 
-// The speaker on the computer's sound device: tones rendered by the synth in
-// SDL's audio thread. The game's clock and the device's sample clock are
-// tied together when the device starts and again whenever the speaker is
-// quiet and the two have drifted more than a buffer apart.
+// The speaker on the computer's sound device: the speaker's timeline put on
+// the device's samples by the scheduler and rendered in SDL's audio thread.
+// Game time "now" lies two buffers ahead of what the device has been given,
+// so a tone asked for now is never already rendered; the clocks are tied
+// together again only in a real silence after they have drifted apart.
 class SdlAudio {
  public:
   // Opens the default sound device; throws std::runtime_error when there is none.
@@ -24,19 +25,23 @@ class SdlAudio {
 
   void start_tone(const Tone& tone, TimePoint now);
   void silence(TimePoint at);
+  // The game's clock stops at game time `at`: the tone sounding then is cut
+  // off for good, the tones queued after it wait for the clock to go on.
+  void pause(TimePoint at);
+  // The game's clock goes on from `at` (where it stopped): the waiting tones
+  // sound at their game times.
+  void resume(TimePoint at);
+  // The wave's height, on the scale of the constructor's `volume`; from the
+  // next buffer the device renders on.
+  void set_volume(double wave_height);
   // The device's number in SDL's events, to tell when it goes away.
   SDL_AudioDeviceID device() const { return device_; }
 
  private:
   static void fill(void* self, Uint8* stream, int length);
-  // Sample time for a game time.
-  TimePoint on_sample_clock(TimePoint game_time) const { return game_time - shift_; }
 
   SDL_AudioDeviceID device_ = 0;
-  int sample_rate_ = 0;
-  int buffer_samples_ = 0;
-  std::optional<ToneSynth> synth_;
-  Duration shift_{};
+  std::optional<SoundScheduler> scheduler_;
 };
 
 }  // namespace tp

@@ -70,9 +70,8 @@ std::optional<KeyString> function_key(SDL_Keycode code, Uint16 mod) {
 KeyDownMeaning meaning_of_key_down(const SDL_Keysym& key) {
   const SDL_Keycode code = key.sym;
   const Uint16 mod = key.mod;
-  const bool enter = code == SDLK_RETURN || code == SDLK_KP_ENTER || code == SDLK_RETURN2;
-  if (enter && (mod & KMOD_ALT)) return {std::nullopt, true};
-  if (enter) return {KeyString(1, kEnter)};
+  if (auto hotkey = hotkey_of(key)) return {std::nullopt, hotkey};
+  if (code == SDLK_RETURN || code == SDLK_KP_ENTER || code == SDLK_RETURN2) return {KeyString(1, kEnter)};
   // Only Ctrl with Pause/Break is the break key; Ctrl+C types nothing here.
   if (code == SDLK_PAUSE || key.scancode == SDL_SCANCODE_PAUSE) {
     if (mod & KMOD_CTRL) return {KeyString(1, kBreakCode)};

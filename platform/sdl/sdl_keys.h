@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/sdl/hotkeys.h"
 #include "services/key_string.h"
 
 namespace tp {
@@ -14,8 +15,8 @@ namespace tp {
 struct KeyDownMeaning {
   // The key string the PC's keyboard would give, if any.
   std::optional<KeyString> key;
-  // Alt+Enter switches between window and full screen; the game never sees it.
-  bool toggle_fullscreen = false;
+  // One of the machine's own keys, such as Alt+Enter; the game never sees it.
+  std::optional<Hotkey> hotkey = std::nullopt;
 };
 
 // Typing keys arrive as text (so Shift and the keyboard layout are as typed);

@@ -57,7 +57,17 @@ struct SdlPlatform::Devices {
 };
 
 SdlPlatform::SdlPlatform(Options options)
-    : options_(options), created_(std::chrono::steady_clock::now()), devices_(std::make_unique<Devices>()) {
+    : options_(std::move(options)),
+      created_(std::chrono::steady_clock::now()),
+      devices_(std::make_unique<Devices>()),
+      pause_(options_.focus_pause),
+      current_{std::clamp(options_.volume, 0, kMostVolume),
+               options_.mute,
+               options_.fullscreen,
+               options_.integer_scale,
+               options_.focus_pause,
+               std::max(options_.window_width, kMinimumWindowWidth),
+               std::max(options_.window_height, kMinimumWindowHeight)} {
   // Ctrl+C in the terminal stops the program as usual, not as a closed window.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
@@ -68,24 +78,27 @@ SdlPlatform::SdlPlatform(Options options)
     throw SdlUnavailable(std::string("no display to open a window on") + kHeadlessHint);
   }
   try {
-    devices_->window.emplace(options_.fullscreen, options_.integer_scale, options_.present);
+    devices_->window.emplace(options_.fullscreen, options_.integer_scale, current_.window_width,
+                             current_.window_height, options_.present);
   } catch (const std::exception& failure) {
     SDL_Quit();
     throw SdlUnavailable(failure.what() + std::string(kHeadlessHint));
   }
-  devices_->x_events.emplace(devices_->window->handle());
+  give_window_manners(devices_->window->sdl_window(), options_.icon);
+  pointer_.set_fullscreen(options_.fullscreen);
+  devices_->x_events.emplace(devices_->window->sdl_window());
   refresh_ = std::chrono::duration_cast<Duration>(std::chrono::duration<double>(devices_->window->refresh_seconds()));
   SDL_StartTextInput();
-  if (!options_.mute) {
-    try {
-      devices_->audio.emplace(wave_height(options_.volume), now());
-    } catch (const std::exception& failure) {
-      std::cerr << "trundlepaths: no sound device (" << failure.what() << "); the game plays on silently\n";
-    }
-  }
+  if (!current_.mute) open_sound();
 }
 
 SdlPlatform::~SdlPlatform() {
+  // The last word on the settings; nothing may escape a destructor.
+  try {
+    if (settings_changed_) settings_changed_(current_);
+  } catch (const std::exception& failure) {
+    std::cerr << "trundlepaths: the settings were not kept (" << failure.what() << ")\n";
+  }
   devices_->audio.reset();
   devices_->window.reset();
   SDL_Quit();
@@ -101,13 +114,130 @@ void SdlPlatform::attach(KeySink& keys, const PictureSource& picture) {
   must_redraw_ = true;
 }
 
-TimePoint SdlPlatform::now() {
+TimePoint SdlPlatform::real_now() const {
   return std::chrono::duration_cast<Duration>(std::chrono::steady_clock::now() - created_);
 }
 
+TimePoint SdlPlatform::now() { return clock_.game_time(real_now()); }
+
+bool SdlPlatform::key_waiting() const { return keys_ && keys_->has_waiting_key(); }
+
 void SdlPlatform::press(const KeyString& key) {
+  // Keys typed while the game stands still are not given to it: a recording
+  // of the game has nothing to say about the pause.
+  if (clock_.stopped()) return;
   key_delivered_ = true;
   if (keys_) keys_->key_pressed(key);
+}
+
+void SdlPlatform::open_sound() {
+  if (devices_->audio || sound_given_up_) return;
+  try {
+    devices_->audio.emplace(wave_height(current_.volume), now());
+    if (clock_.stopped()) devices_->audio->pause(now());
+  } catch (const std::exception& failure) {
+    sound_given_up_ = true;
+    std::cerr << "trundlepaths: no sound device (" << failure.what() << "); the game plays on silently\n";
+  }
+}
+
+void SdlPlatform::apply_volume() {
+  if (!current_.mute) open_sound();
+  if (devices_->audio) devices_->audio->set_volume(current_.mute ? 0.0 : wave_height(current_.volume));
+}
+
+void SdlPlatform::changed() {
+  if (settings_changed_) settings_changed_(current_);
+}
+
+void SdlPlatform::follow_pause() {
+  const bool paused = pause_.paused();
+  if (paused == clock_.stopped()) return;
+  const TimePoint real = real_now();
+  const TimePoint game = clock_.game_time(real);
+  if (paused) {
+    clock_.stop(real);
+    if (devices_->audio) devices_->audio->pause(game);
+  } else {
+    clock_.go_on(real);
+    if (devices_->audio) devices_->audio->resume(game);
+  }
+  show_paused_in_title(devices_->window->sdl_window(), paused);
+  must_redraw_ = true;
+}
+
+void SdlPlatform::take_hotkey(Hotkey hotkey) {
+  switch (hotkey) {
+    case Hotkey::fullscreen:
+      devices_->window->toggle_fullscreen();
+      current_.fullscreen = SDL_GetWindowFlags(devices_->window->sdl_window()) & SDL_WINDOW_FULLSCREEN_DESKTOP;
+      pointer_.set_fullscreen(current_.fullscreen);
+      must_redraw_ = true;
+      changed();
+      break;
+    case Hotkey::pause:
+      pause_.toggle_by_hand();
+      follow_pause();
+      break;
+    case Hotkey::mute:
+      current_.mute = !current_.mute;
+      apply_volume();
+      changed();
+      break;
+    case Hotkey::volume_up:
+    case Hotkey::volume_down:
+      if (const int volume = stepped_volume(current_.volume, hotkey); volume != current_.volume) {
+        current_.volume = volume;
+        apply_volume();
+        changed();
+      }
+      break;
+    case Hotkey::screenshot:
+      if (screenshot_ && picture_) screenshot_(picture_->picture());
+      break;
+  }
+}
+
+void SdlPlatform::take_window_event(const void* raw) {
+  const SDL_WindowEvent& event = static_cast<const SDL_Event*>(raw)->window;
+  switch (event.event) {
+    case SDL_WINDOWEVENT_CLOSE:
+      throw MachineStop(exit_status::kOk, "the window was closed");
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+      pause_.focus_lost();
+      follow_pause();
+      break;
+    case SDL_WINDOWEVENT_FOCUS_GAINED:
+      pause_.focus_gained();
+      follow_pause();
+      break;
+    case SDL_WINDOWEVENT_SIZE_CHANGED: {
+      // Only the window's own size is kept, not the screen's in fullscreen.
+      const bool fullscreen = SDL_GetWindowFlags(devices_->window->sdl_window()) & SDL_WINDOW_FULLSCREEN_DESKTOP;
+      if (!fullscreen && (event.data1 != current_.window_width || event.data2 != current_.window_height)) {
+        current_.window_width = event.data1;
+        current_.window_height = event.data2;
+        changed();
+      }
+      break;
+    }
+    default:
+      break;
+  }
+  if (window_lost_picture(event.event)) must_redraw_ = true;
+}
+
+void SdlPlatform::take_key_down(const void* raw) {
+  const SDL_KeyboardEvent& event = static_cast<const SDL_Event*>(raw)->key;
+  const KeyDownMeaning meaning = meaning_of_key_down(event.keysym);
+  if (meaning.hotkey) {
+    held_keys_.admit_key_down(KeyPress::hotkey, key_waiting());
+    // Holding a hotkey acts once, not to and fro with the key's repeat.
+    if (!event.repeat) take_hotkey(*meaning.hotkey);
+    return;
+  }
+  const KeyPress press_kind = event.repeat ? KeyPress::repeat : KeyPress::first;
+  if (held_keys_.admit_key_down(press_kind, key_waiting()) && meaning.key) press(*meaning.key);
 }
 
 void SdlPlatform::take(const void* raw) {
@@ -116,14 +246,14 @@ void SdlPlatform::take(const void* raw) {
     case SDL_QUIT:
       throw MachineStop(exit_status::kOk, "the window was closed");
     case SDL_WINDOWEVENT:
-      if (event.window.event == SDL_WINDOWEVENT_CLOSE) throw MachineStop(exit_status::kOk, "the window was closed");
-      if (window_lost_picture(event.window.event)) must_redraw_ = true;
+      take_window_event(raw);
       break;
     case SDL_AUDIODEVICEREMOVED:
       // A sound device unplugged mid-game: the game plays on silently, with
       // the same timing, as if there had been none.
       if (!event.adevice.iscapture && devices_->audio && event.adevice.which == devices_->audio->device()) {
         devices_->audio.reset();
+        sound_given_up_ = true;
         std::cerr << "trundlepaths: the sound device went away; the game plays on silently\n";
       }
       break;
@@ -131,18 +261,16 @@ void SdlPlatform::take(const void* raw) {
     case SDL_RENDER_DEVICE_RESET:
       must_redraw_ = true;
       break;
-    case SDL_KEYDOWN: {
-      KeyDownMeaning meaning = meaning_of_key_down(event.key.keysym);
-      // Holding Alt+Enter switches once, not to and fro with the key's repeat.
-      if (meaning.toggle_fullscreen && !event.key.repeat) {
-        devices_->window->toggle_fullscreen();
-        must_redraw_ = true;
-      }
-      if (meaning.key) press(*meaning.key);
+    case SDL_MOUSEMOTION:
+      pointer_.moved(real_now());
       break;
-    }
+    case SDL_KEYDOWN:
+      take_key_down(raw);
+      break;
     case SDL_TEXTINPUT:
-      for (const KeyString& key : key_strings_of_text(event.text.text)) press(key);
+      if (held_keys_.admit_text(key_waiting())) {
+        for (const KeyString& key : key_strings_of_text(event.text.text)) press(key);
+      }
       break;
     default:
       break;
@@ -156,9 +284,14 @@ void SdlPlatform::take_events() {
 
 TimePoint SdlPlatform::present_if_due(TimePoint now) {
   if (!picture_) return kNever;
-  const PictureView view = picture_->picture();
+  PictureView view = picture_->picture();
   if (view.version == presented_version_ && !must_redraw_) return kNever;
   if (now < next_present_) return next_present_;
+  if (clock_.stopped()) {
+    dimmed_palette_.assign(view.palette.begin(), view.palette.end());
+    for (Rgb& colour : dimmed_palette_) colour = dimmed(colour);
+    view.palette = dimmed_palette_;
+  }
   const auto present_start = std::chrono::steady_clock::now();
   devices_->window->present(view, must_redraw_ ? PictureChanges::everything()
                                               : picture_->changes_since(presented_version_));
@@ -170,13 +303,22 @@ TimePoint SdlPlatform::present_if_due(TimePoint now) {
   return kNever;
 }
 
+TimePoint SdlPlatform::tidy_pointer(TimePoint real) {
+  const bool shown = pointer_.shown(real);
+  if (shown != pointer_shown_) {
+    show_pointer(shown);
+    pointer_shown_ = shown;
+  }
+  return pointer_.next_change(real);
+}
+
 bool SdlPlatform::sleep_for_event(TimePoint until) {
   SDL_Event event;
   int got = 0;
   if (until == kNever) {
     got = SDL_WaitEvent(&event);
   } else {
-    const auto left = std::chrono::ceil<std::chrono::milliseconds>(until - now()).count();
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(until - real_now()).count();
     const int timeout_ms = static_cast<int>(std::max<std::int64_t>(left, 1));
     if (devices_->x_events && devices_->x_events->usable()) {
       if (!devices_->x_events->sleep(timeout_ms)) return false;
@@ -189,16 +331,19 @@ bool SdlPlatform::sleep_for_event(TimePoint until) {
   return got != 0;
 }
 
+// The waits run on real time: the display and the pointer go on while the
+// game's clock stands still, and a game deadline is due at its real time.
 void SdlPlatform::wait_until(TimePoint deadline) {
   // Asking the X server for events costs a round of calls each time, and SDL
   // has just asked when a sleep ends with none; so only after an event.
   bool look_for_events = true;
   for (;;) {
     if (look_for_events) take_events();
-    const TimePoint time = now();
-    const TimePoint present_due = present_if_due(time);
-    if (time >= deadline) return;
-    look_for_events = sleep_for_event(std::min(deadline, present_due));
+    const TimePoint real = real_now();
+    const TimePoint present_due = present_if_due(real);
+    const TimePoint pointer_due = tidy_pointer(real);
+    if (now() >= deadline) return;
+    look_for_events = sleep_for_event(std::min({clock_.real_time_of(deadline), present_due, pointer_due}));
   }
 }
 
@@ -206,9 +351,11 @@ void SdlPlatform::wait_for_key() {
   key_delivered_ = false;
   for (;;) {
     take_events();
-    const TimePoint present_due = present_if_due(now());
+    const TimePoint real = real_now();
+    const TimePoint present_due = present_if_due(real);
+    const TimePoint pointer_due = tidy_pointer(real);
     if (key_delivered_) return;
-    sleep_for_event(present_due);
+    sleep_for_event(std::min(present_due, pointer_due));
   }
 }
 

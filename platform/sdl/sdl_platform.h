@@ -1,11 +1,18 @@
 #pragma once
 
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
+#include "platform/sdl/held_keys.h"
+#include "platform/sdl/hotkeys.h"
+#include "platform/sdl/pause.h"
+#include "platform/sdl/pointer_hiding.h"
 #include "platform/sdl/present_way.h"
+#include "platform/sdl/window_manners.h"
 #include "services/machine_stop.h"
 #include "services/platform.h"
 
@@ -24,16 +31,25 @@ struct SdlUnavailable : std::runtime_error {
 // Closing the window stops the run (MachineStop, exit status 0) from the wait
 // in which it is seen. Without a sound device the game runs on silently with
 // the same timing, after one warning on stderr.
+//
+// The machine's comforts, which the game never sees: the game stands still
+// while the window lacks the focus or the player paused it (Alt+P), and its
+// clock with it; keys typed then are not given to it. Alt+M, Alt+Plus and
+// Alt+Minus set the sound, Alt+S takes a screenshot, Alt+Enter switches to
+// fullscreen. A held key's repeats go into the type-ahead only while it is
+// empty.
 class SdlPlatform : public Platform {
  public:
   static constexpr int kDefaultVolume = 50;
-  static constexpr int kMostVolume = 100;
+  static constexpr int kMostVolume = volume_steps::kMost;
+  static constexpr int kDefaultWindowWidth = 960;
+  static constexpr int kDefaultWindowHeight = 720;
 
   struct Options {
     // Start on the whole screen (desktop resolution); Alt+Enter switches.
     bool fullscreen = false;
-    // Every picture pixel the same whole number of window pixels across and
-    // down, the largest that fit, instead of filling the 4:3 area.
+    // Every picture row the same whole number of window rows, the largest
+    // that fits, the width following at 4:3, instead of filling the 4:3 area.
     bool integer_scale = false;
     // 0 to 100, straight in proportion to the wave's height: 100 is half of
     // full scale, as loud as the speaker filter's overshoot allows without
@@ -46,6 +62,24 @@ class SdlPlatform : public Platform {
     // How the picture reaches the display; automatic also heeds
     // $TRUNDLEPATHS_PRESENT.
     PresentWay present = PresentWay::automatic;
+    // Stand still while the window has no focus.
+    bool focus_pause = true;
+    // The window's size when not fullscreen, at least 320 x 240.
+    int window_width = kDefaultWindowWidth;
+    int window_height = kDefaultWindowHeight;
+    WindowIcon icon;
+  };
+
+  // What the player may change while the game runs.
+  struct Current {
+    int volume;
+    bool mute;
+    bool fullscreen;
+    bool integer_scale;
+    bool focus_pause;
+    int window_width;
+    int window_height;
+    friend bool operator==(const Current&, const Current&) = default;
   };
 
   // Opens the window and the sound device. Throws SdlUnavailable when there
@@ -64,6 +98,14 @@ class SdlPlatform : public Platform {
   void silence(TimePoint at) override;
   bool has_colour_graphics() override { return !options_.monochrome; }
 
+  // What the player changed by a hotkey, a resize or Alt+Enter: called after
+  // each change, and once more when the machine closes.
+  void on_settings_changed(std::function<void(const Current&)> changed) { settings_changed_ = std::move(changed); }
+  // Alt+S: the game's picture, to save as a screenshot.
+  void on_screenshot(std::function<void(const PictureView&)> take) { screenshot_ = std::move(take); }
+  const Current& current() const { return current_; }
+  bool paused() const { return clock_.stopped(); }
+
   bool has_sound() const;
   // The way the window shows the picture: surface or renderer.
   PresentWay present_way() const;
@@ -81,7 +123,21 @@ class SdlPlatform : public Platform {
 
   void take_events();
   void take(const void* event);
+  void take_window_event(const void* event);
+  void take_key_down(const void* event);
+  void take_hotkey(Hotkey hotkey);
   void press(const KeyString& key);
+  bool key_waiting() const;
+  // The real time since the machine started; now() is the game's clock.
+  TimePoint real_now() const;
+  // Stops or starts the game's clock and the sound as the pause reasons say.
+  void follow_pause();
+  // Opens the sound device if it is wanted and not there yet.
+  void open_sound();
+  void apply_volume();
+  void changed();
+  // Shows or hides the pointer; returns when that is next due by itself.
+  TimePoint tidy_pointer(TimePoint real);
   // Presents a changed picture if a refresh has passed since the last one;
   // returns when the next present is due, or kNever when nothing waits.
   TimePoint present_if_due(TimePoint now);
@@ -102,6 +158,17 @@ class SdlPlatform : public Platform {
   bool key_delivered_ = false;
   TimePoint next_present_{};
   Duration refresh_{};
+  PausableClock clock_;
+  PauseReasons pause_;
+  HeldKeys held_keys_;
+  PointerHiding pointer_;
+  bool pointer_shown_ = true;
+  // Said once: there is no sound device, so no hotkey tries again.
+  bool sound_given_up_ = false;
+  Current current_;
+  std::function<void(const Current&)> settings_changed_;
+  std::function<void(const PictureView&)> screenshot_;
+  std::vector<Rgb> dimmed_palette_;
 };
 
 }  // namespace tp

@@ -3,10 +3,11 @@
 #include <iostream>
 #include <string>
 
+#include "platform/sdl/window_manners.h"
+
 namespace tp {
 namespace {
 
-constexpr char kTitle[] = "TRUNDLEPATHS";
 constexpr int kAssumedRefreshHz = 60;
 
 PresentWay way_asked_for(PresentWay given) {
@@ -21,10 +22,10 @@ PresentWay way_asked_for(PresentWay given) {
 
 }  // namespace
 
-SdlWindow::SdlWindow(bool fullscreen, bool integer_scale, PresentWay way) {
+SdlWindow::SdlWindow(bool fullscreen, bool integer_scale, int width, int height, PresentWay way) {
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-  window_ = SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kDefaultWidth, kDefaultHeight, flags);
+  window_ = SDL_CreateWindow(kWindowTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
   if (!window_) throw sdl_failure("cannot open the window");
   // The window surface sends only what changed and needs no graphics driver:
   // on a display without a graphics card that is a hundredth of the

@@ -14,11 +14,8 @@ namespace tp {
 // square-edged pixels and black bars. Needs SDL's video to be up.
 class SdlWindow {
  public:
-  static constexpr int kDefaultWidth = 960;
-  static constexpr int kDefaultHeight = 720;
-
   // `way` automatic takes $TRUNDLEPATHS_PRESENT when it names a way.
-  SdlWindow(bool fullscreen, bool integer_scale, PresentWay way);
+  SdlWindow(bool fullscreen, bool integer_scale, int width, int height, PresentWay way);
   ~SdlWindow();
   SdlWindow(const SdlWindow&) = delete;
   SdlWindow& operator=(const SdlWindow&) = delete;
@@ -30,7 +27,7 @@ class SdlWindow {
   // How long one picture of the display lasts.
   double refresh_seconds() const;
   Uint32 id() const;
-  SDL_Window* handle() const { return window_; }
+  SDL_Window* sdl_window() const { return window_; }
   // The way taken: surface or renderer.
   PresentWay way() const { return way_; }
 

@@ -71,7 +71,43 @@ INSTANTIATE_TEST_SUITE_P(
                       BadLine{"--max-time 10", "'--max-time' works only with '--headless'"},
                       BadLine{"--headless --screenshot same --wav same", "'same'"},
                       BadLine{"--record keys.txt --replay keys.txt", "'keys.txt'"},
-                      BadLine{"--bogus --help", "unknown option '--bogus'"}));
+                      BadLine{"--bogus --help", "unknown option '--bogus'"},
+                      BadLine{"--no-settings=yes", "'--no-settings' takes no value"},
+                      BadLine{"--no-focus-pause --no-focus-pause", "'--no-focus-pause' is given twice"},
+                      BadLine{"--headless --fullscreen", "'--fullscreen' does nothing with '--headless'"},
+                      BadLine{"--integer-scale --headless", "'--integer-scale' does nothing with '--headless'"},
+                      BadLine{"--headless --volume 30", "'--volume' does nothing with '--headless'"},
+                      BadLine{"--headless --mute", "'--mute' does nothing with '--headless'"},
+                      BadLine{"--headless --no-focus-pause", "'--no-focus-pause' does nothing with '--headless'"},
+                      BadLine{"--no-settings --headless", "'--no-settings' does nothing with '--headless'"},
+                      BadLine{"--mute --volume 20", "'--volume' does nothing with '--mute'"},
+                      BadLine{"--volume=0 --mute", "'--volume' does nothing with '--mute'"}));
+
+TEST(Options, AMessageQuotesAtMostTheFirst80CharactersOfABadArgument) {
+  const std::string long_name = "--" + std::string(300, 'v');
+  const std::string long_word = std::string(100, 'w');
+  const std::string long_number = std::string(90, '9');
+  // A two-byte character that the cut would split in half is left out whole.
+  const std::string accents = "--" + std::string(77, 'a') + "\xC3\xA9\xC3\xA9";
+  const std::string just_80 = "--" + std::string(78, 'b');
+  struct Case {
+    std::vector<std::string_view> args;
+    std::string message;
+  };
+  const Case cases[] = {
+      {{long_name}, "unknown option '" + long_name.substr(0, 80) + "'..."},
+      {{long_word}, "unexpected argument '" + long_word.substr(0, 80) + "'..."},
+      {{"--volume", long_number}, "option '--volume' takes a whole number from 0 to 100, not '" +
+                                      long_number.substr(0, 80) + "'..."},
+      {{accents}, "unknown option '" + accents.substr(0, 79) + "'..."},
+      {{just_80}, "unknown option '" + just_80 + "'"},
+  };
+  for (const Case& c : cases) {
+    const auto result = parse_options(c.args);
+    ASSERT_TRUE(std::holds_alternative<OptionError>(result));
+    EXPECT_EQ(std::get<OptionError>(result).message, c.message);
+  }
+}
 
 std::variant<Options, OptionError> parsed(std::string_view line) {
   const auto words = split(line);
@@ -90,13 +126,25 @@ TEST(Options, NoArgumentsIsTheGameInAWindow) {
 }
 
 TEST(Options, EveryOptionWithItsValueInBothSpellings) {
+  const auto window = parsed(
+      "--fullscreen --integer-scale --volume 40 --no-focus-pause --no-settings --monochrome --record=rec.txt "
+      "--replay in.txt");
+  ASSERT_TRUE(std::holds_alternative<Options>(window)) << std::get<OptionError>(window).message;
+  const Options& w = std::get<Options>(window);
+  EXPECT_TRUE(w.fullscreen && w.integer_scale && w.no_focus_pause && w.no_settings && w.monochrome);
+  EXPECT_FALSE(w.mute || w.headless);
+  EXPECT_EQ(w.volume, 40);
+  EXPECT_EQ(w.record_path, "rec.txt");
+  EXPECT_EQ(w.replay_path, "in.txt");
+  EXPECT_TRUE(std::get<Options>(parsed("--mute")).mute);
+
   const auto result = parsed(
-      "--fullscreen --integer-scale --volume 40 --mute --monochrome --present renderer --record=rec.txt --replay in.txt "
-      "--headless --screenshot shot.png --wav=sound.wav --max-time 12.5");
+      "--monochrome --present renderer --record=rec.txt --replay in.txt --headless --screenshot shot.png "
+      "--wav=sound.wav --max-time 12.5");
   ASSERT_TRUE(std::holds_alternative<Options>(result)) << std::get<OptionError>(result).message;
   const Options& o = std::get<Options>(result);
-  EXPECT_TRUE(o.fullscreen && o.integer_scale && o.mute && o.monochrome && o.headless);
-  EXPECT_EQ(o.volume, 40);
+  EXPECT_TRUE(o.monochrome && o.headless);
+  EXPECT_FALSE(o.fullscreen || o.integer_scale || o.mute || o.no_focus_pause || o.no_settings);
   EXPECT_EQ(o.present, PresentWay::renderer);
   EXPECT_EQ(o.record_path, "rec.txt");
   EXPECT_EQ(o.replay_path, "in.txt");
@@ -121,11 +169,21 @@ TEST(Options, HelpAndVersionAnswerAtOnceWhateverFollows) {
   const std::vector<std::string_view> help = {"--help", "--bogus"};
   EXPECT_EQ(run_command_line(help, out, err), 0);
   EXPECT_EQ(err.str(), "");
-  for (const char* option : {"--fullscreen", "--integer-scale", "--volume", "--mute", "--monochrome", "--present", "--record",
-                             "--replay", "--headless", "--screenshot", "--wav", "--max-time", "--version"}) {
+  for (const char* option : {"--fullscreen", "--integer-scale", "--volume", "--mute", "--no-focus-pause",
+                             "--no-settings", "--monochrome", "--present", "--record", "--replay", "--headless",
+                             "--screenshot", "--wav", "--max-time", "--version"}) {
     EXPECT_NE(out.str().find(option), std::string::npos) << option;
   }
   EXPECT_NE(out.str().find("with --headless"), std::string::npos);
+  // The keys of the game and of the window, and where the settings live.
+  for (const char* text : {"cursor keys", "Q or q", "Y, N", "A-E", "A-J, Z", "Alt+Enter", "Alt+P", "Alt+M",
+                           "Alt+Plus, Alt+Minus", "Alt+S", "$XDG_PICTURES_DIR",
+                           "$XDG_CONFIG_HOME/trundlepaths/trundlepaths.conf",
+                           "~/.config/trundlepaths/trundlepaths.conf", "130", "143", "70"}) {
+    EXPECT_NE(out.str().find(text), std::string::npos) << text;
+  }
+  std::istringstream lines(out.str());
+  for (std::string line; std::getline(lines, line);) EXPECT_LE(line.size(), 80u) << line;
 
   std::ostringstream version;
   const std::vector<std::string_view> args = {"--version"};

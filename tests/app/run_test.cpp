@@ -104,6 +104,24 @@ TEST_F(Run, TheSoundTrackHoldsTheWholeRunAtTheGamesTimes) {
   EXPECT_GT(loud, static_cast<int>(length / 2));
 }
 
+// Stopped inside the speaker's wait, the machine holds the next tone, queued
+// to start when the sounding one ends; it never sounds, so neither the
+// outcome nor the sound track has it.
+TEST_F(Run, ATimeLimitInsideTheWaitForATuneToneLeavesTheQueuedToneOut) {
+  const std::string replay = std::string(TP_TEST_DATA) + "/sdl_sound_e2e/six_beeps_then_quit.replay";
+  for (const char* limit : {"1.0", "2.0"}) {
+    EXPECT_EQ(run({"--headless", "--replay", replay, "--max-time", limit, "--wav", temp_.path("s.wav")}),
+              exit_status::kTimeLimit);
+    ASSERT_FALSE(outcome_.tones.empty());
+    const Tone& last = outcome_.tones.back();
+    EXPECT_LE(last.start, outcome_.game_time) << limit;
+    EXPECT_GT(last.start + last.length, outcome_.game_time) << limit << ": the last tone still sounds at the stop";
+    const auto samples = static_cast<std::size_t>(std::llround(to_seconds(last.start + last.length) * 48'000));
+    EXPECT_EQ(testing::read_file(temp_.path("s.wav")).size(), 44 + 2 * samples) << limit;
+    fs::remove(temp_.path("s.wav"));
+  }
+}
+
 TEST_F(Run, ARecordedRunReplaysToTheSameScreenshotAndSoundTrack) {
   const std::string keys = temp_.path("keys.txt");
   ASSERT_EQ(run({"--headless", "--record", keys, "--screenshot", temp_.path("a.png"), "--wav", temp_.path("a.wav")},

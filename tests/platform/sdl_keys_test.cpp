@@ -24,7 +24,7 @@ class KeyDown : public ::testing::TestWithParam<KeyCase> {};
 TEST_P(KeyDown, GivesThePcsKeyString) {
   const KeyDownMeaning meaning = meaning_of_key_down(GetParam().keysym);
   EXPECT_EQ(meaning.key, GetParam().expected);
-  EXPECT_FALSE(meaning.toggle_fullscreen);
+  EXPECT_EQ(meaning.hotkey, std::nullopt);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -61,7 +61,7 @@ TEST(KeyDown, AltEnterSwitchesTheScreenAndReachesNoGame) {
   for (const SDL_Keycode enter : {SDLK_RETURN, SDLK_KP_ENTER}) {
     for (const Uint16 alt : {KMOD_LALT, KMOD_RALT}) {
       const KeyDownMeaning meaning = meaning_of_key_down(key(enter, alt));
-      EXPECT_TRUE(meaning.toggle_fullscreen);
+      EXPECT_EQ(meaning.hotkey, Hotkey::fullscreen);
       EXPECT_EQ(meaning.key, std::nullopt);
     }
   }
@@ -79,6 +79,64 @@ TEST(TypedText, LeavesOutWhatTheGamesKeyboardCannotType) {
   EXPECT_TRUE(key_strings_of_text("\xC3\xA9").empty());  // e acute
   EXPECT_EQ(key_strings_of_text("a\xE2\x82\xAC" "b"), (std::vector<KeyString>{"a", "b"}));  // a, euro sign, b
   EXPECT_TRUE(key_strings_of_text("\x7F").empty());
+}
+
+struct HotkeyCase {
+  const char* name;
+  SDL_Keysym keysym;
+  std::optional<Hotkey> expected;
+};
+
+class Hotkeys : public ::testing::TestWithParam<HotkeyCase> {};
+
+TEST_P(Hotkeys, AreTheMachinesAndNeverReachTheGame) {
+  const HotkeyCase& c = GetParam();
+  EXPECT_EQ(hotkey_of(c.keysym), c.expected);
+  const KeyDownMeaning meaning = meaning_of_key_down(c.keysym);
+  EXPECT_EQ(meaning.hotkey, c.expected);
+  if (c.expected) {
+    EXPECT_EQ(meaning.key, std::nullopt);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, Hotkeys,
+    ::testing::Values(HotkeyCase{"AltEnter", key(SDLK_RETURN, KMOD_LALT), Hotkey::fullscreen},
+                      HotkeyCase{"AltKeypadEnter", key(SDLK_KP_ENTER, KMOD_RALT), Hotkey::fullscreen},
+                      HotkeyCase{"AltP", key(SDLK_p, KMOD_LALT), Hotkey::pause},
+                      HotkeyCase{"AltShiftP", key(SDLK_p, KMOD_LALT | KMOD_LSHIFT), Hotkey::pause},
+                      HotkeyCase{"AltM", key(SDLK_m, KMOD_RALT), Hotkey::mute},
+                      HotkeyCase{"AltEquals", key(SDLK_EQUALS, KMOD_LALT), Hotkey::volume_up},
+                      HotkeyCase{"AltShiftEqualsIsPlus", key(SDLK_EQUALS, KMOD_LALT | KMOD_LSHIFT), Hotkey::volume_up},
+                      HotkeyCase{"AltPlus", key(SDLK_PLUS, KMOD_LALT), Hotkey::volume_up},
+                      HotkeyCase{"AltKeypadPlus", key(SDLK_KP_PLUS, KMOD_LALT | KMOD_NUM), Hotkey::volume_up},
+                      HotkeyCase{"AltMinus", key(SDLK_MINUS, KMOD_LALT), Hotkey::volume_down},
+                      HotkeyCase{"AltKeypadMinus", key(SDLK_KP_MINUS, KMOD_LALT), Hotkey::volume_down},
+                      HotkeyCase{"AltS", key(SDLK_s, KMOD_LALT), Hotkey::screenshot},
+                      // Without Alt these are the game's keys; with Ctrl+Alt the desktop's.
+                      HotkeyCase{"P", key(SDLK_p, KMOD_NONE), std::nullopt},
+                      HotkeyCase{"ShiftM", key(SDLK_m, KMOD_LSHIFT), std::nullopt},
+                      HotkeyCase{"Enter", key(SDLK_RETURN, KMOD_NONE), std::nullopt},
+                      HotkeyCase{"KeypadMinus", key(SDLK_KP_MINUS, KMOD_NONE), std::nullopt},
+                      HotkeyCase{"CtrlAltP", key(SDLK_p, KMOD_LALT | KMOD_LCTRL), std::nullopt},
+                      HotkeyCase{"CtrlS", key(SDLK_s, KMOD_LCTRL), std::nullopt},
+                      HotkeyCase{"AltQ", key(SDLK_q, KMOD_LALT), std::nullopt},
+                      HotkeyCase{"AltF1", key(SDLK_F1, KMOD_LALT), std::nullopt}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct VolumeCase {
+  int volume;
+  Hotkey step;
+  int expected;
+};
+
+TEST(Hotkeys, StepTheVolumeByTenWithinNoneToFull) {
+  for (const VolumeCase& c : {VolumeCase{50, Hotkey::volume_up, 60}, VolumeCase{50, Hotkey::volume_down, 40},
+                              VolumeCase{95, Hotkey::volume_up, 100}, VolumeCase{100, Hotkey::volume_up, 100},
+                              VolumeCase{5, Hotkey::volume_down, 0}, VolumeCase{0, Hotkey::volume_down, 0},
+                              VolumeCase{0, Hotkey::volume_up, 10}, VolumeCase{40, Hotkey::mute, 40}}) {
+    EXPECT_EQ(stepped_volume(c.volume, c.step), c.expected) << c.volume;
+  }
 }
 
 }  // namespace

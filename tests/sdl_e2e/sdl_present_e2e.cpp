@@ -107,7 +107,11 @@ int run_check(Tools tools) {
   tools.scratch = pattern;
   setenv("SDL_AUDIODRIVER", "dummy", 1);
   {
-    SdlPlatform platform(SdlPlatform::Options{.mute = true});
+    SdlPlatform::Options options;
+    options.mute = true;
+    // The picture is checked undimmed, whatever the focus does.
+    options.focus_pause = false;
+    SdlPlatform platform(options);
     Services machine(platform);
     Screen& screen = machine.screen;
     const char* asked = std::getenv(kPresentWayVariable);

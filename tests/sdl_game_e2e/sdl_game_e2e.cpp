@@ -140,7 +140,7 @@ std::optional<WindowMatch> wait_for_picture(const Paths& paths, const std::strin
 void play_in_window(const Paths& paths, const RgbPicture& expected) {
   setenv("SDL_AUDIODRIVER", "disk", 1);
   setenv("SDL_DISKAUDIOFILE", paths.sound.c_str(), 1);
-  ChildProcess game({paths.program, "--record", paths.recording}, false);
+  ChildProcess game({paths.program, "--no-settings", "--record", paths.recording}, false);
   if (!check(game.started(), "the game starts in a window")) return;
   game_pid = game.pid();
 

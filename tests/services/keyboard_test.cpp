@@ -32,6 +32,19 @@ TEST(Keyboard, TypeAheadKeepsFifteenKeysAndDropsTheRest) {
   EXPECT_EQ(got, "abcdefghijklmno");
 }
 
+TEST(Keyboard, SaysWhetherAKeyWaitsInTheTypeAhead) {
+  testing::Machine m;
+  const KeySink& sink = m.services.keyboard;
+  EXPECT_FALSE(sink.has_waiting_key());
+  m.platform.press("a");
+  m.platform.press("b");
+  EXPECT_TRUE(sink.has_waiting_key());
+  m.services.keyboard.read_key();
+  EXPECT_TRUE(sink.has_waiting_key());
+  m.services.keyboard.read_key();
+  EXPECT_FALSE(sink.has_waiting_key());
+}
+
 TEST(Keyboard, KeyWaitSleepsUntilAKeyComes) {
   testing::Machine m;
   m.platform.press_at(TimePoint{2s}, "N");

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <optional>
+#include <vector>
 
+#include "services/keyboard.h"
 #include "support/machine.h"
 
 namespace tp {
@@ -78,6 +81,62 @@ TEST(Speaker, BeepIs800HzForFourTicks) {
   EXPECT_EQ(tones[0].frequency_hz, 800);
   EXPECT_EQ(tones[0].length, st::units_to_duration(128));
   EXPECT_EQ(m.platform.now(), st::units_to_duration(128));
+}
+
+// The headless machine, noting when it was given each tone and each silence.
+class NotingPlatform : public HeadlessPlatform {
+ public:
+  struct Call {
+    TimePoint now;
+    std::optional<Tone> tone;        // a tone given
+    std::optional<TimePoint> cut_at;  // or a silence
+  };
+  void start_tone(const Tone& tone) override {
+    calls.push_back(Call{now(), tone, std::nullopt});
+    HeadlessPlatform::start_tone(tone);
+  }
+  void silence(TimePoint at) override {
+    calls.push_back(Call{now(), std::nullopt, at});
+    HeadlessPlatform::silence(at);
+  }
+  std::vector<Call> calls;
+};
+
+TEST(Speaker, TheMachineLearnsTheNextToneBeforeTheWaitWithTheOldOnesEndAsItsStart) {
+  NotingPlatform platform;
+  Services services(platform);
+  services.speaker.beep();
+  services.speaker.play_tone(523, 0.5);
+  ASSERT_EQ(platform.calls.size(), 2u);
+  EXPECT_EQ(platform.calls[1].now, TimePoint{0}) << "given while the beep still sounds";
+  ASSERT_TRUE(platform.calls[1].tone);
+  EXPECT_EQ(platform.calls[1].tone->start, st::units_to_duration(128));
+  EXPECT_EQ(platform.now(), st::units_to_duration(128)) << "and the speaker still waits for the beep";
+}
+
+TEST(Speaker, ACtrlBreakDuringTheWaitCutsTheSoundingAndTheQueuedToneAndTheToneThenStartsNow) {
+  NotingPlatform platform;
+  Services services(platform);
+  services.speaker.play_tone(440, 1);
+  platform.press_at(TimePoint{30ms}, std::string(1, kBreakCode));
+  services.speaker.play_tone(660, 1);
+
+  // What the machine was told: the queued tone, the silence inside the
+  // wait, and the tone again once the wait is over.
+  ASSERT_EQ(platform.calls.size(), 4u);
+  EXPECT_EQ(platform.calls[1].tone->start, kTick);
+  EXPECT_EQ(platform.calls[2].cut_at, TimePoint{30ms});
+  EXPECT_EQ(platform.calls[3].now, kTick);
+  EXPECT_EQ(platform.calls[3].tone->start, kTick);
+
+  // What sounded: the first tone up to the break, the second after the wait.
+  const auto& tones = platform.tones();
+  ASSERT_EQ(tones.size(), 2u);
+  EXPECT_EQ(tones[0].length, 30ms);
+  EXPECT_EQ(tones[1].frequency_hz, 660);
+  EXPECT_EQ(tones[1].start, kTick);
+  EXPECT_EQ(tones[1].length, kTick);
+  EXPECT_EQ(services.speaker.sounding_until(), 2 * kTick);
 }
 
 }  // namespace

@@ -1,0 +1,31 @@
+#include "app/remembered_settings.h"
+
+namespace tp {
+
+const MachineSettings& RememberedSettings::after(const SdlPlatform::Current& now) {
+  if (now.volume != last_.volume) remembered_.volume = now.volume;
+  if (now.mute != last_.mute) remembered_.mute = now.mute;
+  if (now.fullscreen != last_.fullscreen) remembered_.fullscreen = now.fullscreen;
+  if (now.integer_scale != last_.integer_scale) remembered_.integer_scale = now.integer_scale;
+  if (now.focus_pause != last_.focus_pause) remembered_.focus_pause = now.focus_pause;
+  if (now.window_width != last_.window_width || now.window_height != last_.window_height) {
+    remembered_.window_width = now.window_width;
+    remembered_.window_height = now.window_height;
+  }
+  last_ = now;
+  return remembered_;
+}
+
+SdlPlatform::Options window_options(const MachineSettings& settings) {
+  SdlPlatform::Options window;
+  window.fullscreen = settings.fullscreen;
+  window.integer_scale = settings.integer_scale;
+  window.volume = settings.volume;
+  window.mute = settings.mute;
+  window.focus_pause = settings.focus_pause;
+  window.window_width = settings.window_width;
+  window.window_height = settings.window_height;
+  return window;
+}
+
+}  // namespace tp

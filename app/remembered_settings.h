@@ -1,0 +1,28 @@
+#pragma once
+
+#include "app/settings_text.h"
+#include "platform/sdl/sdl_platform.h"
+
+namespace tp {
+
+// What a window run leaves in the settings file: the file's settings with
+// what the player changed during the run (by a hotkey, by resizing the
+// window, by Alt+Enter), and only that. Options given on the command line
+// hold for their run but are not remembered.
+class RememberedSettings {
+ public:
+  RememberedSettings(const MachineSettings& from_file, const SdlPlatform::Current& at_start)
+      : remembered_(from_file), last_(at_start) {}
+
+  // The settings to keep once the window reports where things stand now.
+  const MachineSettings& after(const SdlPlatform::Current& now);
+
+ private:
+  MachineSettings remembered_;
+  SdlPlatform::Current last_;
+};
+
+// The window's options for a run with these settings.
+SdlPlatform::Options window_options(const MachineSettings& settings);
+
+}  // namespace tp

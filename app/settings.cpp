@@ -1,0 +1,108 @@
+#include "app/settings.h"
+
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <span>
+
+#include "app/output_file.h"
+#include "app/user_folders.h"
+
+namespace tp {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Far more than any settings file holds: a larger one is not this game's.
+constexpr std::size_t kLongestSettingsFile = 1 << 20;
+
+std::string cannot_read(const fs::path& path, const std::string& reason) {
+  return "trundlepaths: cannot read the settings '" + path.string() + "': " + reason +
+         "; playing with the defaults, the file left as it is";
+}
+
+// Reads the whole file into text; the reason when it cannot.
+std::optional<std::string> read_text(const fs::path& path, std::string& text) {
+  std::error_code ignored;
+  if (fs::is_directory(path, ignored)) return "it is a folder";
+  std::ifstream file(path, std::ios::binary);
+  if (!file) return std::strerror(errno);
+  text.assign(kLongestSettingsFile + 1, '\0');
+  file.read(text.data(), static_cast<std::streamsize>(text.size()));
+  if (file.bad()) return std::strerror(errno);
+  text.resize(static_cast<std::size_t>(file.gcount()));
+  if (text.size() > kLongestSettingsFile) return "it is longer than 1 MiB";
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<fs::path> settings_path() {
+  if (auto config = config_folder()) return *config / "trundlepaths" / "trundlepaths.conf";
+  return std::nullopt;
+}
+
+SettingsFile SettingsFile::read(const fs::path& path, std::vector<std::string>& warnings) {
+  std::error_code error;
+  const fs::file_status status = fs::status(path, error);
+  if (status.type() == fs::file_type::not_found) return SettingsFile(path, SettingsText{});
+  std::string text;
+  if (auto reason = read_text(path, text)) {
+    warnings.push_back(cannot_read(path, *reason));
+    SettingsFile file(path, SettingsText{});
+    file.unreadable_ = std::move(reason);
+    return file;
+  }
+  SettingsFile file(path, SettingsText::parse(text, path.string(), warnings));
+  file.on_disk_ = std::move(text);
+  return file;
+}
+
+std::optional<std::string> SettingsFile::write(const MachineSettings& settings) {
+  const std::string cannot = "cannot write the settings '" + path_.string() + "': ";
+  if (unreadable_) return cannot + "it could not be read (" + *unreadable_ + ")";
+  std::string text = text_.with(settings);
+  if (on_disk_ == text) return std::nullopt;
+
+  // A settings file linked from elsewhere (a folder of dotfiles) stays a link.
+  std::error_code error;
+  fs::path target = path_;
+  if (fs::is_symlink(path_, error)) {
+    if (fs::path resolved = fs::canonical(path_, error); !error) target = resolved;
+  }
+  fs::create_directories(target.parent_path(), error);
+  if (error) return cannot + "cannot make the folder '" + target.parent_path().string() + "': " + error.message();
+
+  struct stat old {};
+  const bool existed = ::stat(target.c_str(), &old) == 0;
+  auto claimed = PendingOutput::claim(target.string());
+  if (auto* reason = std::get_if<std::string>(&claimed)) return *reason;
+  PendingOutput& output = *std::get<std::unique_ptr<PendingOutput>>(claimed);
+  const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
+  if (auto reason = output.append(std::span(bytes, text.size()))) return reason;
+  if (auto reason = output.commit()) return reason;
+  // The user may have kept the file private.
+  if (existed) ::chmod(target.c_str(), old.st_mode & 07777);
+
+  std::vector<std::string> known_already;
+  text_ = SettingsText::parse(text, path_.string(), known_already);
+  on_disk_ = std::move(text);
+  return std::nullopt;
+}
+
+MachineSettings settings_for_run(const MachineSettings& from_file, const Options& options) {
+  MachineSettings run = from_file;
+  if (options.fullscreen) run.fullscreen = true;
+  if (options.integer_scale) run.integer_scale = true;
+  if (options.volume) {
+    run.volume = *options.volume;
+    run.mute = false;
+  }
+  if (options.mute) run.mute = true;
+  if (options.no_focus_pause) run.focus_pause = false;
+  return run;
+}
+
+}  // namespace tp

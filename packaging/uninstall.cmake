@@ -1,0 +1,35 @@
+# Removes the files listed in an install manifest, and then the game's own
+# folders (those named after it) once they are empty. Folders shared with
+# other programs, such as share/applications, stay where they are.
+#   cmake -DMANIFEST=build/install_manifest.txt -P packaging/uninstall.cmake
+if(NOT EXISTS "${MANIFEST}")
+  message(FATAL_ERROR "uninstall: nothing to remove: ${MANIFEST} does not exist (run cmake --install first)")
+endif()
+
+file(STRINGS "${MANIFEST}" installed_files)
+set(own_folders "")
+foreach(path IN LISTS installed_files)
+  if(IS_SYMLINK "${path}" OR EXISTS "${path}")
+    message(STATUS "Removing: ${path}")
+    file(REMOVE "${path}")
+    if(IS_SYMLINK "${path}" OR EXISTS "${path}")
+      message(FATAL_ERROR "uninstall: could not remove ${path}")
+    endif()
+  else()
+    message(STATUS "Not there: ${path}")
+  endif()
+  get_filename_component(folder "${path}" DIRECTORY)
+  get_filename_component(folder_name "${folder}" NAME)
+  if(folder_name STREQUAL "trundlepaths")
+    list(APPEND own_folders "${folder}")
+  endif()
+endforeach()
+
+list(REMOVE_DUPLICATES own_folders)
+foreach(folder IN LISTS own_folders)
+  file(GLOB left LIST_DIRECTORIES true "${folder}/*")
+  if(IS_DIRECTORY "${folder}" AND NOT left)
+    message(STATUS "Removing: ${folder}/")
+    file(REMOVE_RECURSE "${folder}")
+  endif()
+endforeach()

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <SDL_keyboard.h>
+
+#include <optional>
+
+namespace tp {
+
+// The machine's own keys, all with Alt; the game never sees them.
+enum class Hotkey { fullscreen, pause, mute, volume_up, volume_down, screenshot };
+
+namespace volume_steps {
+constexpr int kStep = 10;
+constexpr int kMost = 100;
+}  // namespace volume_steps
+
+// Alt+Enter, Alt+P, Alt+M, Alt+Plus (Alt+= or the keypad's +), Alt+Minus
+// (Alt+- or the keypad's -) and Alt+S. Ctrl+Alt belongs to the desktop.
+std::optional<Hotkey> hotkey_of(const SDL_Keysym& key);
+
+// The volume a step up or down gives, within 0 to 100.
+int stepped_volume(int volume, Hotkey step);
+
+}  // namespace tp

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <SDL_video.h>
+
+#include <vector>
+
+#include "services/picture.h"
+
+namespace tp {
+
+inline constexpr char kWindowTitle[] = "TRUNDLEPATHS";
+inline constexpr char kPausedWindowTitle[] = "TRUNDLEPATHS - paused";
+// The picture stays readable down to this.
+constexpr int kMinimumWindowWidth = 320;
+constexpr int kMinimumWindowHeight = 240;
+
+// The window's icon, row by row from the top left; empty for none.
+struct WindowIcon {
+  int width = 0;
+  int height = 0;
+  std::vector<Rgb> pixels;
+};
+
+// An icon from a picture in colour numbers and its palette.
+WindowIcon icon_of(const PictureView& picture);
+
+// What every window of the game has: its icon and a minimum size.
+void give_window_manners(SDL_Window* window, const WindowIcon& icon);
+void show_paused_in_title(SDL_Window* window, bool paused);
+void show_pointer(bool shown);
+
+}  // namespace tp

@@ -1,0 +1,75 @@
+#include "platform/sound/sound_scheduler.h"
+
+#include <cstdlib>
+
+namespace tp {
+namespace {
+
+ToneSynth::Settings synth_settings(const SoundScheduler::Settings& settings) {
+  ToneSynth::Settings synth;
+  synth.sample_rate = settings.sample_rate;
+  synth.volume = settings.volume;
+  synth.speaker_filter = settings.speaker_filter;
+  return synth;
+}
+
+}  // namespace
+
+SoundScheduler::SoundScheduler(Settings settings, TimePoint now)
+    : settings_(settings), synth_(synth_settings(settings)) {
+  clock_.rate = synth_.sample_rate();
+  tie(now);
+}
+
+void SoundScheduler::tie(TimePoint now) {
+  clock_.tie_time = now;
+  clock_.tie_sample = synth_.samples_rendered() + settings_.lead_samples;
+}
+
+bool SoundScheduler::drifted(TimePoint now) const {
+  if (!settings_.drift_limit_samples) return false;
+  const std::int64_t ahead = clock_.sample_at(now) - synth_.samples_rendered();
+  return std::llabs(ahead - settings_.lead_samples) > *settings_.drift_limit_samples;
+}
+
+void SoundScheduler::place(const Tone& tone) {
+  const std::int64_t start = clock_.sample_at(tone.start);
+  synth_.schedule_samples(start, clock_.sample_at(tone.start + tone.length) - start, tone.divisor);
+}
+
+void SoundScheduler::start_tone(const Tone& tone, TimePoint now) {
+  if (tone.divisor == 0 || tone.length <= Duration{0}) return;
+  timeline_.forget_ended_by(now);
+  if (paused_) {
+    timeline_.add(tone);
+    return;
+  }
+  const bool follows_on = !timeline_.tones().empty() &&
+                          tone.start <= timeline_.tones().back().start + timeline_.tones().back().length;
+  if (synth_.idle() && !follows_on && drifted(now)) tie(now);
+  timeline_.add(tone);
+  place(tone);
+}
+
+void SoundScheduler::silence(TimePoint at) {
+  timeline_.silence(at);
+  if (!paused_) synth_.silence_from(clock_.sample_at(at));
+}
+
+void SoundScheduler::pause(TimePoint at) {
+  if (paused_) return;
+  timeline_.cut(at);
+  synth_.silence_from(clock_.sample_at(at));
+  paused_ = true;
+}
+
+void SoundScheduler::resume(TimePoint at) {
+  if (!paused_) return;
+  paused_ = false;
+  tie(at);
+  for (const Tone& tone : timeline_.tones()) {
+    if (tone.start >= at) place(tone);
+  }
+}
+
+}  // namespace tp

@@ -1,0 +1,80 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+
+#include "platform/sound/tone_timeline.h"
+#include "services/platform.h"
+#include "services/tone_synth.h"
+
+namespace tp {
+
+// Where game time lies on a sound device's samples: game time `tie_time` is
+// sample `tie_sample`, and the samples run on at `rate` from there. Exact
+// however long the game has run.
+struct SampleClock {
+  TimePoint tie_time{};
+  std::int64_t tie_sample = 0;
+  int rate = 48'000;
+
+  std::int64_t sample_at(TimePoint at) const { return tie_sample + samples_in(at - tie_time, rate); }
+};
+
+// The speaker's timeline put on a sound device's samples. The device renders
+// ahead of what it plays, so game time "now" is placed a fixed lead ahead of
+// the samples it has been given: a tone asked for now is still to come when
+// the device renders it. Tones follow each other on the sample where the one
+// before ends, as on the timeline. The game's clock and the device's may run
+// at slightly different rates; they are tied together again only in a real
+// silence, when nothing sounds and the next tone does not follow on from the
+// last, and only when they have drifted further apart than a set limit.
+//
+// The same tones through a scheduler with no lead and no drift give the
+// sound as the game's timeline has it: the headless WAV.
+class SoundScheduler {
+ public:
+  struct Settings {
+    int sample_rate = 48'000;
+    double volume = 0.25;  // the wave's height as a fraction of full scale
+    bool speaker_filter = true;
+    std::int64_t lead_samples = 0;
+    // How far the device may be off from the lead before a silence ties
+    // the clocks again; none: they stay as first tied.
+    std::optional<std::int64_t> drift_limit_samples;
+  };
+
+  // Ties game time `now` to the lead ahead of the device's first sample.
+  SoundScheduler(Settings settings, TimePoint now);
+
+  void start_tone(const Tone& tone, TimePoint now);
+  // Cuts off the tone sounding at `at` and drops the tones queued after it.
+  void silence(TimePoint at);
+  // The game's clock stops at `at`: the tone sounding then is cut off there
+  // for good, the tones queued after it wait, and the device plays silence.
+  void pause(TimePoint at);
+  // The game's clock goes on from `at`: tied again to the device's samples
+  // with the lead, so the waiting tones sound at their game times.
+  void resume(TimePoint at);
+  // The wave's height from the next sample rendered on; 0 is silence.
+  void set_volume(double wave_height) { synth_.set_volume(wave_height); }
+
+  // The device's next samples.
+  void render(std::span<std::int16_t> out) { synth_.render(out); }
+  std::int64_t samples_rendered() const { return synth_.samples_rendered(); }
+  const SampleClock& clock() const { return clock_; }
+
+ private:
+  void tie(TimePoint now);
+  void place(const Tone& tone);
+  bool drifted(TimePoint now) const;
+
+  Settings settings_;
+  ToneSynth synth_;
+  SampleClock clock_;
+  // The tones that may still have to be placed again after a pause.
+  ToneTimeline timeline_;
+  bool paused_ = false;
+};
+
+}  // namespace tp

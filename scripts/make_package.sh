@@ -1,0 +1,20 @@
+#!/usr/bin/env bash
+# Builds the Debian package in build/package and prints the path of the .deb:
+# a Release build with Debian's hardening flags, the program in /usr/games.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/setup.sh >&2
+build=build/package
+
+# Every option on every configure: the folder keeps those of its last one.
+# The flags are Debian's own for a package build, all hardening on.
+export DEB_BUILD_MAINT_OPTIONS=hardening=+all
+cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DTP_SANITIZE=OFF -DTP_WERROR=ON \
+  -DTP_BUILD_TESTS=OFF -DTP_BUILD_BENCHMARKS=OFF -DTP_FUZZ=OFF \
+  -DCMAKE_INSTALL_BINDIR=games \
+  -DCMAKE_CXX_FLAGS="$(dpkg-buildflags --get CPPFLAGS) $(dpkg-buildflags --get CXXFLAGS)" \
+  -DCMAKE_EXE_LINKER_FLAGS="$(dpkg-buildflags --get LDFLAGS)" >&2
+cmake --build "$build" -j "${TP_JOBS:-$(nproc)}" >&2
+rm -f "$build"/trundlepaths_*.deb
+(cd "$build" && cpack -G DEB) >&2
+ls "$PWD/$build"/trundlepaths_*.deb

@@ -1,0 +1,337 @@
+#include "app/settings.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+
+#include "app/run.h"
+#include "services/machine_stop.h"
+#include "tests/app/environment.h"
+#include "tests/app/temp_folder.h"
+
+namespace tp {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct ReadCase {
+  const char* text;
+  std::function<void(MachineSettings&)> expected_change;
+  std::vector<std::string> warnings;  // after "trundlepaths: FILE "
+};
+
+void no_change(MachineSettings&) {}
+
+TEST(SettingsText, ReadsGoodLinesAndWarnsOncePerBadLineWhileTheRestApplies) {
+  const std::vector<ReadCase> cases = {
+      {"", no_change, {}},
+      {"volume = 30\n", [](MachineSettings& s) { s.volume = 30; }, {}},
+      {"  volume=30\t \n", [](MachineSettings& s) { s.volume = 30; }, {}},
+      {"volume = 30 # quiet at night\n", [](MachineSettings& s) { s.volume = 30; }, {}},
+      {"volume = 30#quiet\n", [](MachineSettings& s) { s.volume = 30; }, {}},
+      {"volume = 0\r\nmute = true\r\n", [](MachineSettings& s) { s.volume = 0, s.mute = true; }, {}},
+      {"\xEF\xBB\xBFvolume = 100\n", [](MachineSettings& s) { s.volume = 100; }, {}},
+      {"# volume = 10\n\n   \n#\n", no_change, {}},
+      {"mute = YES\nfullscreen = on\ninteger_scale = True\nfocus_pause = off\n",
+       [](MachineSettings& s) { s.mute = s.fullscreen = s.integer_scale = true, s.focus_pause = false; }, {}},
+      {"fullscreen = no\nfocus_pause = false\n", [](MachineSettings& s) { s.focus_pause = false; }, {}},
+      {"window_width = 320\nwindow_height = 16384",
+       [](MachineSettings& s) { s.window_width = 320, s.window_height = 16384; }, {}},
+      {"volume = 20\nbogus\nmute = true\n", [](MachineSettings& s) { s.volume = 20, s.mute = true; },
+       {"line 2: expected 'name = value', not 'bogus'"}},
+      {"volume = 101\n", no_change, {"line 1: 'volume' takes a whole number from 0 to 100, not '101'"}},
+      {"volume = -1\n", no_change, {"line 1: 'volume' takes a whole number from 0 to 100, not '-1'"}},
+      {"volume = +5\n", no_change, {"line 1: 'volume' takes a whole number from 0 to 100, not '+5'"}},
+      {"volume = 2.5\n", no_change, {"line 1: 'volume' takes a whole number from 0 to 100, not '2.5'"}},
+      {"volume = 3 0\n", no_change, {"line 1: 'volume' takes a whole number from 0 to 100, not '3 0'"}},
+      {"volume =\n", no_change, {"line 1: 'volume' takes a whole number from 0 to 100, not ''"}},
+      {"volume = 99999999999999999999\n", no_change,
+       {"line 1: 'volume' takes a whole number from 0 to 100, not '99999999999999999999'"}},
+      {"window_width = 100\n", no_change,
+       {"line 1: 'window_width' takes a whole number from 320 to 16384, not '100'"}},
+      {"window_height = 239\n", no_change,
+       {"line 1: 'window_height' takes a whole number from 240 to 16384, not '239'"}},
+      {"mute = maybe\n", no_change, {"line 1: 'mute' takes true or false, not 'maybe'"}},
+      {"mute = 1\n", no_change, {"line 1: 'mute' takes true or false, not '1'"}},
+      {"Volume = 30\n", no_change, {"line 1: unknown setting 'Volume'"}},
+      {"volumme = 30\n", no_change, {"line 1: unknown setting 'volumme'"}},
+      {"= 30\n", no_change, {"line 1: expected 'name = value', not '= 30'"}},
+      {"volume # = 30\n", no_change, {"line 1: expected 'name = value', not 'volume # = 30'"}},
+      {"volume = 30\nvolume = 40\n", [](MachineSettings& s) { s.volume = 30; },
+       {"line 2: 'volume' is set already on line 1"}},
+      {"volume = loud\nvolume = 40\n", [](MachineSettings& s) { s.volume = 40; },
+       {"line 1: 'volume' takes a whole number from 0 to 100, not 'loud'"}},
+      {"x\ny\n\nz = 1\n", no_change,
+       {"line 1: expected 'name = value', not 'x'", "line 2: expected 'name = value', not 'y'",
+        "line 4: unknown setting 'z'"}},
+  };
+  for (const ReadCase& c : cases) {
+    std::vector<std::string> warnings;
+    const SettingsText text = SettingsText::parse(c.text, "FILE", warnings);
+    MachineSettings expected;
+    c.expected_change(expected);
+    EXPECT_EQ(text.settings(), expected) << c.text;
+    std::vector<std::string> expected_warnings;
+    for (const std::string& w : c.warnings) expected_warnings.push_back("trundlepaths: FILE " + w);
+    EXPECT_EQ(warnings, expected_warnings) << c.text;
+  }
+}
+
+TEST(SettingsText, AWarningQuotesAtMostTheFirst80CharactersOfALine) {
+  std::vector<std::string> warnings;
+  SettingsText::parse(std::string(5000, 'x') + "\n", "FILE", warnings);
+  ASSERT_EQ(warnings.size(), 1u);
+  EXPECT_EQ(warnings[0], "trundlepaths: FILE line 1: expected 'name = value', not '" + std::string(80, 'x') + "'...");
+}
+
+TEST(SettingsText, WritingChangesValuesInPlaceKeepsEveryOtherLineAndAppendsTheMissing) {
+  const std::string before =
+      "# my settings\n"
+      "  volume=30   # quiet at night\n"
+      "colour = green\n"
+      "mute = no\r\n"
+      "\n"
+      "fullscreen =\n"
+      "broken line\n"
+      "integer_scale = maybe#ask later\n"
+      "volume = 12\n";
+  std::vector<std::string> warnings;
+  const SettingsText text = SettingsText::parse(before, "FILE", warnings);
+  MachineSettings changed;
+  changed.volume = 70;
+  changed.mute = true;
+  changed.integer_scale = true;
+  changed.window_width = 1280;
+  EXPECT_EQ(text.with(changed),
+            "# my settings\n"
+            "  volume=70   # quiet at night\n"
+            "colour = green\n"
+            "mute = true\r\n"
+            "\n"
+            "fullscreen = false\n"
+            "broken line\n"
+            "integer_scale = true #ask later\n"
+            "volume = 70\n"
+            "focus_pause = true\n"
+            "window_width = 1280\n"
+            "window_height = 720\n");
+}
+
+TEST(SettingsText, AFileWithEverySettingWritesBackUnchangedAndANewOneReadsBackCleanly) {
+  const std::string complete =
+      "volume = 30\nmute = true\n# a comment\nfullscreen = false\ninteger_scale = true\n"
+      "focus_pause = false\nwindow_width = 800\nwindow_height = 600\n";
+  std::vector<std::string> warnings;
+  const SettingsText text = SettingsText::parse(complete, "FILE", warnings);
+  EXPECT_EQ(text.with(text.settings()), complete);
+
+  MachineSettings settings;
+  settings.volume = 0;
+  settings.fullscreen = true;
+  settings.window_height = 1000;
+  const std::string fresh = SettingsText{}.with(settings);
+  EXPECT_EQ(fresh.front(), '#') << "a new file says what it is";
+  EXPECT_EQ(SettingsText::parse(fresh, "FILE", warnings).settings(), settings);
+  EXPECT_EQ(warnings, std::vector<std::string>{});
+}
+
+class SettingsFileTest : public ::testing::Test {
+ protected:
+  fs::path file() const { return temp_.folder() / "config" / "trundlepaths" / "trundlepaths.conf"; }
+  void put(const fs::path& path, const std::string& text) {
+    fs::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary) << text;
+  }
+  SettingsFile read(const fs::path& path) { return SettingsFile::read(path, warnings_); }
+
+  testing::TempFolder temp_;
+  std::vector<std::string> warnings_;
+};
+
+TEST_F(SettingsFileTest, AMissingFileGivesTheDefaultsAndIsWrittenWithItsFolder) {
+  SettingsFile settings = read(file());
+  EXPECT_EQ(settings.settings(), MachineSettings{});
+  EXPECT_TRUE(warnings_.empty());
+
+  MachineSettings changed;
+  changed.mute = true;
+  changed.window_width = 1024;
+  EXPECT_EQ(settings.write(changed), std::nullopt);
+  EXPECT_EQ(read(file()).settings(), changed);
+  EXPECT_TRUE(warnings_.empty());
+  EXPECT_EQ(fs::directory_iterator(file().parent_path())->path(), file()) << "no temporary file is left";
+}
+
+TEST_F(SettingsFileTest, AWriteKeepsTheUsersLinesAndLaterWritesBuildOnIt) {
+  put(file(), "# mine\nvolume = 20 # low\nshader = crt\n");
+  SettingsFile settings = read(file());
+  EXPECT_EQ(warnings_, std::vector<std::string>{"trundlepaths: " + file().string() +
+                                                " line 3: unknown setting 'shader'"});
+  MachineSettings changed = settings.settings();
+  changed.volume = 40;
+  ASSERT_EQ(settings.write(changed), std::nullopt);
+  changed.mute = true;
+  ASSERT_EQ(settings.write(changed), std::nullopt);
+  EXPECT_EQ(testing::read_file(file().string()),
+            "# mine\nvolume = 40 # low\nshader = crt\nmute = true\nfullscreen = false\n"
+            "integer_scale = false\nfocus_pause = true\nwindow_width = 960\nwindow_height = 720\n");
+}
+
+TEST_F(SettingsFileTest, ABrokenFileWarnsNamingFileAndLineAndTheRestApplies) {
+  using namespace std::string_literals;
+  put(file(), "volume = 10\n\x01\x02\xff garbage\0\nwindow_height = 480\nmute = sometimes\n"s);
+  const SettingsFile settings = read(file());
+  MachineSettings expected;
+  expected.volume = 10;
+  expected.window_height = 480;
+  EXPECT_EQ(settings.settings(), expected);
+  ASSERT_EQ(warnings_.size(), 2u);
+  EXPECT_EQ(warnings_[0].rfind("trundlepaths: " + file().string() + " line 2: expected 'name = value'", 0), 0u)
+      << warnings_[0];
+  EXPECT_EQ(warnings_[1], "trundlepaths: " + file().string() + " line 4: 'mute' takes true or false, not 'sometimes'");
+}
+
+TEST_F(SettingsFileTest, AFileThatCannotBeReadGivesOneWarningTheDefaultsAndIsNeverWrittenOver) {
+  fs::create_directories(file() / "keep");
+  SettingsFile settings = read(file());
+  EXPECT_EQ(settings.settings(), MachineSettings{});
+  ASSERT_EQ(warnings_.size(), 1u);
+  EXPECT_NE(warnings_[0].find("cannot read the settings '" + file().string() + "': it is a folder"),
+            std::string::npos)
+      << warnings_[0];
+  MachineSettings changed;
+  changed.volume = 1;
+  const auto reason = settings.write(changed);
+  ASSERT_TRUE(reason.has_value());
+  EXPECT_NE(reason->find(file().string()), std::string::npos) << *reason;
+  EXPECT_TRUE(fs::is_directory(file() / "keep"));
+}
+
+TEST_F(SettingsFileTest, AFileThatCannotBeWrittenGivesAReasonAndChangesNothing) {
+  // A folder that is a regular file stops root as well as anyone.
+  put(temp_.folder() / "config", "not a folder\n");
+  SettingsFile settings = read(file());
+  EXPECT_TRUE(warnings_.empty());
+  MachineSettings changed;
+  changed.volume = 5;
+  const auto reason = settings.write(changed);
+  ASSERT_TRUE(reason.has_value());
+  EXPECT_NE(reason->find("cannot write the settings '" + file().string() + "'"), std::string::npos) << *reason;
+  EXPECT_EQ(reason->find('\n'), std::string::npos);
+  EXPECT_EQ(testing::read_file(temp_.path("config")), "not a folder\n");
+}
+
+TEST_F(SettingsFileTest, AFailedRenameLeavesTheTargetAndTheSettingsAsTheyWere) {
+  put(file(), "# mine\nvolume = 20\n");
+  SettingsFile settings = read(file());
+  // The file is replaced by a folder with something in it before the write.
+  fs::remove(file());
+  fs::create_directories(file() / "inside");
+  MachineSettings changed = settings.settings();
+  changed.volume = 90;
+  EXPECT_TRUE(settings.write(changed).has_value());
+  EXPECT_TRUE(fs::is_directory(file() / "inside"));
+  EXPECT_EQ(std::distance(fs::directory_iterator(file().parent_path()), {}), 1) << "no temporary file is left";
+
+  fs::remove_all(file());
+  ASSERT_EQ(settings.write(changed), std::nullopt);
+  EXPECT_EQ(testing::read_file(file().string()).rfind("# mine\nvolume = 90\n", 0), 0u) << "the lines read are kept";
+}
+
+TEST_F(SettingsFileTest, AFileThatHoldsTheValuesAlreadyIsLeftUntouched) {
+  put(file(), SettingsText{}.with(MachineSettings{}));
+  SettingsFile settings = read(file());
+  struct stat before {};
+  ASSERT_EQ(::stat(file().c_str(), &before), 0);
+  ASSERT_EQ(settings.write(MachineSettings{}), std::nullopt);
+  struct stat after {};
+  ASSERT_EQ(::stat(file().c_str(), &after), 0);
+  EXPECT_EQ(after.st_ino, before.st_ino) << "no new file took its place";
+}
+
+TEST_F(SettingsFileTest, ALinkedFileStaysALinkAndAPrivateFileStaysPrivate) {
+  const fs::path real = temp_.folder() / "dotfiles" / "trundlepaths.conf";
+  put(real, "volume = 20\n");
+  ::chmod(real.c_str(), 0600);
+  fs::create_directories(file().parent_path());
+  fs::create_symlink(real, file());
+  SettingsFile settings = read(file());
+  MachineSettings changed = settings.settings();
+  changed.volume = 60;
+  ASSERT_EQ(settings.write(changed), std::nullopt);
+  EXPECT_TRUE(fs::is_symlink(file()));
+  EXPECT_EQ(read(real).settings().volume, 60);
+  EXPECT_EQ(fs::status(real).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
+}
+
+TEST_F(SettingsFileTest, AHeadlessRunNeitherReadsNorWritesTheSettings) {
+  put(file(), "volume = loud\n");
+  testing::Environment environment;
+  environment.set("XDG_CONFIG_HOME", (temp_.folder() / "config").c_str());
+  ASSERT_EQ(settings_path(), file());
+  std::ostringstream out, err;
+  const std::vector<std::string_view> args = {"--headless"};
+  EXPECT_EQ(run_command_line(args, out, err), exit_status::kOk);
+  EXPECT_EQ(err.str(), "") << "no warning about the file's line";
+  EXPECT_EQ(testing::read_file(file().string()), "volume = loud\n");
+  EXPECT_EQ(std::distance(fs::directory_iterator(file().parent_path()), {}), 1);
+}
+
+TEST(SettingsPath, FollowsTheConfigFolderThenTheHomeFolder) {
+  struct Case {
+    const char* config_home;
+    const char* home;
+    std::optional<fs::path> expected;
+  };
+  const Case cases[] = {
+      {"/cfg", "/home/pat", fs::path("/cfg/trundlepaths/trundlepaths.conf")},
+      {nullptr, "/home/pat", fs::path("/home/pat/.config/trundlepaths/trundlepaths.conf")},
+      {"", "/home/pat", fs::path("/home/pat/.config/trundlepaths/trundlepaths.conf")},
+      {"relative/cfg", "/home/pat", fs::path("/home/pat/.config/trundlepaths/trundlepaths.conf")},
+      {"/cfg", nullptr, fs::path("/cfg/trundlepaths/trundlepaths.conf")},
+      {nullptr, nullptr, std::nullopt},
+      {nullptr, "", std::nullopt},
+  };
+  for (const Case& c : cases) {
+    testing::Environment environment;
+    environment.set("XDG_CONFIG_HOME", c.config_home);
+    environment.set("HOME", c.home);
+    EXPECT_EQ(settings_path(), c.expected) << (c.config_home ? c.config_home : "-") << " " << (c.home ? c.home : "-");
+  }
+}
+
+TEST(SettingsForRun, TheCommandLineWinsForTheRun) {
+  MachineSettings from_file;
+  from_file.volume = 30;
+  from_file.mute = true;
+  from_file.fullscreen = true;
+  struct Case {
+    std::vector<std::string_view> args;
+    std::function<void(MachineSettings&)> expected_change;
+  };
+  const Case cases[] = {
+      {{}, no_change},
+      {{"--integer-scale"}, [](MachineSettings& s) { s.integer_scale = true; }},
+      {{"--fullscreen"}, no_change},
+      {{"--volume", "80"}, [](MachineSettings& s) { s.volume = 80, s.mute = false; }},
+      {{"--no-focus-pause"}, [](MachineSettings& s) { s.focus_pause = false; }},
+      {{"--no-settings"}, no_change},
+  };
+  for (const Case& c : cases) {
+    const auto parsed = parse_options(c.args);
+    ASSERT_TRUE(std::holds_alternative<Options>(parsed)) << std::get<OptionError>(parsed).message;
+    MachineSettings expected = from_file;
+    c.expected_change(expected);
+    EXPECT_EQ(settings_for_run(from_file, std::get<Options>(parsed)), expected) << c.args.size();
+  }
+  Options mute;
+  mute.mute = true;
+  EXPECT_TRUE(settings_for_run(MachineSettings{}, mute).mute);
+}
+
+}  // namespace
+}  // namespace tp

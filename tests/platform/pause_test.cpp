@@ -1,0 +1,94 @@
+#include "platform/sdl/pause.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+
+namespace tp {
+namespace {
+
+using namespace std::chrono_literals;
+
+TEST(PausableClock, RunsWithTheRealClockUntilStopped) {
+  PausableClock clock;
+  EXPECT_EQ(clock.game_time(TimePoint{0}), TimePoint{0});
+  EXPECT_EQ(clock.game_time(TimePoint{1500ms}), TimePoint{1500ms});
+  EXPECT_EQ(clock.real_time_of(TimePoint{2s}), TimePoint{2s});
+  EXPECT_FALSE(clock.stopped());
+}
+
+TEST(PausableClock, StandsStillWhileStoppedAndGoesOnFromThere) {
+  PausableClock clock;
+  clock.stop(TimePoint{3s});
+  EXPECT_TRUE(clock.stopped());
+  EXPECT_EQ(clock.game_time(TimePoint{3s}), TimePoint{3s});
+  EXPECT_EQ(clock.game_time(TimePoint{27s}), TimePoint{3s});
+  // No deadline comes while the clock stands still: a wait sleeps on events.
+  EXPECT_EQ(clock.real_time_of(TimePoint{3100ms}), kNever);
+  clock.go_on(TimePoint{27s});
+  EXPECT_EQ(clock.game_time(TimePoint{27s}), TimePoint{3s});
+  EXPECT_EQ(clock.game_time(TimePoint{27100ms}), TimePoint{3100ms});
+  // A step due at game time 3.1 s is now due 24 s later in real time.
+  EXPECT_EQ(clock.real_time_of(TimePoint{3100ms}), TimePoint{27100ms});
+}
+
+TEST(PausableClock, AddsUpEveryPauseAndIgnoresRepeatedStopsAndGoes) {
+  PausableClock clock;
+  clock.stop(TimePoint{1s});
+  clock.stop(TimePoint{2s});  // already stopped: the pause began at 1 s
+  clock.go_on(TimePoint{4s});
+  clock.go_on(TimePoint{5s});  // already going: nothing to add
+  EXPECT_EQ(clock.game_time(TimePoint{5s}), TimePoint{2s});
+  clock.stop(TimePoint{6s});
+  clock.go_on(TimePoint{10s});
+  EXPECT_EQ(clock.game_time(TimePoint{11s}), TimePoint{4s});
+  EXPECT_EQ(clock.real_time_of(TimePoint{5s}), TimePoint{12s});
+  EXPECT_EQ(clock.real_time_of(kNever), kNever);
+}
+
+struct PauseCase {
+  const char* name;
+  bool on_focus_loss;
+  bool focus_lost;
+  int toggles_by_hand;
+  bool paused;
+};
+
+class Pause : public ::testing::TestWithParam<PauseCase> {};
+
+TEST_P(Pause, StandsStillForEitherReason) {
+  const PauseCase& c = GetParam();
+  PauseReasons reasons(c.on_focus_loss);
+  if (c.focus_lost) reasons.focus_lost();
+  for (int i = 0; i < c.toggles_by_hand; ++i) reasons.toggle_by_hand();
+  EXPECT_EQ(reasons.paused(), c.paused);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Reasons, Pause,
+    ::testing::Values(PauseCase{"Running", true, false, 0, false}, PauseCase{"FocusLost", true, true, 0, true},
+                      PauseCase{"FocusLostWithFocusPauseOff", false, true, 0, false},
+                      PauseCase{"ByHand", true, false, 1, true}, PauseCase{"ByHandWithFocusPauseOff", false, false, 1, true},
+                      PauseCase{"ByHandAndBack", true, false, 2, false},
+                      PauseCase{"FocusLostAndByHandAndBack", true, true, 2, true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Pause, FocusComingBackGoesOnUnlessPausedByHand) {
+  PauseReasons reasons(true);
+  reasons.focus_lost();
+  reasons.focus_gained();
+  EXPECT_FALSE(reasons.paused());
+  reasons.toggle_by_hand();
+  reasons.focus_lost();
+  reasons.focus_gained();
+  EXPECT_TRUE(reasons.paused());
+}
+
+TEST(Pause, DimsEveryColourToHalfItsBrightness) {
+  EXPECT_EQ(dimmed(Rgb{0xAA, 0xAA, 0xAA}), (Rgb{0x55, 0x55, 0x55}));
+  EXPECT_EQ(dimmed(Rgb{0x00, 0x00, 0xAA}), (Rgb{0x00, 0x00, 0x55}));
+  EXPECT_EQ(dimmed(Rgb{0xFF, 0x01, 0x00}), (Rgb{0x7F, 0x00, 0x00}));
+}
+
+}  // namespace
+}  // namespace tp

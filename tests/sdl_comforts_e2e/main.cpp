@@ -1,0 +1,93 @@
+// The player's comforts on the real machine, in a window on a virtual X
+// server with keys from xdotool:
+//
+//   sdl_comforts_e2e machine
+//       the machine in this process: Alt+P stops the game's clock, dims the
+//       picture and says so in the title, and keys typed then are not given;
+//       a held key's repeats never queue behind it; the hotkeys; the icon,
+//       the minimum size and the pointer hidden after a moment.
+//   sdl_comforts_e2e game PROGRAM [UNFOCUSED_SECONDS]
+//       a game under a window manager (openbox, started here): focus away
+//       pauses and focus back goes on, a held cursor key, Alt+P; the
+//       recording replays headless to the same picture.
+//   sdl_comforts_e2e settings PROGRAM
+//       hotkeys and a resize written to the settings file, the next run
+//       starting with them, a screenshot file, --no-focus-pause.
+//
+// Run under xvfb-run, with xdotool and ImageMagick's import on the path.
+
+#include <sys/wait.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <iostream>
+#include <string>
+#include <string_view>
+#include <thread>
+
+#include "checks.h"
+
+namespace tp::e2e {
+namespace {
+
+using namespace std::chrono_literals;
+
+int failed = 0;
+constexpr auto kWholeCheckLimit = 100s;
+
+void start_watchdog() {
+  std::thread([] {
+    std::this_thread::sleep_for(kWholeCheckLimit);
+    std::cout << "FAILED the check did not finish within " << kWholeCheckLimit.count() << " s" << std::endl;
+    std::_Exit(1);
+  }).detach();
+}
+
+}  // namespace
+
+bool check(bool ok, const std::string& what) {
+  std::cout << (ok ? "ok     " : "FAILED ") << what << std::endl;
+  if (!ok) ++failed;
+  return ok;
+}
+
+int failures() { return failed; }
+
+std::string output_of(const std::string& command) {
+  std::string out;
+  if (FILE* pipe = popen(command.c_str(), "r")) {
+    char buffer[256];
+    while (fgets(buffer, sizeof buffer, pipe)) out += buffer;
+    pclose(pipe);
+  }
+  while (!out.empty() && (out.back() == '\n' || out.back() == ' ')) out.pop_back();
+  return out;
+}
+
+bool run_shell(const std::string& command) { return std::system(command.c_str()) == 0; }
+
+std::string find_window(const std::string& title_pattern) {
+  return output_of("timeout 20 xdotool search --sync --onlyvisible --name '" + title_pattern + "' | head -n 1");
+}
+
+std::string window_title(const std::string& window) { return output_of("xdotool getwindowname " + window); }
+
+}  // namespace tp::e2e
+
+int main(int argc, char** argv) {
+  using namespace tp::e2e;
+  const std::string_view scenario = argc > 1 ? argv[1] : "";
+  start_watchdog();
+  if (scenario == "machine" && argc == 2) {
+    check_machine();
+  } else if (scenario == "game" && (argc == 3 || argc == 4)) {
+    check_game(argv[2], argc == 4 ? std::atof(argv[3]) : 3.0);
+  } else if (scenario == "settings" && argc == 3) {
+    check_settings(argv[2]);
+  } else {
+    std::cerr << "usage: sdl_comforts_e2e machine | game PROGRAM [UNFOCUSED_SECONDS] | settings PROGRAM\n";
+    return 2;
+  }
+  return failures() == 0 ? 0 : 1;
+}

@@ -1,0 +1,274 @@
+// The sound of a short game through the real sound device, compared with the
+// headless WAV of the same keys. The game runs in a window on a virtual X
+// server and plays its keys from a replay, so both runs read the same keys at
+// the same reads; SDL's disk driver writes what the device was given, sample
+// for sample, to a file. Aligned at the first tone, the device must have no
+// silent hole the WAV does not have, every tone boundary where the WAV has
+// it, and the same length from the first sound to the last.
+//
+//   sdl_sound_e2e PROGRAM XDOTOOL REPLAY
+//
+// Run under xvfb-run. On failure the sound files stay in the scratch folder
+// named in the output.
+
+#include <signal.h>
+#include <stdlib.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "app/headless_run.h"
+#include "app/run.h"
+#include "app/sound_track.h"
+#include "sdl_e2e/x_window.h"
+#include "sdl_game_e2e/child_process.h"
+#include "sound_comparison.h"
+
+namespace tp::e2e {
+namespace {
+
+using namespace std::chrono_literals;
+using Clock = std::chrono::steady_clock;
+
+constexpr int kRate = SoundTrack::kSampleRate;
+constexpr std::int64_t kSamplesPerMs = kRate / 1000;
+// The figures the device must meet.
+constexpr std::int64_t kLongestHole = kSamplesPerMs / 2;
+constexpr std::int64_t kBoundaryOffsetLimit = kSamplesPerMs;
+constexpr std::int64_t kLengthDifferenceLimit = 5 * kSamplesPerMs;
+// How far from its place a boundary is looked for, to tell how far off it is.
+constexpr std::int64_t kBoundarySearch = 30 * kSamplesPerMs;
+// The device's file must hold this much after the last sound expected.
+constexpr std::int64_t kSilenceAfter = kRate / 2;
+constexpr std::size_t kWavHeaderBytes = 44;
+constexpr auto kSoundLimit = 40s;
+constexpr auto kWholeCheckLimit = 80s;
+
+int failures = 0;
+std::atomic<pid_t> game_pid{-1};
+
+bool check(bool ok, const std::string& what) {
+  std::cout << (ok ? "ok     " : "FAILED ") << what << std::endl;
+  if (!ok) ++failures;
+  return ok;
+}
+
+void start_watchdog() {
+  std::thread([] {
+    std::this_thread::sleep_for(kWholeCheckLimit);
+    std::cout << "FAILED the check did not finish within " << kWholeCheckLimit.count() << " s" << std::endl;
+    if (const pid_t pid = game_pid.load(); pid > 0) kill(pid, SIGKILL);
+    std::_Exit(1);
+  }).detach();
+}
+
+std::string make_scratch_folder() {
+  std::string pattern = (std::filesystem::current_path() / "sdl_sound_e2e.XXXXXX").string();
+  if (!mkdtemp(pattern.data())) return {};
+  return pattern;
+}
+
+// Raw 16-bit samples of the machine's byte order, from `skip` bytes on.
+std::vector<std::int16_t> read_samples(const std::string& path, std::size_t skip) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  const std::string text = bytes.str();
+  std::vector<std::int16_t> samples;
+  if (text.size() <= skip) return samples;
+  samples.resize((text.size() - skip) / 2);
+  std::memcpy(samples.data(), text.data() + skip, samples.size() * 2);
+  return samples;
+}
+
+std::string ms(std::int64_t samples) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.2f ms", static_cast<double>(samples) / kSamplesPerMs);
+  return text;
+}
+
+struct Reference {
+  std::vector<std::int16_t> samples;
+  std::vector<Boundary> boundaries;
+  // Where one tone follows another of a different frequency: a place that
+  // can be told exactly. The same tone on both sides is the same wave a
+  // whole period on or back.
+  std::optional<std::size_t> change_of_tone;
+};
+
+// Every tone's start and the end of every run of tones, on the WAV's samples.
+void add_boundaries(Reference& reference, const std::vector<Tone>& tones) {
+  auto sample = [](TimePoint t) { return (t.count() * kRate + 500'000'000) / 1'000'000'000; };
+  const Tone* before = nullptr;
+  for (std::size_t i = 0; i < tones.size(); ++i) {
+    // Cut tones have no length; they leave no boundary.
+    if (tones[i].length <= Duration{0}) continue;
+    const bool follows = before && before->start + before->length == tones[i].start;
+    if (follows && before->frequency_hz != tones[i].frequency_hz && !reference.change_of_tone) {
+      reference.change_of_tone = reference.boundaries.size();
+    }
+    reference.boundaries.push_back(Boundary{sample(tones[i].start), follows, true});
+    const TimePoint end = tones[i].start + tones[i].length;
+    if (i + 1 == tones.size() || tones[i + 1].start != end) reference.boundaries.push_back(Boundary{sample(end), true, false});
+    before = &tones[i];
+  }
+}
+
+std::optional<Reference> headless_reference(const std::string& replay, const std::string& wav) {
+  std::vector<Tone> tones;
+  RunHooks hooks;
+  hooks.after_headless_game = [&tones](const HeadlessOutcome& outcome) { tones = outcome.tones; };
+  const std::vector<std::string_view> args = {"--headless", "--replay", replay, "--wav", wav};
+  std::ostringstream out, err;
+  const int status = run_command_line(args, out, err, hooks);
+  std::cout << "headless: " << out.str();
+  if (!check(status == 0 && !tones.empty(), "the headless run of the replay plays tones and ends at a key wait")) {
+    std::cout << err.str();
+    return std::nullopt;
+  }
+  Reference reference{read_samples(wav, kWavHeaderBytes), {}, std::nullopt};
+  add_boundaries(reference, tones);
+  std::cout << "the WAV: " << tones.size() << " tones, " << ms(static_cast<std::int64_t>(reference.samples.size()))
+            << '\n';
+  return reference;
+}
+
+// The comparison itself must see a hole: one of 1 ms cut into the WAV where
+// one tone follows another.
+void check_the_comparison(const Reference& reference) {
+  const ComparisonLimits limits{kLongestHole, kBoundarySearch};
+  const SoundComparison same = compare_sound(reference.samples, reference.samples, reference.boundaries, limits);
+  check(same.extra_holes == 0 && same.worst_boundary_offset() == 0 && same.device_length == same.reference_length,
+        "the comparison finds the WAV equal to itself");
+  if (!check(reference.change_of_tone.has_value(), "the WAV has a tone that follows one of another frequency")) return;
+  std::vector<std::int16_t> holed = reference.samples;
+  const auto at = holed.begin() + reference.boundaries[*reference.change_of_tone].sample;
+  holed.insert(at, static_cast<std::size_t>(kSamplesPerMs), std::int16_t{0});
+  const SoundComparison late = compare_sound(holed, reference.samples, reference.boundaries, limits);
+  check(late.extra_holes == 1 && late.longest_extra_hole == kSamplesPerMs &&
+            late.worst_boundary_offset() == kSamplesPerMs &&
+            late.device_length == late.reference_length + kSamplesPerMs,
+        "the comparison finds a hole of 1 ms cut into the WAV (" + std::to_string(late.extra_holes) + " " + ms(late.longest_extra_hole) + " " + ms(late.worst_boundary_offset()) + " " + ms(late.device_length - late.reference_length) + ")");
+}
+
+std::int64_t first_sound_in(const std::vector<std::int16_t>& samples) {
+  for (std::size_t i = 0; i < samples.size(); ++i) {
+    if (samples[i] != 0) return static_cast<std::int64_t>(i);
+  }
+  return -1;
+}
+
+// Plays the replay in a window and gives what the sound device put out,
+// once the file holds the whole sound and some silence after it.
+std::optional<std::vector<std::int16_t>> device_sound(const std::string& program, const std::string& xdotool,
+                                                      const std::string& replay, const std::string& raw,
+                                                      std::int64_t expected_span) {
+  setenv("SDL_AUDIODRIVER", "disk", 1);
+  setenv("SDL_DISKAUDIOFILE", raw.c_str(), 1);
+  // The disk driver renders a buffer and sleeps this many whole milliseconds,
+  // its default for 1024 samples (21.33 ms) at 48 kHz: its clock runs a
+  // little fast (0.6% on the machine this was written on), so a tone handed
+  // over late shows as it does on a sound card. A slower one would hide it.
+  setenv("SDL_DISKAUDIODELAY", "21", 1);
+  // A tone comes late only when the game itself asks for it late; on a
+  // virtual X server OpenGL presents take most of a core from the game, so
+  // the window draws with plain X11 pictures here.
+  setenv("SDL_RENDER_DRIVER", "software", 1);
+  setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", 1);
+  ChildProcess game({program, "--no-settings", "--replay", replay}, true);
+  if (!check(game.started(), "the game starts in a window")) return std::nullopt;
+  game_pid = game.pid();
+  const Finished search = run_to_end({xdotool, "search", "--sync", "--onlyvisible", "--name", "^TRUNDLEPATHS$"}, 20s);
+  const std::string window = search.output.substr(0, search.output.find('\n'));
+  if (!check(search.ok && !window.empty(), "a window titled TRUNDLEPATHS shows")) return std::nullopt;
+
+  const auto started = Clock::now();
+  std::vector<std::int16_t> samples;
+  bool complete = false;
+  while (!complete && Clock::now() - started < kSoundLimit && game.running()) {
+    std::this_thread::sleep_for(200ms);
+    samples = read_samples(raw, 0);
+    const std::int64_t first = first_sound_in(samples);
+    complete = first >= 0 && static_cast<std::int64_t>(samples.size()) >= first + expected_span + kSilenceAfter;
+  }
+  check(complete, "the sound device put out the whole sound within " + std::to_string(kSoundLimit.count()) + " s");
+  check(game.running() && ask_window_to_close(std::stoul(window)), "the window is asked to close");
+  const std::optional<int> status = game.wait_for_exit(10s);
+  check(status == 0, "closing the window ends the game with status 0");
+  if (status != 0) std::cout << game.output();
+  game.kill_now();
+  game_pid = -1;
+  if (!complete) return std::nullopt;
+  return read_samples(raw, 0);
+}
+
+void compare(const std::vector<std::int16_t>& device, const Reference& reference) {
+  const SoundComparison result =
+      compare_sound(device, reference.samples, reference.boundaries, ComparisonLimits{kLongestHole, kBoundarySearch});
+  if (!check(!result.device_silent, "the sound device put out sound")) return;
+  check(result.extra_holes == 0, "no silent hole longer than " + ms(kLongestHole) + " that the WAV does not have (" +
+                                     std::to_string(result.extra_holes) + ", the longest " +
+                                     ms(result.longest_extra_hole) + ")");
+  std::int64_t worst = 0;
+  for (std::size_t b = 0; b < result.boundary_offsets.size(); ++b) {
+    const std::int64_t offset = result.boundary_offsets[b];
+    if (std::abs(offset) > kBoundaryOffsetLimit) {
+      std::cout << "  boundary " << b << " at " << ms(reference.boundaries[b].sample) << " of the WAV: " << ms(offset) << '\n';
+    }
+    worst = std::abs(offset) > std::abs(worst) ? offset : worst;
+  }
+  const bool found = result.boundaries_not_found.empty();
+  check(std::abs(worst) <= kBoundaryOffsetLimit && found,
+        "every one of the " + std::to_string(reference.boundaries.size()) + " tone boundaries within " +
+            ms(kBoundaryOffsetLimit) + " of the WAV's (the farthest " + ms(worst) + ", " +
+            std::to_string(result.boundaries_not_found.size()) + " not found within " + ms(kBoundarySearch) + ")");
+  const std::int64_t difference = result.device_length - result.reference_length;
+  check(std::abs(difference) <= kLengthDifferenceLimit,
+        "the same length from the first tone's start to the last one's end within " + ms(kLengthDifferenceLimit) + " (device " +
+            ms(result.device_length) + ", WAV " + ms(result.reference_length) + ")");
+}
+
+int run_check(const std::string& program, const std::string& xdotool, const std::string& replay) {
+  const auto start = Clock::now();
+  start_watchdog();
+  const std::string scratch = make_scratch_folder();
+  if (!check(!scratch.empty(), "a scratch folder is made")) return 1;
+  const std::string wav = scratch + "/headless.wav";
+  const std::string raw = scratch + "/device.raw";
+
+  if (const auto reference = headless_reference(replay, wav)) {
+    check_the_comparison(*reference);
+    const std::int64_t span = static_cast<std::int64_t>(reference->samples.size()) - first_sound_in(reference->samples);
+    if (const auto device = device_sound(program, xdotool, replay, raw, span)) compare(*device, *reference);
+  }
+
+  if (failures == 0) {
+    std::filesystem::remove_all(scratch);
+  } else {
+    std::cout << "the sound files are kept in " << scratch << " (the device's: raw 16-bit mono at " << kRate
+              << " Hz)\n";
+  }
+  std::cout << "took " << std::chrono::duration<double>(Clock::now() - start).count() << " s\n";
+  return failures == 0 ? 0 : 1;
+}
+
+}  // namespace
+}  // namespace tp::e2e
+
+int main(int argc, char** argv) {
+  if (argc != 4) {
+    std::cerr << "usage: sdl_sound_e2e PROGRAM XDOTOOL REPLAY\n";
+    return 2;
+  }
+  return tp::e2e::run_check(argv[1], argv[2], argv[3]);
+}
