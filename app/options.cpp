@@ -41,6 +41,13 @@ std::optional<std::string> set_volume(Options& options, std::string_view value) 
   return std::nullopt;
 }
 
+std::optional<std::string> set_present(Options& options, std::string_view value) {
+  const auto way = present_way_named(value);
+  if (!way) return "option '--present' takes 'surface' or 'renderer', not " + quoted(value);
+  options.present = *way;
+  return std::nullopt;
+}
+
 std::optional<std::string> set_max_time(Options& options, std::string_view value) {
   double seconds = 0;
   const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), seconds);
@@ -70,6 +77,7 @@ const std::vector<OptionRule>& option_rules() {
       {"--no-focus-pause", false, [](Options& o, std::string_view) { return set_flag(o.no_focus_pause); }},
       {"--no-settings", false, [](Options& o, std::string_view) { return set_flag(o.no_settings); }},
       {"--monochrome", false, [](Options& o, std::string_view) { return set_flag(o.monochrome); }},
+      {"--present", true, set_present},
       {"--record", true, [](Options& o, std::string_view v) { return set_path(o.record_path, "--record", v); }},
       {"--replay", true, [](Options& o, std::string_view v) { return set_path(o.replay_path, "--replay", v); }},
       {"--headless", false, [](Options& o, std::string_view) { return set_flag(o.headless); }},
@@ -164,6 +172,8 @@ std::string usage_text() {
          "      --no-focus-pause     play on while the window does not have the focus\n"
          "      --no-settings        neither read nor write the settings file\n"
          "      --monochrome         act as a machine with a monochrome-only display\n"
+         "      --present WAY        show the picture through the window 'surface' or the\n"
+         "                           graphics 'renderer' (default: chosen by itself)\n"
          "\n"
          "Keys:\n"
          "      --record FILE        write every key the game reads to FILE, which must\n"

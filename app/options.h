@@ -6,6 +6,8 @@
 #include <string_view>
 #include <variant>
 
+#include "platform/sdl/present_way.h"
+
 namespace tp {
 
 // What the command line asks of the platform. The game itself never sees any
@@ -24,6 +26,7 @@ struct Options {
   bool no_settings = false;     // neither read nor write the settings file
   // Act as a machine whose only display is monochrome.
   bool monochrome = false;
+  PresentWay present = PresentWay::automatic;
 
   std::optional<std::string> record_path;
   std::optional<std::string> replay_path;

@@ -69,6 +69,7 @@ WindowEnd run_window(const Options& options, const std::function<void(Services&)
   KeptSettings kept(options, err);
   SdlPlatform::Options window = window_options(settings_for_run(kept.from_file(), options));
   window.monochrome = options.monochrome;
+  window.present = options.present;
   window.icon = icon_of(draw_game_icon().picture());
 
   std::unique_ptr<SdlPlatform> platform;

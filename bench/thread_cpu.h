@@ -42,10 +42,10 @@ struct ThreadTime {
   Duration cpu{};
 };
 
-inline std::map<long, ThreadTime> thread_times() {
+inline std::map<long, ThreadTime> thread_times(const std::filesystem::path& process = "/proc/self") {
   std::map<long, ThreadTime> times;
   std::error_code ignored;
-  for (const auto& task : std::filesystem::directory_iterator("/proc/self/task", ignored)) {
+  for (const auto& task : std::filesystem::directory_iterator(process / "task", ignored)) {
     ThreadTime time;
     std::ifstream(task.path() / "comm") >> time.name;
     long long nanoseconds = 0;
@@ -55,6 +55,15 @@ inline std::map<long, ThreadTime> thread_times() {
     times[std::stol(task.path().filename().string())] = time;
   }
   return times;
+}
+
+// The CPU time of all threads of another process, such as the X server; zero
+// when there is no such process to read.
+inline Duration other_process_cpu(long pid) {
+  Duration total{};
+  if (pid <= 0) return total;
+  for (const auto& [id, time] : thread_times(std::filesystem::path("/proc") / std::to_string(pid))) total += time.cpu;
+  return total;
 }
 
 inline bool is_main_thread(long id) { return id == static_cast<long>(getpid()); }

@@ -75,15 +75,25 @@ struct Mark {
   std::map<long, ThreadTime> threads;
   std::uint64_t presents = 0;
   Duration presenting{};
+  Duration x_server_cpu{};
   // Only a mark taken on the game's thread knows these.
   Duration game_thread_cpu{};
   Duration game_thread_in_waits{};
 };
 
+// The display's server, whose CPU is counted over the same spans when
+// $TP_X_SERVER_PID names it (scripts/measure_window.sh does).
+long x_server_pid() {
+  const char* pid = std::getenv("TP_X_SERVER_PID");
+  return pid ? std::atol(pid) : 0;
+}
+
 // The platform's counters are read from the game's thread, or from another
 // while the game sleeps in its key wait.
 Mark mark_now(const SdlPlatform& platform) {
-  return Mark{WallClock::now(), process_cpu(), thread_times(), platform.presents(), platform.time_presenting()};
+  return Mark{WallClock::now(),          process_cpu(),
+              thread_times(),            platform.presents(),
+              platform.time_presenting(), other_process_cpu(x_server_pid())};
 }
 
 Mark mark_on_game_thread(const SdlPlatform& platform, const TimedPlatform& timed) {
@@ -142,6 +152,7 @@ void print_play(const SdlPlatform& platform, const PlayFigures& play) {
   table.row("  sound thread", table.share(threads.sound));
   table.row("  renderer's threads (llvmpipe)", table.share(threads.renderer));
   table.row("  other threads", table.share(threads.other));
+  if (x_server_pid() > 0) table.row("X server", table.share(play.end.x_server_cpu - play.start.x_server_cpu));
   table.row("wall time inside present", table.share(presenting));
   table.row("  a present takes",
             Table::number(presents ? 1e3 * to_seconds(presenting) / static_cast<double>(presents) : 0.0, 2, " ms"));
@@ -160,6 +171,7 @@ void print_wait(const Mark& start, const Mark& end, std::uint64_t read) {
   table.row("  game thread", table.share(threads.main));
   table.row("  sound thread", table.share(threads.sound));
   table.row("  renderer's and other threads", table.share(threads.renderer + threads.other));
+  if (x_server_pid() > 0) table.row("X server", table.share(end.x_server_cpu - start.x_server_cpu));
   table.row("presents", std::to_string(end.presents - start.presents));
 }
 
@@ -266,7 +278,10 @@ int measure(const std::string& replay_path) {
   }).detach();
 
   try {
-    SdlPlatform platform(SdlPlatform::Options{});
+    // The replay plays on whatever the virtual display does with the focus.
+    SdlPlatform::Options options;
+    options.focus_pause = false;
+    SdlPlatform platform(options);
     if (!platform.has_sound()) std::cerr << "window_measure: no sound device, so no sound thread is measured\n";
     TimedPlatform timed(platform);
     Services services(timed);

@@ -2,7 +2,7 @@
 # Installs whatever the build and the tests need that this Debian machine lacks.
 set -euo pipefail
 
-packages=(g++ cmake make pkg-config libsdl2-dev libgtest-dev libgmock-dev libpng-dev libbenchmark-dev
+packages=(g++ cmake make pkg-config libsdl2-dev libx11-dev libgtest-dev libgmock-dev libpng-dev libbenchmark-dev
           xvfb xauth xdotool imagemagick openbox clang libclang-rt-14-dev valgrind
           dpkg-dev lintian appstream desktop-file-utils
           emscripten chromium nodejs)

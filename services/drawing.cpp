@@ -18,6 +18,14 @@ int sign(int v) { return (v > 0) - (v < 0); }
 // The vertical scale of circles, about 5/6, for the pixels' shape.
 int circle_scale(int t) { return (213 * t + 128) / 256; }
 
+// The pixels from corner to corner, both included, as far as they lie on the
+// screen; computed wide, as points far off the screen are allowed.
+inline PictureArea area_between(std::int64_t left, std::int64_t top, std::int64_t right, std::int64_t bottom) {
+  const auto on_x = [](std::int64_t x) { return static_cast<int>(std::clamp<std::int64_t>(x, 0, Screen::kGraphicsWidth)); };
+  const auto on_y = [](std::int64_t y) { return static_cast<int>(std::clamp<std::int64_t>(y, 0, Screen::kGraphicsHeight)); };
+  return PictureArea{on_x(left), on_y(top), on_x(right + 1), on_y(bottom + 1)};
+}
+
 }  // namespace
 
 void Screen::set_pixel(int x, int y, int colour) {
@@ -39,7 +47,7 @@ void Screen::line_between(int x1, int y1, int x2, int y2, int colour) {
   y2 = clamp_y(y2);
   const std::uint8_t value = static_cast<std::uint8_t>(colour & 3);
   std::uint8_t* const pixels = pixels_.data();
-  touch();
+  touch(PictureArea{std::min(x1, x2), std::min(y1, y2), std::max(x1, x2) + 1, std::max(y1, y2) + 1});
   // Straight lines, the mazes' walls, have the plain pixel set of the rule below.
   if (y1 == y2) {
     std::fill_n(pixels + y1 * kGraphicsWidth + std::min(x1, x2), std::abs(x2 - x1) + 1, value);
@@ -73,7 +81,7 @@ void Screen::line_between(int x1, int y1, int x2, int y2, int colour) {
 void Screen::plot_point(int x, int y, int colour) {
   if (mode_ == ScreenMode::graphics) {
     set_pixel(x, y, colour);
-    touch();
+    touch(area_between(x, y, x, y));
   }
   pen_ = Pen{as_pen(x), as_pen(y)};
   drawing_colour_ = colour & 3;
@@ -107,7 +115,7 @@ void Screen::fill_box(int x1, int y1, int x2, int y2, int colour) {
       std::fill_n(&pixels_[static_cast<std::size_t>(y * kGraphicsWidth + left)], right - left + 1,
                   static_cast<std::uint8_t>(colour & 3));
     }
-    touch();
+    touch(PictureArea{left, top, right + 1, bottom + 1});
   }
   pen_ = Pen{as_pen(x2), as_pen(y2)};
   drawing_colour_ = colour & 3;
@@ -142,7 +150,10 @@ void Screen::draw_circle(int cx, int cy, int radius, int colour) {
         --v;
       }
     }
-    touch();
+    // No point lies further out than the radius across and its scale down.
+    const int reach_y = circle_scale(radius);
+    touch(area_between(std::int64_t{cx} - radius, std::int64_t{cy} - reach_y, std::int64_t{cx} + radius,
+                       std::int64_t{cy} + reach_y));
   }
   pen_ = Pen{as_pen(cx), as_pen(cy)};
   drawing_colour_ = colour & 3;

@@ -1,12 +1,35 @@
 #include "services/screen.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cstring>
 
 #include "services/colours.h"
 #include "services/font.h"
 
 namespace tp {
+namespace {
+
+constexpr std::uint64_t kEveryByte = 0x0101010101010101u;
+
+// For each row of a glyph, its eight pixels as bytes in memory order, 0xFF
+// where the glyph has ink (its high bit is the leftmost pixel), so that a row
+// of a character is written in one go.
+constexpr std::array<std::uint64_t, 256> glyph_row_bytes() {
+  std::array<std::uint64_t, 256> table{};
+  for (unsigned bits = 0; bits < 256; ++bits) {
+    for (unsigned dx = 0; dx < 8; ++dx) {
+      if (!(bits & (0x80u >> dx))) continue;
+      const unsigned byte = std::endian::native == std::endian::little ? dx : 7 - dx;
+      table[bits] |= std::uint64_t{0xFF} << (8 * byte);
+    }
+  }
+  return table;
+}
+constexpr std::array<std::uint64_t, 256> kGlyphRowBytes = glyph_row_bytes();
+
+}  // namespace
 
 Screen::Screen() { reset_text_screen(80); }
 
@@ -16,7 +39,11 @@ int Screen::picture_width() const {
 
 void Screen::clear_pixels(std::uint8_t value) {
   pixels_.assign(static_cast<std::size_t>(picture_width()) * kGraphicsHeight, value);
-  touch();
+  touch_everything();
+}
+
+PictureChanges Screen::changes_since(std::uint64_t version) const {
+  return changes_.since(version, version_, picture_width());
 }
 
 void Screen::reset_text_screen(int columns) {
@@ -38,7 +65,7 @@ void Screen::update_palette() {
     for (int i = 0; i < 4; ++i) shown_palette_[static_cast<std::size_t>(i)] = kAdapterColours[static_cast<std::size_t>(numbers[static_cast<std::size_t>(i)])];
     for (std::size_t i = 4; i < shown_palette_.size(); ++i) shown_palette_[i] = Rgb{0, 0, 0};
   }
-  touch();
+  touch_everything();
 }
 
 void Screen::set_text_width(int columns) {
@@ -119,12 +146,14 @@ void Screen::write_cell(int row, int column, unsigned char code) {
   const int stride = picture_width();
   const int left = (column - 1) * kCellSize;
   const int top = (row - 1) * kCellSize;
+  const std::uint64_t ink_row = kEveryByte * ink;
+  const std::uint64_t paper_row = kEveryByte * paper;
   for (int dy = 0; dy < kCellSize; ++dy) {
-    std::uint8_t* line = &pixels_[static_cast<std::size_t>((top + dy) * stride + left)];
-    const std::uint8_t bits = glyph[static_cast<std::size_t>(dy)];
-    for (int dx = 0; dx < kCellSize; ++dx) line[dx] = (bits & (0x80 >> dx)) ? ink : paper;
+    const std::uint64_t ink_bytes = kGlyphRowBytes[glyph[static_cast<std::size_t>(dy)]];
+    const std::uint64_t row_pixels = (ink_row & ink_bytes) | (paper_row & ~ink_bytes);
+    std::memcpy(&pixels_[static_cast<std::size_t>((top + dy) * stride + left)], &row_pixels, sizeof row_pixels);
   }
-  touch();
+  touch_cell(row, column);
 }
 
 void Screen::scroll_up() {
@@ -140,7 +169,7 @@ void Screen::scroll_up() {
     std::fill(cells_.begin() + static_cast<std::ptrdiff_t>(23 * w), cells_.begin() + static_cast<std::ptrdiff_t>(24 * w),
               Cell{' ', static_cast<std::uint8_t>(foreground_), static_cast<std::uint8_t>(text_background_)});
   }
-  touch();
+  touch(PictureArea{0, 0, picture_width(), 24 * kCellSize});
 }
 
 void Screen::new_line() {

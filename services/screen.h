@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "services/change_log.h"
 #include "services/path_language.h"
 #include "services/picture.h"
 
@@ -73,6 +74,7 @@ class Screen : public PictureSource {
   // The character stored in a cell of the text screen (a blank in graphics).
   unsigned char text_at(int row, int column) const;
   PictureView picture() const override;
+  PictureChanges changes_since(std::uint64_t version) const override;
 
  private:
   void reset_text_screen(int columns);
@@ -84,7 +86,14 @@ class Screen : public PictureSource {
   void new_line();
   void scroll_up();
   void update_palette();
-  void touch() { ++version_; }
+  // Every change of the picture makes a new version. A change inside an area
+  // is kept for the display, which then needs to show only that area again.
+  void touch(const PictureArea& area) {
+    ++version_;
+    if (!area.empty()) changes_.record(area, version_);
+  }
+  void touch_cell(int row, int column) { changes_.record_cell(column - 1, row - 1, ++version_); }
+  void touch_everything() { changes_.record_everything(++version_); }
   int picture_width() const;
 
   ScreenMode mode_ = ScreenMode::text;
@@ -109,6 +118,7 @@ class Screen : public PictureSource {
   std::vector<Cell> cells_;
   std::array<Rgb, 16> shown_palette_{};
   std::uint64_t version_ = 1;
+  ChangeLog changes_;
   std::function<void()> bell_;
 };
 

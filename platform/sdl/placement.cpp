@@ -18,8 +18,8 @@ Placement place_picture(int window_width, int window_height, int picture_width, 
     width = window_height * kAspectWidth / kAspectHeight;
   }
   if (integer_scale) {
-    width = picture_width * std::max(1, width / picture_width);
     height = picture_height * std::max(1, height / picture_height);
+    width = height * kAspectWidth / kAspectHeight;
   }
   return Placement{(window_width - width) / 2, (window_height - height) / 2, width, height};
 }

@@ -13,9 +13,8 @@ struct Placement {
 
 // The picture is shown at the 4:3 of the monitor it was made for, as large as
 // the window allows, centred with black bars where the shapes differ. With
-// `integer_scale` each picture pixel becomes the same whole number of window
-// pixels across and the same whole number down: the largest that fit inside
-// the 4:3 area (at least one).
+// `integer_scale` each picture row becomes the same whole number of window
+// rows, the largest that fits (at least one), and the width follows at 4:3.
 Placement place_picture(int window_width, int window_height, int picture_width, int picture_height,
                         bool integer_scale);
 

@@ -10,6 +10,7 @@
 #include "platform/sdl/sdl_audio.h"
 #include "platform/sdl/sdl_keys.h"
 #include "platform/sdl/sdl_window.h"
+#include "platform/sdl/x_event_wait.h"
 
 namespace tp {
 namespace {
@@ -32,10 +33,26 @@ double wave_height(int volume) {
   return kLoudest * std::clamp(volume, 0, SdlPlatform::kMostVolume) / SdlPlatform::kMostVolume;
 }
 
+// Focus and the pointer leave the window's picture as it was.
+bool window_lost_picture(Uint8 window_event) {
+  switch (window_event) {
+    case SDL_WINDOWEVENT_SHOWN:
+    case SDL_WINDOWEVENT_EXPOSED:
+    case SDL_WINDOWEVENT_RESIZED:
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+    case SDL_WINDOWEVENT_MAXIMIZED:
+    case SDL_WINDOWEVENT_RESTORED:
+      return true;
+    default:
+      return false;
+  }
+}
+
 }  // namespace
 
 struct SdlPlatform::Devices {
   std::optional<SdlWindow> window;
+  std::optional<XEventWait> x_events;
   std::optional<SdlAudio> audio;
 };
 
@@ -62,13 +79,14 @@ SdlPlatform::SdlPlatform(Options options)
   }
   try {
     devices_->window.emplace(options_.fullscreen, options_.integer_scale, current_.window_width,
-                             current_.window_height);
+                             current_.window_height, options_.present);
   } catch (const std::exception& failure) {
     SDL_Quit();
     throw SdlUnavailable(failure.what() + std::string(kHeadlessHint));
   }
   give_window_manners(devices_->window->sdl_window(), options_.icon);
   pointer_.set_fullscreen(options_.fullscreen);
+  devices_->x_events.emplace(devices_->window->sdl_window());
   refresh_ = std::chrono::duration_cast<Duration>(std::chrono::duration<double>(devices_->window->refresh_seconds()));
   SDL_StartTextInput();
   if (!current_.mute) open_sound();
@@ -87,6 +105,8 @@ SdlPlatform::~SdlPlatform() {
 }
 
 bool SdlPlatform::has_sound() const { return devices_->audio.has_value(); }
+
+PresentWay SdlPlatform::present_way() const { return devices_->window->way(); }
 
 void SdlPlatform::attach(KeySink& keys, const PictureSource& picture) {
   keys_ = &keys;
@@ -204,7 +224,7 @@ void SdlPlatform::take_window_event(const void* raw) {
     default:
       break;
   }
-  must_redraw_ = true;
+  if (window_lost_picture(event.event)) must_redraw_ = true;
 }
 
 void SdlPlatform::take_key_down(const void* raw) {
@@ -273,7 +293,8 @@ TimePoint SdlPlatform::present_if_due(TimePoint now) {
     view.palette = dimmed_palette_;
   }
   const auto present_start = std::chrono::steady_clock::now();
-  devices_->window->present(view);
+  devices_->window->present(view, must_redraw_ ? PictureChanges::everything()
+                                              : picture_->changes_since(presented_version_));
   time_presenting_ += std::chrono::steady_clock::now() - present_start;
   presented_version_ = view.version;
   ++presents_;
@@ -291,28 +312,38 @@ TimePoint SdlPlatform::tidy_pointer(TimePoint real) {
   return pointer_.next_change(real);
 }
 
-void SdlPlatform::sleep_for_event(TimePoint until) {
+bool SdlPlatform::sleep_for_event(TimePoint until) {
   SDL_Event event;
   int got = 0;
   if (until == kNever) {
     got = SDL_WaitEvent(&event);
   } else {
     const auto left = std::chrono::ceil<std::chrono::milliseconds>(until - real_now()).count();
-    got = SDL_WaitEventTimeout(&event, static_cast<int>(std::max<std::int64_t>(left, 1)));
+    const int timeout_ms = static_cast<int>(std::max<std::int64_t>(left, 1));
+    if (devices_->x_events && devices_->x_events->usable()) {
+      if (!devices_->x_events->sleep(timeout_ms)) return false;
+      take_events();
+      return true;
+    }
+    got = SDL_WaitEventTimeout(&event, timeout_ms);
   }
   if (got) take(&event);
+  return got != 0;
 }
 
 // The waits run on real time: the display and the pointer go on while the
 // game's clock stands still, and a game deadline is due at its real time.
 void SdlPlatform::wait_until(TimePoint deadline) {
+  // Asking the X server for events costs a round of calls each time, and SDL
+  // has just asked when a sleep ends with none; so only after an event.
+  bool look_for_events = true;
   for (;;) {
-    take_events();
+    if (look_for_events) take_events();
     const TimePoint real = real_now();
     const TimePoint present_due = present_if_due(real);
     const TimePoint pointer_due = tidy_pointer(real);
     if (now() >= deadline) return;
-    sleep_for_event(std::min({clock_.real_time_of(deadline), present_due, pointer_due}));
+    look_for_events = sleep_for_event(std::min({clock_.real_time_of(deadline), present_due, pointer_due}));
   }
 }
 

@@ -11,6 +11,7 @@
 #include "platform/sdl/hotkeys.h"
 #include "platform/sdl/pause.h"
 #include "platform/sdl/pointer_hiding.h"
+#include "platform/sdl/present_way.h"
 #include "platform/sdl/window_manners.h"
 #include "services/machine_stop.h"
 #include "services/platform.h"
@@ -47,8 +48,8 @@ class SdlPlatform : public Platform {
   struct Options {
     // Start on the whole screen (desktop resolution); Alt+Enter switches.
     bool fullscreen = false;
-    // Every picture pixel the same whole number of window pixels across and
-    // down, the largest that fit, instead of filling the 4:3 area.
+    // Every picture row the same whole number of window rows, the largest
+    // that fits, the width following at 4:3, instead of filling the 4:3 area.
     bool integer_scale = false;
     // 0 to 100, straight in proportion to the wave's height: 100 is half of
     // full scale, as loud as the speaker filter's overshoot allows without
@@ -58,6 +59,9 @@ class SdlPlatform : public Platform {
     bool mute = false;
     // Act as a machine whose only display adapter is monochrome.
     bool monochrome = false;
+    // How the picture reaches the display; automatic also heeds
+    // $TRUNDLEPATHS_PRESENT.
+    PresentWay present = PresentWay::automatic;
     // Stand still while the window has no focus.
     bool focus_pause = true;
     // The window's size when not fullscreen, at least 320 x 240.
@@ -103,6 +107,8 @@ class SdlPlatform : public Platform {
   bool paused() const { return clock_.stopped(); }
 
   bool has_sound() const;
+  // The way the window shows the picture: surface or renderer.
+  PresentWay present_way() const;
   // The picture version last put on the display, and how many pictures
   // have been put there.
   std::uint64_t presented_version() const { return presented_version_; }
@@ -135,8 +141,9 @@ class SdlPlatform : public Platform {
   // Presents a changed picture if a refresh has passed since the last one;
   // returns when the next present is due, or kNever when nothing waits.
   TimePoint present_if_due(TimePoint now);
-  // Sleeps until an event or the time, whichever comes first.
-  void sleep_for_event(TimePoint until);
+  // Sleeps until an event or the time, whichever comes first; true if an
+  // event came (and was taken).
+  bool sleep_for_event(TimePoint until);
 
   Options options_;
   std::chrono::steady_clock::time_point created_;
@@ -146,6 +153,7 @@ class SdlPlatform : public Platform {
   std::uint64_t presented_version_ = 0;
   std::uint64_t presents_ = 0;
   Duration time_presenting_{};
+  // The window lost its picture and must be shown whole again.
   bool must_redraw_ = true;
   bool key_delivered_ = false;
   TimePoint next_present_{};

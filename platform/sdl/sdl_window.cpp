@@ -1,9 +1,8 @@
 #include "platform/sdl/sdl_window.h"
 
-#include <stdexcept>
+#include <iostream>
 #include <string>
 
-#include "platform/sdl/placement.h"
 #include "platform/sdl/window_manners.h"
 
 namespace tp {
@@ -11,30 +10,49 @@ namespace {
 
 constexpr int kAssumedRefreshHz = 60;
 
-std::uint32_t argb(const Rgb& colour) {
-  return 0xFF000000u | (std::uint32_t{colour.r} << 16) | (std::uint32_t{colour.g} << 8) | colour.b;
+PresentWay way_asked_for(PresentWay given) {
+  if (given != PresentWay::automatic) return given;
+  const char* named = SDL_getenv(kPresentWayVariable);
+  if (!named || !*named) return PresentWay::automatic;
+  if (const auto way = present_way_named(named)) return *way;
+  std::cerr << "trundlepaths: " << kPresentWayVariable << " is '" << named
+            << "', not surface or renderer; the window chooses by itself\n";
+  return PresentWay::automatic;
 }
-
-std::runtime_error sdl_failure(const char* what) { return std::runtime_error(std::string(what) + ": " + SDL_GetError()); }
 
 }  // namespace
 
-SdlWindow::SdlWindow(bool fullscreen, bool integer_scale, int width, int height) : integer_scale_(integer_scale) {
-  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+SdlWindow::SdlWindow(bool fullscreen, bool integer_scale, int width, int height, PresentWay way) {
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   window_ = SDL_CreateWindow(kWindowTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
   if (!window_) throw sdl_failure("cannot open the window");
-  renderer_ = SDL_CreateRenderer(window_, -1, 0);
-  if (!renderer_) {
+  // The window surface sends only what changed and needs no graphics driver:
+  // on a display without a graphics card that is a hundredth of the
+  // renderer's cost, and with one it is no dearer. Where the video driver
+  // has no surface of its own, the renderer shows the picture instead.
+  way_ = way_asked_for(way);
+  try {
+    if (way_ == PresentWay::renderer) {
+      presenter_ = make_renderer_presenter(window_, integer_scale);
+    } else {
+      try {
+        presenter_ = make_surface_presenter(window_, integer_scale);
+        way_ = PresentWay::surface;
+      } catch (const std::runtime_error&) {
+        if (way_ == PresentWay::surface) throw;
+        presenter_ = make_renderer_presenter(window_, integer_scale);
+        way_ = PresentWay::renderer;
+      }
+    }
+  } catch (...) {
     SDL_DestroyWindow(window_);
-    throw sdl_failure("cannot draw in the window");
+    throw;
   }
 }
 
 SdlWindow::~SdlWindow() {
-  if (texture_) SDL_DestroyTexture(texture_);
-  SDL_DestroyRenderer(renderer_);
+  presenter_.reset();
   SDL_DestroyWindow(window_);
 }
 
@@ -54,35 +72,8 @@ void SdlWindow::toggle_fullscreen() {
   SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
 }
 
-void SdlWindow::fit_texture(int width, int height) {
-  if (texture_ && width == texture_width_ && height == texture_height_) return;
-  if (texture_) SDL_DestroyTexture(texture_);
-  texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, width, height);
-  texture_width_ = texture_ ? width : 0;
-  texture_height_ = texture_ ? height : 0;
-}
-
-void SdlWindow::present(const PictureView& picture) {
-  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-  SDL_RenderClear(renderer_);
-  const auto count = static_cast<std::size_t>(picture.width) * static_cast<std::size_t>(picture.height);
-  if (count > 0 && picture.pixels.size() >= count) {
-    fit_texture(picture.width, picture.height);
-    converted_.resize(count);
-    for (std::size_t i = 0; i < count; ++i) {
-      const std::uint8_t number = picture.pixels[i];
-      converted_[i] = number < picture.palette.size() ? argb(picture.palette[number]) : 0xFF000000u;
-    }
-    int output_width = 0, output_height = 0;
-    SDL_GetRendererOutputSize(renderer_, &output_width, &output_height);
-    const Placement place = place_picture(output_width, output_height, picture.width, picture.height, integer_scale_);
-    const SDL_Rect target{place.x, place.y, place.width, place.height};
-    if (texture_) {
-      SDL_UpdateTexture(texture_, nullptr, converted_.data(), picture.width * static_cast<int>(sizeof(std::uint32_t)));
-      SDL_RenderCopy(renderer_, texture_, nullptr, &target);
-    }
-  }
-  SDL_RenderPresent(renderer_);
+void SdlWindow::present(const PictureView& picture, const PictureChanges& changes) {
+  presenter_->present(picture, changes);
 }
 
 }  // namespace tp

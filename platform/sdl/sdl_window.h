@@ -2,9 +2,10 @@
 
 #include <SDL.h>
 
-#include <cstdint>
-#include <vector>
+#include <memory>
 
+#include "platform/sdl/present_way.h"
+#include "platform/sdl/presenter.h"
 #include "services/picture.h"
 
 namespace tp {
@@ -13,28 +14,27 @@ namespace tp {
 // square-edged pixels and black bars. Needs SDL's video to be up.
 class SdlWindow {
  public:
-  SdlWindow(bool fullscreen, bool integer_scale, int width, int height);
+  // `way` automatic takes $TRUNDLEPATHS_PRESENT when it names a way.
+  SdlWindow(bool fullscreen, bool integer_scale, int width, int height, PresentWay way);
   ~SdlWindow();
   SdlWindow(const SdlWindow&) = delete;
   SdlWindow& operator=(const SdlWindow&) = delete;
 
-  void present(const PictureView& picture);
+  // `changes` since the last present; everything for a window that has lost
+  // its picture (exposed, resized, switched).
+  void present(const PictureView& picture, const PictureChanges& changes);
   void toggle_fullscreen();
   // How long one picture of the display lasts.
   double refresh_seconds() const;
   Uint32 id() const;
   SDL_Window* sdl_window() const { return window_; }
+  // The way taken: surface or renderer.
+  PresentWay way() const { return way_; }
 
  private:
-  void fit_texture(int width, int height);
-
-  bool integer_scale_;
   SDL_Window* window_ = nullptr;
-  SDL_Renderer* renderer_ = nullptr;
-  SDL_Texture* texture_ = nullptr;
-  int texture_width_ = 0;
-  int texture_height_ = 0;
-  std::vector<std::uint32_t> converted_;
+  PresentWay way_ = PresentWay::automatic;
+  std::unique_ptr<Presenter> presenter_;
 };
 
 }  // namespace tp

@@ -55,6 +55,8 @@ INSTANTIATE_TEST_SUITE_P(
                       BadLine{"--volume 101", "not '101'"}, BadLine{"--volume -1", "not '-1'"},
                       BadLine{"--volume 5x", "not '5x'"}, BadLine{"--volume=", "not ''"},
                       BadLine{"--volume 2.5", "not '2.5'"},
+                      BadLine{"--present gpu", "'surface' or 'renderer', not 'gpu'"},
+                      BadLine{"--present", "'--present' needs a value"},
                       BadLine{"--headless --max-time 0", "'--max-time'"},
                       BadLine{"--headless --max-time -3", "'--max-time'"},
                       BadLine{"--headless --max-time nan", "not 'nan'"},
@@ -137,17 +139,24 @@ TEST(Options, EveryOptionWithItsValueInBothSpellings) {
   EXPECT_TRUE(std::get<Options>(parsed("--mute")).mute);
 
   const auto result = parsed(
-      "--monochrome --record=rec.txt --replay in.txt --headless --screenshot shot.png --wav=sound.wav "
-      "--max-time 12.5");
+      "--monochrome --present renderer --record=rec.txt --replay in.txt --headless --screenshot shot.png "
+      "--wav=sound.wav --max-time 12.5");
   ASSERT_TRUE(std::holds_alternative<Options>(result)) << std::get<OptionError>(result).message;
   const Options& o = std::get<Options>(result);
   EXPECT_TRUE(o.monochrome && o.headless);
   EXPECT_FALSE(o.fullscreen || o.integer_scale || o.mute || o.no_focus_pause || o.no_settings);
+  EXPECT_EQ(o.present, PresentWay::renderer);
   EXPECT_EQ(o.record_path, "rec.txt");
   EXPECT_EQ(o.replay_path, "in.txt");
   EXPECT_EQ(o.screenshot_path, "shot.png");
   EXPECT_EQ(o.wav_path, "sound.wav");
   EXPECT_EQ(o.max_time_seconds, 12.5);
+}
+
+TEST(Options, PresentWays) {
+  EXPECT_EQ(std::get<Options>(parsed("")).present, PresentWay::automatic);
+  EXPECT_EQ(std::get<Options>(parsed("--present=surface")).present, PresentWay::surface);
+  EXPECT_EQ(std::get<Options>(parsed("--present renderer")).present, PresentWay::renderer);
 }
 
 TEST(Options, VolumeEndsAreAccepted) {
@@ -161,8 +170,8 @@ TEST(Options, HelpAndVersionAnswerAtOnceWhateverFollows) {
   EXPECT_EQ(run_command_line(help, out, err), 0);
   EXPECT_EQ(err.str(), "");
   for (const char* option : {"--fullscreen", "--integer-scale", "--volume", "--mute", "--no-focus-pause",
-                             "--no-settings", "--monochrome", "--record", "--replay", "--headless", "--screenshot",
-                             "--wav", "--max-time", "--version"}) {
+                             "--no-settings", "--monochrome", "--present", "--record", "--replay", "--headless",
+                             "--screenshot", "--wav", "--max-time", "--version"}) {
     EXPECT_NE(out.str().find(option), std::string::npos) << option;
   }
   EXPECT_NE(out.str().find("with --headless"), std::string::npos);

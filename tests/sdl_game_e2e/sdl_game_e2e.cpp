@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "app/replay_file.h"
+#include "check_log.h"
 #include "child_process.h"
 #include "rgb_picture.h"
 #include "sdl_e2e/x_window.h"
@@ -58,24 +59,7 @@ constexpr auto kGrabEvery = 250ms;
 constexpr auto kWholeCheckLimit = 50s;
 constexpr std::size_t kMismatchesShown = 8;
 
-int failures = 0;
 std::atomic<pid_t> game_pid{-1};
-
-bool check(bool ok, const std::string& what) {
-  std::cout << (ok ? "ok     " : "FAILED ") << what << std::endl;
-  if (!ok) ++failures;
-  return ok;
-}
-
-// A game that never gets its keys must not hang the test run.
-void start_watchdog() {
-  std::thread([] {
-    std::this_thread::sleep_for(kWholeCheckLimit);
-    std::cout << "FAILED the check did not finish within " << kWholeCheckLimit.count() << " s" << std::endl;
-    if (const pid_t pid = game_pid.load(); pid > 0) kill(pid, SIGKILL);
-    std::_Exit(1);
-  }).detach();
-}
 
 std::string make_scratch_folder() {
   std::string pattern = (std::filesystem::current_path() / "sdl_game_e2e.XXXXXX").string();
@@ -202,7 +186,10 @@ void compare_recording(const Paths& paths) {
 
 int run_check(const Paths& given) {
   const auto start = Clock::now();
-  start_watchdog();
+  // A game that never gets its keys is killed with the check.
+  start_watchdog(kWholeCheckLimit, [] {
+    if (const pid_t pid = game_pid.load(); pid > 0) kill(pid, SIGKILL);
+  });
   Paths paths = given;
   paths.scratch = make_scratch_folder();
   if (!check(!paths.scratch.empty(), "a scratch folder is made")) return 1;
