@@ -48,9 +48,15 @@ function pitchOf(wave, rate) {
 // The sound the page gave its sound clock since captureSound(), rendered
 // again offline, with the tones the game started meanwhile.
 async function renderedSound(page) {
-  // A second after the last tone the sound clock is stopped; by then every
-  // chunk has gone to it.
-  await page.waitForFunction(() => window.trundlepaths.state().sound === 'suspended', kPatience);
+  // Every tone's samples handed over, and the sound clock stopped a second
+  // after the last.
+  await page.waitForFunction(() => {
+    const captured = window.trundlepaths.capturedSound();
+    const chunk = captured.chunks[captured.chunks.length - 1];
+    const tone = captured.tones[captured.tones.length - 1];
+    return window.trundlepaths.state().sound === 'suspended' && chunk && tone &&
+      chunk.gameMs + (1000 * chunk.wave.length) / chunk.rate >= tone.startMs + tone.lengthMs;
+  }, kPatience);
   return page.evaluate(async () => {
     const captured = window.trundlepaths.capturedSound();
     const first = captured.chunks[0];
@@ -285,15 +291,26 @@ describe('the page in headless Chromium', () => {
     await pressOneByOne(page, ['y', 'Space', 'n', 'Shift+KeyE', 'Shift+KeyA', 'ArrowRight']);
     await page.evaluate(() => window.trundlepaths.captureSound());
     await pressKey(page, 'q');
-    // Paused in the middle of the tune.
-    await page.waitForFunction(() => window.trundlepaths.capturedSound().tones.length >= 20, kPatience);
-    await pressKey(page, 'Alt+KeyP');
-    const pausedMs = (await gameState(page)).gameMs;
+    // Paused with the button a few milliseconds into a tone in the middle
+    // of the tune, so that most of the tone is left to cut off.
+    const pausedMs = await page.evaluate(() => new Promise((resolve) => {
+      const tryNow = () => {
+        const now = window.trundlepaths.state().gameMs;
+        const tones = window.trundlepaths.capturedSound().tones;
+        const sounding = tones.find((tone) => tone.startMs <= now && now < tone.startMs + tone.lengthMs);
+        if (tones.length >= 20 && sounding && now - sounding.startMs > 3 && now - sounding.startMs < 12) {
+          document.getElementById('pause').click();
+          resolve(window.trundlepaths.state().gameMs);
+        } else {
+          setTimeout(tryNow, 1);
+        }
+      };
+      tryNow();
+    }));
     await new Promise((resolve) => setTimeout(resolve, 300));
-    await pressKey(page, 'Alt+KeyP');
+    await page.click('#pause');
     const sound = await renderedSound(page);
     const cut = sound.tones.find((tone) => tone.startMs <= pausedMs && pausedMs < tone.startMs + tone.lengthMs);
-    assert.ok(cut, 'a tone sounded at the pause');
     const rms = (fromMs, toMs) => {
       const part = sound.wave.slice(sampleAt(sound, fromMs), sampleAt(sound, toMs));
       return Math.sqrt(part.reduce((sum, x) => sum + x * x, 0) / part.length);
@@ -304,8 +321,7 @@ describe('the page in headless Chromium', () => {
     const afterCut = rms(pausedMs + 2, cutEndMs);
     const nextTone = rms(cutEndMs, cutEndMs + 20);
     assert.ok(afterCut < 0.3 * nextTone, `after the cut ${afterCut.toFixed(3)}, the next tone ${nextTone.toFixed(3)}`);
-    assertTonesInTune(sound, sound.tones.filter((tone) => tone.startMs > pausedMs));
-    assertTonesInTune(sound, sound.tones.filter((tone) => tone.startMs + tone.lengthMs < pausedMs));
+    assertTonesInTune(sound, sound.tones.filter((tone) => tone !== cut));
     assert.deepEqual(errors, []);
     await page.close();
   });
