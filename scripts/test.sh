@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Sets up what is missing, builds and runs every test: once in Release, once
-# under AddressSanitizer and UndefinedBehaviorSanitizer; then the fuzzers and
-# the package check (which installs the .deb with dpkg for a moment).
+# under AddressSanitizer and UndefinedBehaviorSanitizer; then the fuzzers, the
+# package check (which installs the .deb with dpkg for a moment) and the page
+# in headless Chromium.
 #   TP_JOBS=N scripts/test.sh   builds and tests N at a time (default: every core)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -51,8 +52,15 @@ scripts/fuzz.sh 30
 # The .deb through lintian and dpkg, and cmake --install with its uninstall.
 scripts/package_check.sh
 
-# The web page in headless Chromium, against the Release program.
-scripts/web_test.sh
+# The web page in headless Chromium, against the Release program; its tests
+# join the closing count.
+scripts/web_test.sh | tee "$logs/web.txt"
+web_passed="$(awk 'NF == 3 && $2 == "pass" && $3 ~ /^[0-9]+$/ { n = $3 } END { print n }' "$logs/web.txt")"
+if [ -z "$web_passed" ] || [ "$web_passed" -eq 0 ]; then
+  echo "test: the web pass ran no tests" >&2
+  exit 1
+fi
+passed=$((passed + web_passed))
 
 if [ "$not_run" -eq 0 ]; then
   echo "tests: $passed passed, 0 failed"
