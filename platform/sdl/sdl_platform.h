@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/sdl/held_keys.h"
+#include "platform/held_keys.h"
 #include "platform/sdl/hotkeys.h"
 #include "platform/sdl/pause.h"
 #include "platform/sdl/pointer_hiding.h"

@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/sdl/held_keys.h"
+#include "platform/held_keys.h"
 #include "platform/web/web_sound.h"
 #include "services/platform.h"
 

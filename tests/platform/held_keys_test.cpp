@@ -1,4 +1,4 @@
-#include "platform/sdl/held_keys.h"
+#include "platform/held_keys.h"
 
 #include <gtest/gtest.h>
 
