@@ -29,11 +29,7 @@ HeadlessOutcome run_headless(const HeadlessSettings& settings, const PrepareMach
   }
   outcome.reads = services.keyboard.reads_made();
   outcome.game_time = platform.now();
-  // A tone still waiting for the one before when the machine stopped never
-  // sounds.
-  for (const Tone& tone : platform.tones()) {
-    if (tone.start <= outcome.game_time) outcome.tones.push_back(tone);
-  }
+  outcome.tones = platform.tones_sounded();
   const PictureView picture = platform.picture();
   outcome.width = picture.width;
   outcome.height = picture.height;

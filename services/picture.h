@@ -31,7 +31,6 @@ struct PictureArea {
   int right = 0;
   int bottom = 0;
   bool empty() const { return right <= left || bottom <= top; }
-  int pixels() const { return empty() ? 0 : (right - left) * (bottom - top); }
   bool contains(int x, int y) const { return x >= left && x < right && y >= top && y < bottom; }
   // Overlapping, or side by side with no pixel between them.
   bool touches(const PictureArea& other) const {

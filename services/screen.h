@@ -119,6 +119,11 @@ class Screen : public PictureSource {
   std::array<Rgb, 16> shown_palette_{};
   std::uint64_t version_ = 1;
   ChangeLog changes_;
+  // The change log keeps the cells of the widest picture, the 80-column text
+  // screen rendered 640 pixels wide, and every row of both faces.
+  static_assert(ChangeLog::kCellSize == kCellSize);
+  static_assert(ChangeLog::kColumns * ChangeLog::kCellSize == 2 * kGraphicsWidth);
+  static_assert(ChangeLog::kRows == kRows && kRows * kCellSize == kGraphicsHeight);
   std::function<void()> bell_;
 };
 

@@ -60,4 +60,12 @@ void HeadlessPlatform::start_tone(const Tone& tone) { tones_.add(tone); }
 
 void HeadlessPlatform::silence(TimePoint at) { tones_.silence(at); }
 
+std::vector<Tone> HeadlessPlatform::tones_sounded() const {
+  std::vector<Tone> sounded;
+  for (const Tone& tone : tones()) {
+    if (tone.start <= now_) sounded.push_back(tone);
+  }
+  return sounded;
+}
+
 }  // namespace tp

@@ -45,6 +45,9 @@ class HeadlessPlatform : public Platform {
   // Every tone the speaker was given, as it sounded; a tone given before its
   // start is there from when it was given.
   const std::vector<Tone>& tones() const { return tones_.tones(); }
+  // The tones that had started by now: a tone still waiting for the one
+  // before when the machine stopped never sounds.
+  std::vector<Tone> tones_sounded() const;
   std::size_t key_waits() const { return key_waits_; }
 
  private:

@@ -144,7 +144,8 @@ TEST_P(ToneTrains, FollowEachOtherOnTheDeviceAsOnTheTimeline) {
   device.run_until(tones.back().start + 1s);
 
   const Sound heard = sound_of(device.output());
-  const Sound expected = sound_of(reference(tones, device.output().size()));
+  const std::vector<std::int16_t> wanted = reference(tones, device.output().size());
+  const Sound expected = sound_of(wanted);
   ASSERT_GE(heard.first, 0);
   if (c.hole_expected) {
     EXPECT_GT(heard.longest_gap, kLongestGap) << "the test must see the hole";
@@ -153,7 +154,6 @@ TEST_P(ToneTrains, FollowEachOtherOnTheDeviceAsOnTheTimeline) {
   EXPECT_LE(heard.longest_gap, kLongestGap);
   // The device's samples are the timeline's, a fixed number of samples on.
   const std::int64_t shift = heard.first - expected.first;
-  const std::vector<std::int16_t> wanted = reference(tones, device.output().size());
   std::int64_t differing = 0;
   for (std::int64_t i = expected.first; i <= expected.last; ++i) {
     differing += device.output()[static_cast<std::size_t>(i + shift)] != wanted[static_cast<std::size_t>(i)];
@@ -236,14 +236,13 @@ TEST(SoundScheduler, APauseCutsTheSoundingToneAndKeepsTheQueuedOneForItsGameTime
   scheduler.pause(paused_at);
   const std::int64_t cut = scheduler.clock().sample_at(paused_at);
   // The game's clock stands still at 100 ms for three seconds of the device.
-  FakeDevice& wall = device;
-  wall.run_until(3'100ms);
+  device.run_until(3'100ms);
   const std::int64_t rendered_at_resume = scheduler.samples_rendered();
   scheduler.resume(paused_at);
   EXPECT_EQ(scheduler.clock().sample_at(paused_at), rendered_at_resume + 2 * buffer);
   const std::int64_t queued_start = scheduler.clock().sample_at(kBeep);
   const std::int64_t queued_end = scheduler.clock().sample_at(2 * kBeep);
-  wall.run_until(3'100ms + 2 * kBeep);
+  device.run_until(3'100ms + 2 * kBeep);
 
   const std::vector<std::int16_t>& out = device.output();
   const Sound before_resume = sound_of(std::vector<std::int16_t>(out.begin(), out.begin() + rendered_at_resume));

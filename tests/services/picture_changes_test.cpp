@@ -23,7 +23,9 @@ using testing::PictureCopy;
 // The 8 x 8 cells that hold an area: changes are kept cell by cell.
 PictureArea cells_of(const PictureArea& area) {
   if (area.empty()) return {};
-  return PictureArea{area.left / 8 * 8, area.top / 8 * 8, (area.right + 7) / 8 * 8, (area.bottom + 7) / 8 * 8};
+  constexpr int cell = ChangeLog::kCellSize;
+  return PictureArea{area.left / cell * cell, area.top / cell * cell, (area.right + cell - 1) / cell * cell,
+                     (area.bottom + cell - 1) / cell * cell};
 }
 
 // Every pixel that differs between the two pictures lies inside the changes,
