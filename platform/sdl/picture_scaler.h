@@ -40,8 +40,6 @@ class PictureScaler {
   // The target pixels that show `area`, clipped to the target.
   TargetArea target_of(const PictureArea& area) const;
 
-  const Placement& placement() const { return placement_; }
-
  private:
   Placement placement_;
   int picture_width_ = 0;

@@ -28,22 +28,18 @@ struct ShownPicture {
 
   int width = 0;
   int height = 0;
-  int target_width = 0;
-  int target_height = 0;
   std::array<Rgb, kMostColours> palette{};
   std::size_t colours = 0;
 
-  bool same(const PictureView& picture, int new_target_width, int new_target_height) const {
-    return width == picture.width && height == picture.height && target_width == new_target_width &&
-           target_height == new_target_height && colours == std::min(picture.palette.size(), kMostColours) &&
+  bool same(const PictureView& picture) const {
+    return width == picture.width && height == picture.height &&
+           colours == std::min(picture.palette.size(), kMostColours) &&
            std::equal(picture.palette.begin(), picture.palette.begin() + static_cast<std::ptrdiff_t>(colours),
                       palette.begin());
   }
-  void remember(const PictureView& picture, int new_target_width, int new_target_height) {
+  void remember(const PictureView& picture) {
     width = picture.width;
     height = picture.height;
-    target_width = new_target_width;
-    target_height = new_target_height;
     colours = std::min(picture.palette.size(), kMostColours);
     std::copy_n(picture.palette.begin(), colours, palette.begin());
   }

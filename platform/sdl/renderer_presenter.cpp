@@ -41,7 +41,7 @@ class RendererPresenter : public Presenter {
   void present(const PictureView& picture, const PictureChanges& changes) override {
     const std::size_t count = static_cast<std::size_t>(picture.width) * static_cast<std::size_t>(picture.height);
     if (count == 0 || picture.pixels.size() < count) return;
-    bool whole = changes.all() || !texture_ || !shown_.same(picture, picture.width, picture.height);
+    bool whole = changes.all() || !texture_ || !shown_.same(picture);
     PictureChanges drawn = PictureChanges::everything();
     if (!whole) {
       drawn = shown_pixels_.differences(picture, changes);
@@ -89,7 +89,7 @@ class RendererPresenter : public Presenter {
       texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, picture.width,
                                    picture.height);
     }
-    shown_.remember(picture, picture.width, picture.height);
+    shown_.remember(picture);
     shown_pixels_.take(picture);
     converted_.assign(static_cast<std::size_t>(picture.width) * static_cast<std::size_t>(picture.height), kOpaque);
     // The texture is the picture's own size: one texel a pixel.

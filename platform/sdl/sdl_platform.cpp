@@ -231,7 +231,7 @@ void SdlPlatform::take_key_down(const void* raw) {
   const SDL_KeyboardEvent& event = static_cast<const SDL_Event*>(raw)->key;
   const KeyDownMeaning meaning = meaning_of_key_down(event.keysym);
   if (meaning.hotkey) {
-    held_keys_.admit_key_down(KeyPress::hotkey, key_waiting());
+    held_keys_.admit_key_down(KeyPress::hotkey, false);
     // Holding a hotkey acts once, not to and fro with the key's repeat.
     if (!event.repeat) take_hotkey(*meaning.hotkey);
     return;
@@ -321,9 +321,8 @@ bool SdlPlatform::sleep_for_event(TimePoint until) {
     const auto left = std::chrono::ceil<std::chrono::milliseconds>(until - real_now()).count();
     const int timeout_ms = static_cast<int>(std::max<std::int64_t>(left, 1));
     if (devices_->x_events && devices_->x_events->usable()) {
-      if (!devices_->x_events->sleep(timeout_ms)) return false;
-      take_events();
-      return true;
+      // The caller takes the events that woke it.
+      return devices_->x_events->sleep(timeout_ms);
     }
     got = SDL_WaitEventTimeout(&event, timeout_ms);
   }
@@ -342,7 +341,7 @@ void SdlPlatform::wait_until(TimePoint deadline) {
     const TimePoint real = real_now();
     const TimePoint present_due = present_if_due(real);
     const TimePoint pointer_due = tidy_pointer(real);
-    if (now() >= deadline) return;
+    if (clock_.game_time(real) >= deadline) return;
     look_for_events = sleep_for_event(std::min({clock_.real_time_of(deadline), present_due, pointer_due}));
   }
 }

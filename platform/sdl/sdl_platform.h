@@ -141,8 +141,8 @@ class SdlPlatform : public Platform {
   // Presents a changed picture if a refresh has passed since the last one;
   // returns when the next present is due, or kNever when nothing waits.
   TimePoint present_if_due(TimePoint now);
-  // Sleeps until an event or the time, whichever comes first; true if an
-  // event came (and was taken).
+  // Sleeps until an event or the time, whichever comes first; true if events
+  // may be waiting, which the caller then takes.
   bool sleep_for_event(TimePoint until);
 
   Options options_;

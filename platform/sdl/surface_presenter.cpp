@@ -37,7 +37,7 @@ class SurfacePresenter : public Presenter {
     SDL_Surface* surface = SDL_GetWindowSurface(window_);
     if (!surface || surface->format->BytesPerPixel != kBytesPerPixel) return;
     bool whole = changes.all() || surface != surface_ || surface->w != surface_width_ ||
-                 surface->h != surface_height_ || !shown_.same(picture, shown_.target_width, shown_.target_height);
+                 surface->h != surface_height_ || !shown_.same(picture);
     PictureChanges drawn = PictureChanges::everything();
     if (!whole) {
       drawn = shown_pixels_.differences(picture, changes);
@@ -76,7 +76,7 @@ class SurfacePresenter : public Presenter {
     const WindowSize real = real_window_size(window_);
     const int width = std::min(surface->w, real.width > 0 ? real.width : surface->w);
     const int height = std::min(surface->h, real.height > 0 ? real.height : surface->h);
-    shown_.remember(picture, width, height);
+    shown_.remember(picture);
     shown_pixels_.take(picture);
     scaler_.place(place_picture(width, height, picture.width, picture.height, integer_scale_), picture.width,
                   picture.height, width, height);
