@@ -7,7 +7,9 @@
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -80,18 +82,17 @@ void check_hand_pause(Machine& m) {
   const std::string paused_picture = m.scratch + "/paused.png";
   run_shell("sh -c 'sleep 1; xdotool getwindowname " + m.window + " > " + title_file + "; import -window " +
             m.window + " png:" + paused_picture + "; xdotool key z; sleep 0.3; xdotool key alt+p' &");
-  const TimePoint game_before = m.services.clock.now();
-  const auto wall_before = WallClock::now();
   run_shell("xdotool key alt+p");
   const double cpu_before = thread_cpu_seconds();
   m.pass(100ms);
-  const double wall = std::chrono::duration<double>(WallClock::now() - wall_before).count();
-  const double game = to_seconds(m.services.clock.now() - game_before);
-  const double share = (thread_cpu_seconds() - cpu_before) / wall * 100;
+  const double cpu = thread_cpu_seconds() - cpu_before;
+  // 100 ms of game time outlasted the script's second behind the game's back
+  // only if the game's clock stood still meanwhile.
+  check(std::filesystem::exists(title_file) && std::filesystem::exists(paused_picture),
+        "the game's clock stood still while paused: its 100 ms ended after the look at the paused window");
   check(output_of("cat " + title_file) == "TRUNDLEPATHS - paused", "Alt+P pauses and the title says so");
-  check(wall - game > 1.0, "the game's clock stood still while paused: " + std::to_string(game) + " s of game time in " +
-                               std::to_string(wall) + " s");
-  check(share < 1.0, "the paused wait sleeps: the game's thread used " + std::to_string(share) + "% of one core");
+  check(cpu < 0.013, "the paused wait sleeps: the game's thread used " + std::to_string(cpu) +
+                         " s of processor time in the pause of more than a second");
   check(shows(read_png(paused_picture), Rgb{0x00, 0x55, 0x55}, Rgb{0x00, 0x00, 0x55}),
         "the paused picture is dimmed to half");
   check(!m.services.keyboard.has_waiting_key(), "a key typed while paused is not given to the game");
@@ -164,7 +165,9 @@ void check_hotkeys(Machine& m, const std::vector<SdlPlatform::Current>& changes,
   const std::size_t before_limit = changes.size();
   run_shell("xdotool key --delay 30 alt+plus alt+plus alt+plus alt+plus alt+plus alt+plus alt+plus");
   m.pass(100ms);
-  check(m.platform.current().volume == 100 && changes.size() - before_limit == 6,
+  std::vector<int> stepped_to;
+  for (std::size_t i = before_limit; i < changes.size(); ++i) stepped_to.push_back(changes[i].volume);
+  check(m.platform.current().volume == 100 && stepped_to == std::vector<int>{50, 60, 70, 80, 90, 100},
         "seven steps up from 40 stop at 100 (" + std::to_string(m.platform.current().volume) + ")");
 }
 
@@ -191,6 +194,7 @@ void check_machine() {
   setenv("SDL_AUDIODRIVER", "disk", 0);
   setenv("SDL_DISKAUDIOFILE", (scratch + "/sound.raw").c_str(), 1);
   std::vector<SdlPlatform::Current> changes;
+  std::optional<SdlPlatform::Current> at_close;
   {
     SdlPlatform::Options options;
     options.icon = icon_of(draw_game_icon().picture());
@@ -215,8 +219,9 @@ void check_machine() {
     check_hotkeys(m, changes, shots);
     check_pointer(m);
     changes.clear();
+    at_close = platform.current();
   }
-  check(changes.size() == 1, "closing the machine reports its settings once more");
+  check(changes == std::vector<SdlPlatform::Current>{*at_close}, "closing the machine reports its settings once more");
 
   // Started muted, the machine opens no sound device until Alt+M asks for sound.
   SdlPlatform::Options muted;
