@@ -119,7 +119,7 @@ EMSCRIPTEN_KEEPALIVE void tp_web_pause(int paused) { tp::machine().platform.set_
 // How many reads of the keyboard the game has made.
 EMSCRIPTEN_KEEPALIVE double tp_web_reads() {
   const tp::Machine& m = tp::machine();
-  return m.game ? static_cast<double>(m.game->recording.reads()) : 0.0;
+  return m.game ? static_cast<double>(m.game->services.keyboard.reads_made()) : 0.0;
 }
 
 // Whether keys still come from an opened replay.

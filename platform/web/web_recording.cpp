@@ -7,7 +7,6 @@ namespace tp {
 WebRecording::WebRecording() : text_(std::string(kReplayHeader) + "\n") {}
 
 void WebRecording::returned(std::uint64_t read, ReadKind, const KeyString& key) {
-  reads_ = read + 1;
   if (!key.empty()) text_ += replay_line(ReplayEntry{read, key});
 }
 

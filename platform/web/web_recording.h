@@ -17,11 +17,9 @@ class WebRecording : public KeyReadHook {
   void returned(std::uint64_t read, ReadKind kind, const KeyString& key) override;
 
   const std::string& text() const { return text_; }
-  std::uint64_t reads() const { return reads_; }
 
  private:
   std::string text_;
-  std::uint64_t reads_ = 0;
 };
 
 }  // namespace tp
