@@ -109,63 +109,52 @@ const std::string kLongGame =
     "trundlepaths replay 1\n0 y\n1 space\n2 n\n3 a\n4 a\n5 space\n";
 constexpr const char* kPlentyOfTime = "100000000";
 
-class Interrupted : public FaultRun, public ::testing::WithParamInterface<int> {};
+// A signal from outside the game and how the run must end on it.
+struct Signalled {
+  const char* name;
+  int signal_number;
+  int status;
+  const char* says;  // in the one line on stderr
+};
+
+class Interrupted : public FaultRun, public ::testing::WithParamInterface<Signalled> {};
 
 TEST_P(Interrupted, EndsWithItsStatusAndATellingLineAndKeepsEveryRecordedKey) {
-  const int signal_number = GetParam();
+  const Signalled& c = GetParam();
   write_all(folder / "long.txt", kLongGame);
+  bool ended_early = false;
   const Ran ran = run({"--headless", "--replay", "long.txt", "--record", "kept.txt", "--screenshot", "end.png",
                        "--wav", "end.wav", "--max-time", kPlentyOfTime},
                       [&](pid_t pid) {
-                        // Waits until the game has read every key of the replay.
-                        for (int i = 0; i < 2000 && read_all(folder / "kept.txt") != kLongGame; ++i) {
+                        // Once the recording has every key of the replay the
+                        // game is in play. A run that ended is left for the
+                        // wait to collect.
+                        const auto has_ended = [pid] {
+                          siginfo_t info{};
+                          ::waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT);
+                          return info.si_pid == pid;
+                        };
+                        for (int i = 0; i < 2000 && read_all(folder / "kept.txt") != kLongGame && !ended_early; ++i) {
                           std::this_thread::sleep_for(std::chrono::milliseconds(5));
+                          ended_early = has_ended();
                         }
-                        ::kill(pid, signal_number);
+                        ended_early = ended_early || has_ended();
+                        ::kill(pid, c.signal_number);
                       });
+  ASSERT_FALSE(ended_early) << "the run ended by itself";
   ASSERT_TRUE(ran.exited) << "ended by signal " << ran.status;
-  EXPECT_EQ(ran.status, 128 + signal_number);
+  EXPECT_EQ(ran.status, c.status);
   EXPECT_EQ(read_all(folder / "kept.txt"), kLongGame) << "the recording lost keys";
   // The unfinished screenshot and sound track leave nothing behind, not even
   // their temporary files.
   EXPECT_EQ(files(), (std::vector<std::string>{"kept.txt", "long.txt"}));
-  expect_one_clear_line(ran, signal_number == SIGINT ? "interrupt" : "terminat");
+  expect_one_clear_line(ran, c.says);
 }
 
-INSTANTIATE_TEST_SUITE_P(SigintAndSigterm, Interrupted, ::testing::Values(SIGINT, SIGTERM));
-
-struct RefusedOutput {
-  const char* option;
-  const char* path;  // in the run's folder; "existing" and "folder" are made first
-};
-
-class RefusedOutputs : public FaultRun, public ::testing::WithParamInterface<RefusedOutput> {};
-
-TEST_P(RefusedOutputs, AreRefusedBeforeTheGameStartsAndLeaveNoFileBehind) {
-  const RefusedOutput& c = GetParam();
-  write_all(folder / "existing", "kept as it was\n");
-  fs::create_directory(folder / "folder");
-  const std::vector<std::string> before = files();
-  std::vector<std::string> args = {"--headless", c.option, c.path};
-  // A recording that could be made must not be left behind by a refused run.
-  if (std::string(c.option) != "--record") args.insert(args.end(), {"--record", "fresh.txt"});
-  const Ran ran = run(args);
-  ASSERT_TRUE(ran.exited);
-  EXPECT_EQ(ran.status, 2);
-  EXPECT_EQ(ran.out.find("stopped:"), std::string::npos) << "the game ran: " << ran.out;
-  expect_one_clear_line(ran, c.path);
-  EXPECT_EQ(files(), before);
-  EXPECT_EQ(read_all(folder / "existing"), "kept as it was\n");
-}
-
-INSTANTIATE_TEST_SUITE_P(All, RefusedOutputs,
-                         ::testing::Values(RefusedOutput{"--record", "missing/game.txt"},
-                                           RefusedOutput{"--record", "existing"},
-                                           RefusedOutput{"--record", "folder"},
-                                           RefusedOutput{"--screenshot", "missing/end.png"},
-                                           RefusedOutput{"--screenshot", "folder"},
-                                           RefusedOutput{"--wav", "missing/end.wav"},
-                                           RefusedOutput{"--wav", "folder"}));
+INSTANTIATE_TEST_SUITE_P(FromOutside, Interrupted,
+                         ::testing::Values(Signalled{"Sigint", SIGINT, 130, "interrupt"},
+                                           Signalled{"Sigterm", SIGTERM, 143, "terminat"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 struct BadReplay {
   const char* name;

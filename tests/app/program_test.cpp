@@ -1,14 +1,11 @@
 #include <gtest/gtest.h>
-#include <fcntl.h>
-#include <spawn.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
-#include <csignal>
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
+#include <string>
 
 #include "tests/app/png_reader.h"
 #include "tests/app/temp_folder.h"
@@ -21,8 +18,6 @@ namespace fs = std::filesystem;
 // The real program, run as a user would run it.
 class Program : public ::testing::Test {
  protected:
-
-
   // Runs the program with the arguments (already quoted for the shell),
   // after an `env` command line if one is given;
   // returns its exit status and keeps what it wrote.
@@ -84,46 +79,6 @@ TEST_F(Program, WithNoDisplayTheWindowIsRefusedWithStatus1AndNoRecordingIsLeft) 
   EXPECT_EQ(run("--record '" + temp_.path("keys.txt") + "'", "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER"), 1);
   EXPECT_NE(err_.find("trundlepaths: no display"), std::string::npos) << err_;
   EXPECT_FALSE(fs::exists(temp_.path("keys.txt")));
-}
-
-TEST_F(Program, InterruptedItLeavesItsRecordingWholeAndNoHalfWrittenOutput) {
-  // The ball stands still after a key that is no direction: a run that goes
-  // on for days of game time, until it is stopped from outside.
-  const std::string replay = temp_.path("still.txt");
-  const std::string keys_text = "trundlepaths replay 1\n0 y\n1 space\n2 n\n3 e\n4 a\n5 x\n";
-  std::ofstream(replay) << keys_text;
-  for (const auto& [signal, status] : {std::pair{SIGINT, 130}, std::pair{SIGTERM, 143}}) {
-    const std::string keys = temp_.path(signal == SIGINT ? "int.txt" : "term.txt");
-    const std::string shot = temp_.path("shot.png");
-    std::vector<std::string> args = {TP_PROGRAM, "--headless", "--max-time", "1000000", "--replay", replay,
-                                     "--record", keys, "--screenshot", shot};
-    std::vector<char*> argv;
-    for (std::string& arg : args) argv.push_back(arg.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t quiet;
-    posix_spawn_file_actions_init(&quiet);
-    posix_spawn_file_actions_addopen(&quiet, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&quiet, 2, "/dev/null", O_WRONLY, 0);
-    pid_t pid = 0;
-    ASSERT_EQ(::posix_spawn(&pid, TP_PROGRAM, &quiet, nullptr, argv.data(), environ), 0);
-    posix_spawn_file_actions_destroy(&quiet);
-
-    // Once the recording has all its keys the game is in play.
-    int wait_status = 0;
-    bool ended_early = false;
-    while (testing::read_file(keys) != keys_text && !ended_early) {
-      ended_early = ::waitpid(pid, &wait_status, WNOHANG) == pid;
-      ::usleep(10'000);
-    }
-    ASSERT_FALSE(ended_early) << "the run ended by itself";
-    ::kill(pid, signal);
-    ASSERT_EQ(::waitpid(pid, &wait_status, 0), pid);
-    ASSERT_TRUE(WIFEXITED(wait_status)) << "ended by the signal itself";
-    EXPECT_EQ(WEXITSTATUS(wait_status), status);
-    EXPECT_EQ(testing::read_file(keys), keys_text);
-    EXPECT_FALSE(fs::exists(shot));
-  }
-  EXPECT_EQ(temp_.files(), 3u) << "the replay and two recordings, no temporary output";
 }
 
 }  // namespace

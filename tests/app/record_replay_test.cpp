@@ -19,9 +19,6 @@ namespace fs = std::filesystem;
 
 class RecordReplay : public ::testing::Test {
  protected:
-
-
-
   HeadlessOutcome record(const std::string& file, std::vector<testing::Answer> script,
                          const HeadlessSettings& settings = {}) {
     auto made = Recorder::create(file);
@@ -58,25 +55,6 @@ bool same_tones(const std::vector<Tone>& a, const std::vector<Tone>& b) {
     }
   }
   return true;
-}
-
-TEST_F(RecordReplay, TheReplayOfARecordedGameShowsAndSoundsTheSame) {
-  const std::string file = temp_.path("game.txt");
-  const HeadlessOutcome played = record(file, testing::short_game());
-  const std::string text = testing::read_file(file);
-  ASSERT_EQ(text.rfind("trundlepaths replay 1\n", 0), 0u);
-  EXPECT_NE(text.find(" right\n"), std::string::npos) << text;
-  EXPECT_NE(text.find(" up\n"), std::string::npos) << text;
-  EXPECT_FALSE(played.tones.empty()) << "the ball should have hit a wall or the rating played a tune";
-
-  const HeadlessOutcome replayed = replay(entries_of(text));
-  EXPECT_EQ(replayed.exit_status, played.exit_status);
-  EXPECT_EQ(replayed.reason, played.reason);
-  EXPECT_EQ(replayed.reads, played.reads);
-  EXPECT_EQ(replayed.width, played.width);
-  EXPECT_EQ(replayed.pixels, played.pixels);
-  EXPECT_TRUE(same_tones(replayed.tones, played.tones));
-  EXPECT_EQ(replayed.game_time, played.game_time);
 }
 
 TEST_F(RecordReplay, StoppedByTheTimeLimitMidGameTheReplayShowsTheSameScreen) {

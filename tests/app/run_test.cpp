@@ -2,12 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <regex>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "services/machine_stop.h"
 #include "tests/app/png_reader.h"
@@ -22,8 +25,6 @@ namespace fs = std::filesystem;
 // Runs the program in-process, as the command line would, in a folder of its own.
 class Run : public ::testing::Test {
  protected:
-
-
   // Runs with the given arguments; the player's script, if any, plays on the
   // headless machine.
   int run(std::vector<std::string> args, std::optional<std::vector<testing::Answer>> script = std::nullopt) {
@@ -122,20 +123,41 @@ TEST_F(Run, ATimeLimitInsideTheWaitForATuneToneLeavesTheQueuedToneOut) {
   }
 }
 
-TEST_F(Run, ARecordedRunReplaysToTheSameScreenshotAndSoundTrack) {
+TEST_F(Run, ARecordedRunReplaysToTheSamePictureSoundAndSummary) {
   const std::string keys = temp_.path("keys.txt");
   ASSERT_EQ(run({"--headless", "--record", keys, "--screenshot", temp_.path("a.png"), "--wav", temp_.path("a.wav")},
                 testing::short_game()),
             0);
+  const HeadlessOutcome played = outcome_;
   const std::string recorded_summary = out_.str();
+  const std::string text = testing::read_file(keys);
+  ASSERT_EQ(text.rfind("trundlepaths replay 1\n", 0), 0u);
+  EXPECT_NE(text.find(" right\n"), std::string::npos) << text;
+  EXPECT_NE(text.find(" up\n"), std::string::npos) << text;
+  EXPECT_FALSE(played.tones.empty()) << "the ball should have hit a wall or the rating played a tune";
+
   ASSERT_EQ(run({"--headless", "--replay", keys, "--screenshot", temp_.path("b.png"), "--wav", temp_.path("b.wav")}), 0);
+  const HeadlessOutcome& replayed = outcome_;
   EXPECT_EQ(out_.str(), recorded_summary);
+  EXPECT_EQ(replayed.exit_status, played.exit_status);
+  EXPECT_EQ(replayed.reason, played.reason);
+  EXPECT_EQ(replayed.reads, played.reads);
+  EXPECT_EQ(replayed.width, played.width);
+  EXPECT_EQ(replayed.pixels, played.pixels);
+  EXPECT_EQ(replayed.game_time, played.game_time);
+  ASSERT_EQ(replayed.tones.size(), played.tones.size());
+  for (std::size_t i = 0; i < played.tones.size(); ++i) {
+    EXPECT_EQ(replayed.tones[i].frequency_hz, played.tones[i].frequency_hz) << "tone " << i;
+    EXPECT_EQ(replayed.tones[i].divisor, played.tones[i].divisor) << "tone " << i;
+    EXPECT_EQ(replayed.tones[i].start, played.tones[i].start) << "tone " << i;
+    EXPECT_EQ(replayed.tones[i].length, played.tones[i].length) << "tone " << i;
+  }
   EXPECT_EQ(testing::read_file(temp_.path("a.png")), testing::read_file(temp_.path("b.png")));
   EXPECT_EQ(testing::read_file(temp_.path("a.wav")), testing::read_file(temp_.path("b.wav")));
 
   // Recorded again from the replay, the keys are the same.
   ASSERT_EQ(run({"--headless", "--replay", keys, "--record", temp_.path("again.txt")}), 0);
-  EXPECT_EQ(testing::read_file(temp_.path("again.txt")), testing::read_file(keys));
+  EXPECT_EQ(testing::read_file(temp_.path("again.txt")), text);
 }
 
 TEST_F(Run, AReplayOutOfStepStopsWithStatus4) {
@@ -154,36 +176,69 @@ TEST_F(Run, AMonochromeMachineIsRefusedByTheGame) {
   EXPECT_NE(refusal, outcome_.pixels) << "the game meets a different machine";
 }
 
+// A command line whose files cannot be used. Every argument that is no
+// option names a place in the run's folder, which holds "existing", a
+// folder "folder" and the badly written replay "bad_replay.txt".
 struct Refusal {
+  const char* name;
   std::vector<std::string> args;
-  const char* words;
+  std::vector<const char*> says;  // in the one line on stderr
 };
 
-TEST_F(Run, UnusableFilesAreRefusedBeforeTheGameStartsAndLeaveNothingBehind) {
-  std::ofstream(temp_.path("taken.txt")) << "precious\n";
-  std::ofstream(temp_.path("bad_replay.txt")) << "trundlepaths replay 1\n0 y\n\n1 sapce\n";
-  const std::vector<Refusal> refusals = {
-      {{"--headless", "--record", temp_.path("taken.txt"), "--screenshot", temp_.path("s.png")}, "exists already"},
-      {{"--headless", "--record", temp_.path("no/such/keys.txt")}, "cannot record to"},
-      {{"--headless", "--screenshot", temp_.path("no/such/s.png"), "--record", temp_.path("new.txt")}, "no/such/s.png"},
-      {{"--headless", "--wav", temp_.folder().string()}, "is a directory"},
-      {{"--headless", "--replay", temp_.path("missing.txt")}, "cannot read the replay"},
-      {{"--headless", "--replay", temp_.path("bad_replay.txt"), "--record", temp_.path("new.txt")},
-       "bad_replay.txt' line 4: unknown key 'sapce'"},
-      {{"--replay", temp_.path("bad_replay.txt")}, "line 4"},
-  };
-  for (const Refusal& refusal : refusals) {
-    EXPECT_EQ(run(refusal.args), exit_status::kUsage) << refusal.words;
-    EXPECT_FALSE(started_) << refusal.words;
-    EXPECT_EQ(out_.str(), "");
-    const std::string err = err_.str();
-    EXPECT_EQ(err.rfind("trundlepaths: ", 0), 0u) << err;
-    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
-    EXPECT_NE(err.find(refusal.words), std::string::npos) << err;
-    EXPECT_EQ(temp_.files(), 2u) << refusal.words << ": only the two files made here";
+class RefusedFiles : public Run, public ::testing::WithParamInterface<Refusal> {
+ protected:
+  // Everything in the run's folder, its inner folders too.
+  std::vector<std::string> files() const {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::recursive_directory_iterator(temp_.folder())) {
+      names.push_back(fs::relative(entry.path(), temp_.folder()).string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
   }
-  EXPECT_EQ(testing::read_file(temp_.path("taken.txt")), "precious\n");
+};
+
+TEST_P(RefusedFiles, AreRefusedBeforeTheGameStartsInOneLineAndLeaveNothingBehind) {
+  const Refusal& c = GetParam();
+  std::ofstream(temp_.path("existing")) << "kept as it was\n";
+  fs::create_directory(temp_.path("folder"));
+  std::ofstream(temp_.path("bad_replay.txt")) << "trundlepaths replay 1\n0 y\n\n1 sapce\n";
+  const std::vector<std::string> before = files();
+  std::vector<std::string> args;
+  for (const std::string& arg : c.args) args.push_back(arg.starts_with("--") ? arg : temp_.path(arg.c_str()));
+
+  EXPECT_EQ(run(args), 2);
+  EXPECT_FALSE(started_) << "the game ran";
+  EXPECT_EQ(out_.str(), "");
+  const std::string err = err_.str();
+  EXPECT_EQ(err.rfind("trundlepaths: ", 0), 0u) << err;
+  EXPECT_EQ(err.find('\n'), err.size() - 1) << "not one line: " << err;
+  for (const char* words : c.says) EXPECT_NE(err.find(words), std::string::npos) << err;
+  EXPECT_EQ(files(), before);
+  EXPECT_EQ(testing::read_file(temp_.path("existing")), "kept as it was\n");
 }
+
+// A recording that could be made is asked for beside each other refused
+// file: a refused run must not leave it behind.
+const Refusal kRefusals[] = {
+    {"RecordOverAnExistingFile", {"--headless", "--record", "existing", "--screenshot", "end.png"},
+     {"existing", "exists already"}},
+    {"RecordIntoAMissingFolder", {"--headless", "--record", "missing/game.txt"}, {"missing/game.txt", "cannot record to"}},
+    {"RecordOverAFolder", {"--headless", "--record", "folder"}, {"folder"}},
+    {"ScreenshotIntoAMissingFolder", {"--headless", "--screenshot", "missing/end.png", "--record", "fresh.txt"},
+     {"missing/end.png"}},
+    {"ScreenshotOverAFolder", {"--headless", "--screenshot", "folder", "--record", "fresh.txt"}, {"folder"}},
+    {"SoundTrackIntoAMissingFolder", {"--headless", "--wav", "missing/end.wav", "--record", "fresh.txt"},
+     {"missing/end.wav"}},
+    {"SoundTrackOverAFolder", {"--headless", "--wav", "folder", "--record", "fresh.txt"}, {"folder", "is a directory"}},
+    {"MissingReplay", {"--headless", "--replay", "missing.txt"}, {"missing.txt", "cannot read the replay"}},
+    {"BadReplay", {"--headless", "--replay", "bad_replay.txt", "--record", "fresh.txt"},
+     {"bad_replay.txt' line 4: unknown key 'sapce'"}},
+    {"BadReplayForTheWindow", {"--replay", "bad_replay.txt"}, {"bad_replay.txt", "line 4"}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Unusable, RefusedFiles, ::testing::ValuesIn(kRefusals),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace tp
