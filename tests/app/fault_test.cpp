@@ -15,9 +15,10 @@
 #include <thread>
 #include <vector>
 
-// Faults from outside the game, on the real program: signals, outputs that
-// cannot be written, replays that are cut short or missing. Each must be
-// told in one clear line on stderr, and nothing the run had must be lost.
+// Faults from outside the game, on the real program: signals, replays that
+// are cut short or missing (files refused at the start are in run_test).
+// Each must be told in one clear line on stderr, and nothing the run had
+// must be lost.
 
 namespace tp {
 namespace {
