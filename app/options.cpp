@@ -4,8 +4,10 @@
 #include <cmath>
 #include <functional>
 #include <set>
+#include <string>
 
 #include "app/quoted_text.h"
+#include "app/version.h"
 
 namespace tp {
 namespace {
@@ -156,7 +158,7 @@ std::variant<Options, OptionError> parse_options(std::span<const std::string_vie
   return options;
 }
 
-std::string version_text() { return std::string("trundlepaths ") + TP_VERSION + "\n"; }
+std::string version_text() { return "trundlepaths " + std::string(kVersion) + "\n"; }
 
 std::string usage_hint() { return "Try 'trundlepaths --help' for more information.\n"; }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/run.h"
+#include "app/version.h"
 
 namespace tp {
 namespace {
@@ -188,7 +189,7 @@ TEST(Options, HelpAndVersionAnswerAtOnceWhateverFollows) {
   std::ostringstream version;
   const std::vector<std::string_view> args = {"--version"};
   EXPECT_EQ(run_command_line(args, version, err), 0);
-  EXPECT_EQ(version.str(), "trundlepaths " TP_VERSION "\n");
+  EXPECT_EQ(version.str(), "trundlepaths " + std::string(kVersion) + "\n");
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <string>
 
+#include "app/version.h"
 #include "tests/app/png_reader.h"
 #include "tests/app/temp_folder.h"
 
@@ -47,7 +48,7 @@ TEST_F(Program, HelpAndVersion) {
   EXPECT_EQ(out_.rfind("Usage: trundlepaths [OPTION]...\n", 0), 0u) << out_;
   EXPECT_EQ(err_, "");
   EXPECT_EQ(run("--version"), 0);
-  EXPECT_EQ(out_, "trundlepaths " TP_VERSION "\n");
+  EXPECT_EQ(out_, "trundlepaths " + std::string(kVersion) + "\n");
 }
 
 TEST_F(Program, HeadlessWithNoKeysSavesTheStartScreen) {
