@@ -10,8 +10,8 @@ seconds="${1:-30}"
 scripts/setup.sh
 
 build=build/fuzz
-cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
-  -DTP_FUZZ=ON -DTP_BUILD_TESTS=OFF -DTP_BUILD_BENCHMARKS=OFF >/dev/null
+cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ -DTP_SANITIZE=OFF \
+  -DTP_WERROR=ON -DTP_FUZZ=ON -DTP_BUILD_TESTS=OFF -DTP_BUILD_BENCHMARKS=OFF >/dev/null
 cmake --build "$build" --target path_fuzzer replay_fuzzer settings_fuzzer -j "$(nproc)"
 
 status=0

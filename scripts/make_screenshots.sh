@@ -3,7 +3,7 @@
 # tests/replays: the title screen, a maze in play, and a rating.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release >/dev/null
+scripts/configure_release.sh
 cmake --build build/release --target trundlepaths -j "$(nproc)" >/dev/null
 game=build/release/trundlepaths
 out=docs/screenshots

@@ -19,7 +19,8 @@ cleanup() {
   rm -f "$log" "$display_file"
 }
 trap cleanup EXIT
-if ! { cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DTP_BUILD_TESTS=OFF -DTP_WERROR=OFF &&
+if ! { cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DTP_SANITIZE=OFF -DTP_WERROR=OFF \
+         -DTP_BUILD_TESTS=OFF -DTP_BUILD_BENCHMARKS=ON -DTP_FUZZ=OFF &&
        cmake --build "$build" -j "$(( $(nproc) < 6 ? $(nproc) : 6 ))" --target window_measure; } >"$log" 2>&1; then
   cat "$log" >&2
   exit 1

@@ -73,7 +73,8 @@ trap cleanup EXIT
 trap 'exit 130' INT
 trap 'exit 143' TERM
 
-if ! deb="$(scripts/make_package.sh 2>"$work/make_package.log")"; then
+# Built as the tests build: a warning under Debian's flags stops it.
+if ! deb="$(TP_WERROR=ON scripts/make_package.sh 2>"$work/make_package.log")"; then
   tail -n 40 "$work/make_package.log" >&2
   fail "scripts/make_package.sh could not make the package"
 fi

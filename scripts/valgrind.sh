@@ -9,7 +9,8 @@ soak_games="${1:-20}"
 scripts/setup.sh
 
 build=build/valgrind
-cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTP_BUILD_BENCHMARKS=OFF >/dev/null
+cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTP_SANITIZE=OFF -DTP_WERROR=OFF \
+  -DTP_BUILD_TESTS=ON -DTP_BUILD_BENCHMARKS=OFF -DTP_FUZZ=OFF >/dev/null
 folders=(services platform maze play frontend app)
 cmake --build "$build" -j "$(nproc)"
 

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the game as a web page into build/web/site and serves it on
 # 127.0.0.1; with --build it only builds. PORT chooses the port (8000),
-# TP_JOBS=N builds N at a time.
+# TP_JOBS=N builds N at a time, TP_WERROR=ON stops the build at a warning.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -22,7 +22,9 @@ fi
 
 # Debian's emscripten finds its JavaScript tools among Debian's node modules.
 export NODE_PATH=/usr/share/nodejs
-if ! configured="$(emcmake cmake -S platform/web -B build/web -DCMAKE_BUILD_TYPE=Release 2>&1)"; then
+# Warnings stop the build only with TP_WERROR=ON, as scripts/web_test.sh asks.
+if ! configured="$(emcmake cmake -S platform/web -B build/web -DCMAKE_BUILD_TYPE=Release \
+                   -DTP_WERROR="${TP_WERROR:-OFF}" 2>&1)"; then
   echo "$configured" >&2
   exit 1
 fi

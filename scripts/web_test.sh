@@ -10,7 +10,7 @@ if [ ! -x "$program" ]; then
   echo "web_test: $program is missing; build it first (scripts/test.sh does)" >&2
   exit 1
 fi
-scripts/web.sh --build >/dev/null
+TP_WERROR=ON scripts/web.sh --build >/dev/null
 # puppeteer-core as pinned in the lockfile, installed again only when it changed.
 if [ ! -f tests/web/node_modules/.package-lock.json ] || [ tests/web/package-lock.json -nt tests/web/node_modules/.package-lock.json ]; then
   (cd tests/web && npm ci --no-audit --no-fund --loglevel=error >/dev/null)
