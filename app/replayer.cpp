@@ -12,7 +12,6 @@ std::optional<KeyString> Replayer::supply(std::uint64_t read, ReadKind kind) {
   }
   if (read < next.read) return KeyString{};
   ++next_;
-  if (next.key == KeyString(1, kBreakCode) && on_break_) on_break_();
   return next.key;
 }
 

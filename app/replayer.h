@@ -1,6 +1,5 @@
 #pragma once
 
-#include <functional>
 #include <vector>
 
 #include "app/replay_file.h"
@@ -14,12 +13,11 @@ namespace tp {
 //
 // A key wait must be answered by the next listed read: if the game waits
 // anywhere else it has gone its own way, and the run stops (exit status 4).
+// A replayed Ctrl-Break silences the speaker as a typed one does: the
+// keyboard sees to that as the game reads it.
 class Replayer : public KeyReadHook {
  public:
   explicit Replayer(std::vector<ReplayEntry> entries) : entries_(std::move(entries)) {}
-  // What a typed Ctrl-Break does besides arriving as a key: it silences the
-  // speaker. A replayed one must do the same.
-  void on_break(std::function<void()> action) { on_break_ = std::move(action); }
 
   std::optional<KeyString> supply(std::uint64_t read, ReadKind kind) override;
   void returned(std::uint64_t, ReadKind, const KeyString&) override {}
@@ -29,7 +27,6 @@ class Replayer : public KeyReadHook {
 
  private:
   std::vector<ReplayEntry> entries_;
-  std::function<void()> on_break_;
   std::size_t next_ = 0;
 };
 

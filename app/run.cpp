@@ -76,10 +76,7 @@ std::optional<std::string> prepare(const Options& options, Preparation& prep) {
 
 // The replay comes first: a key it supplies is what the recording sees.
 void hook_keyboard(Preparation& prep, Services& services) {
-  if (prep.replayer) {
-    prep.replayer->on_break([&services] { services.speaker.silence(); });
-    services.keyboard.add_hook(*prep.replayer);
-  }
+  if (prep.replayer) services.keyboard.add_hook(*prep.replayer);
   if (prep.recorder) services.keyboard.add_hook(*prep.recorder);
 }
 

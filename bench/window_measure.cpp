@@ -286,7 +286,6 @@ int measure(const std::string& replay_path) {
     TimedPlatform timed(platform);
     Services services(timed);
     Replayer replayer(std::move(*entries));
-    replayer.on_break([&services] { services.speaker.silence(); });
     Measurer measurer(platform, timed, services.screen, replayer);
     services.keyboard.add_hook(measurer);
     services.keyboard.add_hook(replayer);

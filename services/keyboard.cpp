@@ -4,8 +4,6 @@ namespace tp {
 
 void Keyboard::key_pressed(const KeyString& key) {
   if (key.empty()) return;
-  // Ctrl-Break does not stop the game; it only silences the speaker.
-  if (key.size() == 1 && key[0] == kBreakCode && on_break_) on_break_();
   for (const KeyReadHook* hook : hooks_) {
     if (!hook->takes_typed_keys()) return;
   }
@@ -21,6 +19,11 @@ std::optional<KeyString> Keyboard::supplied(ReadKind kind) {
 
 KeyString Keyboard::finish(ReadKind kind, KeyString key) {
   const std::uint64_t read = next_read_++;
+  // Ctrl-Break does not stop the game; it silences the speaker when the game
+  // reads it, from the type-ahead or from a replay alike, so that a replay
+  // cuts a tone just where the game cut it. A break lost to a full type-ahead
+  // is never read and silences nothing.
+  if (key.size() == 1 && key[0] == kBreakCode && on_break_) on_break_();
   for (KeyReadHook* hook : hooks_) hook->returned(read, kind, key);
   return key;
 }

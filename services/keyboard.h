@@ -29,7 +29,8 @@ class KeyReadHook {
 };
 
 // The keyboard with its type-ahead buffer: keys wait first in, first out, and
-// a key typed into a full buffer is lost, as on the PC.
+// a key typed into a full buffer is lost, as on the PC. `on_break` is what a
+// Ctrl-Break does as the game reads it.
 class Keyboard : public KeySink {
  public:
   static constexpr std::size_t kBufferSize = 15;

@@ -29,7 +29,6 @@ struct Game {
   Game(WebPlatform& platform, std::optional<std::vector<ReplayEntry>> replay) : services(platform) {
     if (replay) {
       replayer.emplace(std::move(*replay));
-      replayer->on_break([this] { services.speaker.silence(); });
       services.keyboard.add_hook(*replayer);
     }
     services.keyboard.add_hook(recording);

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "app/headless_run.h"
 #include "app/recorder.h"
@@ -10,22 +13,45 @@
 #include "app/replayer.h"
 #include "services/machine_stop.h"
 #include "tests/app/scripted_player.h"
+#include "tests/support/machine.h"
 #include "tests/app/temp_folder.h"
 
 namespace tp {
 namespace {
 
 namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+// Notes the game time of every read that returned one key.
+class ReadTimes : public KeyReadHook {
+ public:
+  explicit ReadTimes(KeyString key) : key_(std::move(key)) {}
+  void watch(Services& services) {
+    clock_ = &services.clock;
+    services.keyboard.add_hook(*this);
+  }
+  std::optional<KeyString> supply(std::uint64_t, ReadKind) override { return std::nullopt; }
+  void returned(std::uint64_t, ReadKind, const KeyString& key) override {
+    if (key == key_) times.push_back(clock_->now());
+  }
+
+  std::vector<TimePoint> times;
+
+ private:
+  KeyString key_;
+  Clock* clock_ = nullptr;
+};
 
 class RecordReplay : public ::testing::Test {
  protected:
   HeadlessOutcome record(const std::string& file, std::vector<testing::Answer> script,
-                         const HeadlessSettings& settings = {}) {
+                         const HeadlessSettings& settings = {}, ReadTimes* watcher = nullptr) {
     auto made = Recorder::create(file);
     EXPECT_TRUE(std::holds_alternative<std::unique_ptr<Recorder>>(made));
     auto recorder = std::get<std::unique_ptr<Recorder>>(std::move(made));
     HeadlessOutcome outcome = run_headless(settings, [&](HeadlessPlatform& platform, Services& services) {
       services.keyboard.add_hook(*recorder);
+      if (watcher) watcher->watch(services);
       testing::play_script(platform, std::move(script));
     });
     EXPECT_EQ(recorder->finish(), std::nullopt);
@@ -70,6 +96,115 @@ TEST_F(RecordReplay, StoppedByTheTimeLimitMidGameTheReplayShowsTheSameScreen) {
   EXPECT_EQ(replayed.pixels, played.pixels);
   EXPECT_TRUE(same_tones(replayed.tones, played.tones));
 }
+
+// Where in the short game a Ctrl-Break is typed, and whether the type-ahead
+// is full then.
+enum class BreakTyped { in_a_beep, in_a_tune_tone, into_a_full_type_ahead };
+
+struct BreakCase {
+  const char* name;
+  BreakTyped typed;
+};
+
+class BreakDuringATone : public RecordReplay, public ::testing::WithParamInterface<BreakCase> {};
+
+bool is_beep(const Tone& tone) { return tone.frequency_hz == 800; }
+
+// The short game, but the player means to play again: the run stops at the
+// next question with the rating's tune sounding to its end, where the end of
+// the program would have cut its last tone.
+std::vector<testing::Answer> short_game_played_again() {
+  std::vector<testing::Answer> script = testing::short_game();
+  script.back() = {"y"};
+  return script;
+}
+
+// The break silences the speaker when the game reads it, typed or replayed,
+// so the replay sounds and shows what was played; a break lost to a full
+// type-ahead silences nothing.
+TEST_P(BreakDuringATone, TheReplaySoundsAndShowsWhatWasPlayed) {
+  const BreakCase& c = GetParam();
+  const KeyString right = extended_key(scan::kRight);
+  const KeyString ctrl_break(1, kBreakCode);
+
+  // The game without the break: when the ball was set rolling, and the
+  // tones that sounded.
+  ReadTimes rolling(right);
+  const HeadlessOutcome plain = record(temp_.path("plain.txt"), short_game_played_again(), {}, &rolling);
+  ASSERT_EQ(rolling.times.size(), 1u);
+  ASSERT_EQ(plain.reason, "waiting for a key");
+  // A beep the game does not wait behind, and a tone inside the tune.
+  const auto alone = std::adjacent_find(plain.tones.begin(), plain.tones.end(), [](const Tone& a, const Tone& b) {
+    return is_beep(a) && a.start + a.length < b.start;
+  });
+  const auto tune = std::find_if_not(plain.tones.begin(), plain.tones.end(), is_beep);
+  ASSERT_NE(alone, plain.tones.end());
+  ASSERT_GT(plain.tones.end() - tune, 4) << "the rating's tune";
+  const Tone& typed_in = c.typed == BreakTyped::in_a_tune_tone ? *(tune + 4) : *alone;
+  const TimePoint typed_at = typed_in.start + typed_in.length / 2;
+
+  std::vector<testing::Answer> script = short_game_played_again();
+  std::vector<testing::Answer> without_break = script;
+  const auto in_play = std::find_if(script.begin(), script.end(), [](const auto& a) { return !a.then.empty(); });
+  ASSERT_NE(in_play, script.end()) << "the script's keys in play";
+  auto& during_play = in_play->then;
+  const Duration after = typed_at - rolling.times.front();
+  if (c.typed == BreakTyped::into_a_full_type_ahead) {
+    for (std::size_t i = 0; i < Keyboard::kBufferSize; ++i) during_play.emplace_back(after, "x");
+    without_break = script;
+  }
+  during_play.emplace_back(after, ctrl_break);
+
+  const std::string file = temp_.path("game.txt");
+  ReadTimes breaks(ctrl_break);
+  const HeadlessOutcome played = record(file, script, {}, &breaks);
+  const std::string text = testing::read_file(file);
+
+  if (c.typed == BreakTyped::into_a_full_type_ahead) {
+    EXPECT_TRUE(breaks.times.empty()) << "the game read a break the type-ahead had no room for";
+    EXPECT_EQ(text.find(" break\n"), std::string::npos) << text;
+    const HeadlessOutcome unbroken = record(temp_.path("unbroken.txt"), without_break);
+    EXPECT_TRUE(same_tones(played.tones, unbroken.tones));
+    EXPECT_EQ(played.pixels, unbroken.pixels);
+    EXPECT_EQ(played.reads, unbroken.reads);
+  } else {
+    ASSERT_EQ(breaks.times.size(), 1u);
+    const TimePoint read_at = breaks.times.front();
+    EXPECT_GT(read_at, typed_at) << "read after it was typed";
+    EXPECT_NE(text.find(" break\n"), std::string::npos) << text;
+    // Up to the read the tones are as before, and the one that sounded at
+    // the read ends there: the game was waiting on the speaker, so the cut
+    // tone is the one queued to start just then. What follows comes sooner.
+    int cut = 0;
+    for (std::size_t i = 0; i < plain.tones.size() && plain.tones[i].start <= read_at; ++i) {
+      const Tone& was = plain.tones[i];
+      ASSERT_LT(i, played.tones.size());
+      const Tone& is = played.tones[i];
+      EXPECT_EQ(is.start, was.start) << "tone " << i;
+      EXPECT_EQ(is.frequency_hz, was.frequency_hz) << "tone " << i;
+      if (read_at < was.start + was.length) {
+        EXPECT_EQ(is.start + is.length, read_at) << "tone " << i << " sounded at the read";
+        ++cut;
+      } else {
+        EXPECT_EQ(is.length, was.length) << "tone " << i;
+      }
+    }
+    EXPECT_EQ(cut, 1) << "a tone sounded when the break was read";
+  }
+
+  const HeadlessOutcome replayed = replay(entries_of(text));
+  EXPECT_EQ(replayed.exit_status, played.exit_status);
+  EXPECT_EQ(replayed.reads, played.reads);
+  EXPECT_EQ(replayed.game_time, played.game_time);
+  EXPECT_EQ(replayed.pixels, played.pixels);
+  EXPECT_TRUE(same_tones(replayed.tones, played.tones));
+}
+
+INSTANTIATE_TEST_SUITE_P(TypedInTheShortGame, BreakDuringATone,
+                         ::testing::Values(BreakCase{"InABeep", BreakTyped::in_a_beep},
+                                           BreakCase{"InATuneTone", BreakTyped::in_a_tune_tone},
+                                           BreakCase{"IntoAFullTypeAhead", BreakTyped::into_a_full_type_ahead}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(RecordReplay, TheRecordingRefusesAnExistingFileAndAnUnwritablePlace) {
   const std::string file = temp_.path("taken.txt");
@@ -154,12 +289,24 @@ TEST(Replayer, TypedKeysAreIgnoredWhileTheReplayRuns) {
   EXPECT_EQ(outcome.reads, 1u);
 }
 
+// The break comes at read 1, 100 ms into a long tone: replayed or typed
+// before the read, it cuts the tone at the read.
 TEST(Replayer, AReplayedBreakSilencesTheSpeakerLikeATypedOne) {
-  Replayer replayer({{0, "\x03"}});
-  int silenced = 0;
-  replayer.on_break([&] { ++silenced; });
-  EXPECT_EQ(replayer.supply(0, ReadKind::wait), "\x03");
-  EXPECT_EQ(silenced, 1);
+  const auto break_at_read_1 = [](bool replayed) {
+    testing::Machine m;
+    Replayer replayer({{1, "\x03"}});
+    if (replayed) m.services.keyboard.add_hook(replayer);
+    m.services.speaker.play_tone(440, 10);
+    EXPECT_EQ(m.services.keyboard.read_key(), "");
+    if (!replayed) m.platform.press_at(TimePoint{60ms}, "\x03");
+    m.services.clock.sleep_until(TimePoint{100ms});
+    EXPECT_EQ(m.services.keyboard.read_key(), "\x03");
+    return m.platform.tones();
+  };
+  const std::vector<Tone> replayed = break_at_read_1(true);
+  ASSERT_EQ(replayed.size(), 1u);
+  EXPECT_EQ(replayed[0].length, 100ms);
+  EXPECT_TRUE(same_tones(replayed, break_at_read_1(false)));
 }
 
 }  // namespace

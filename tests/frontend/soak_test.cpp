@@ -317,6 +317,9 @@ class SoakPlayer : public KeyReadHook {
     }
     if (kind == ReadKind::wait && key.empty()) fail("a key wait returned no key");
     const TimePoint now = machine_.platform.now();
+    if (key == one(kBreakCode) && services().speaker.sounding_until() > now) {
+      fail("a Ctrl-Break read did not silence the speaker");
+    }
     if (read > 0 && now - last_read_time_ > kLongestBetweenReads) fail("the game went too long without a read");
     last_read_time_ = now;
     check_always();
@@ -332,12 +335,11 @@ class SoakPlayer : public KeyReadHook {
   Services& services() { return machine_.services; }
 
   void type(const KeyString& key) {
+    const TimePoint sounding_until = services().speaker.sounding_until();
     machine_.platform.press(key);
     if (typed_.size() < Keyboard::kBufferSize) typed_.push_back(key);
     if (services().keyboard.keys_waiting() != typed_.size()) fail("the type-ahead buffer lost or kept a key");
-    if (key == one(kBreakCode) && services().speaker.sounding_until() > machine_.platform.now()) {
-      fail("Ctrl-Break did not silence the speaker");
-    }
+    if (services().speaker.sounding_until() != sounding_until) fail("a typed key changed the sound before its read");
   }
 
   void flood() {

@@ -2,6 +2,8 @@
 
 #include <chrono>
 #include <optional>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "services/keyboard.h"
@@ -114,11 +116,61 @@ TEST(Speaker, TheMachineLearnsTheNextToneBeforeTheWaitWithTheOldOnesEndAsItsStar
   EXPECT_EQ(platform.now(), st::units_to_duration(128)) << "and the speaker still waits for the beep";
 }
 
-TEST(Speaker, ACtrlBreakDuringTheWaitCutsTheSoundingAndTheQueuedToneAndTheToneThenStartsNow) {
+// The game reads no key while the speaker waits: a Ctrl-Break typed then
+// waits in the type-ahead, and both tones sound until the game reads it.
+TEST(Speaker, ACtrlBreakTypedDuringTheWaitCutsNothingUntilTheGameReadsIt) {
   NotingPlatform platform;
   Services services(platform);
   services.speaker.play_tone(440, 1);
   platform.press_at(TimePoint{30ms}, std::string(1, kBreakCode));
+  services.speaker.play_tone(660, 1);
+
+  // What the machine was told: the queued tone, and no silence inside the wait.
+  ASSERT_EQ(platform.calls.size(), 2u);
+  EXPECT_EQ(platform.calls[1].tone->start, kTick);
+  EXPECT_EQ(platform.now(), kTick);
+
+  services.clock.sleep_until(kTick + 10ms);
+  EXPECT_EQ(services.keyboard.read_key(), "\x03");
+  ASSERT_EQ(platform.calls.size(), 3u);
+  EXPECT_EQ(platform.calls[2].cut_at, kTick + 10ms);
+
+  // What sounded: the first tone whole, the second up to the read.
+  const auto& tones = platform.tones();
+  ASSERT_EQ(tones.size(), 2u);
+  EXPECT_EQ(tones[0].length, kTick);
+  EXPECT_EQ(tones[1].frequency_hz, 660);
+  EXPECT_EQ(tones[1].start, kTick);
+  EXPECT_EQ(tones[1].length, 10ms);
+  EXPECT_EQ(services.speaker.sounding_until(), kTick + 10ms);
+}
+
+// The headless machine that silences the speaker at one game time inside a
+// wait, as the end of the program may.
+class SilencingPlatform : public NotingPlatform {
+ public:
+  void silence_speaker_at(TimePoint when, Speaker& speaker) {
+    when_ = when;
+    speaker_ = &speaker;
+  }
+  void wait_until(TimePoint deadline) override {
+    if (speaker_ && when_ <= deadline) {
+      NotingPlatform::wait_until(when_);
+      std::exchange(speaker_, nullptr)->silence();
+    }
+    NotingPlatform::wait_until(deadline);
+  }
+
+ private:
+  TimePoint when_{};
+  Speaker* speaker_ = nullptr;
+};
+
+TEST(Speaker, ASilenceDuringTheWaitCutsTheSoundingAndTheQueuedToneAndTheToneThenStartsNow) {
+  SilencingPlatform platform;
+  Services services(platform);
+  services.speaker.play_tone(440, 1);
+  platform.silence_speaker_at(TimePoint{30ms}, services.speaker);
   services.speaker.play_tone(660, 1);
 
   // What the machine was told: the queued tone, the silence inside the
@@ -129,7 +181,7 @@ TEST(Speaker, ACtrlBreakDuringTheWaitCutsTheSoundingAndTheQueuedToneAndTheToneTh
   EXPECT_EQ(platform.calls[3].now, kTick);
   EXPECT_EQ(platform.calls[3].tone->start, kTick);
 
-  // What sounded: the first tone up to the break, the second after the wait.
+  // What sounded: the first tone up to the silence, the second after the wait.
   const auto& tones = platform.tones();
   ASSERT_EQ(tones.size(), 2u);
   EXPECT_EQ(tones[0].length, 30ms);
