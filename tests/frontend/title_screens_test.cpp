@@ -14,7 +14,69 @@ namespace {
 using testing::graphics_row_text;
 using testing::graphics_text_at;
 
-// The screen as the player reads it: every line of the table at its place.
+// What the player reads, written out here so that a changed table shows.
+constexpr TextLine kTitleShown[] = {
+    {1, 10, "*** TRUNDLEPATHS ***"},
+    {3, 2, "           Version 1.2              "},
+    {4, 2, "   Made by the members of the Ball  "},
+    {5, 2, "   Rollers Club, from the first maze "},
+    {6, 2, "   drawn on squared paper to the last"},
+    {7, 2, "   wall put in place at the keyboard."},
+    {8, 2, "                                    "},
+    {9, 2, "  If you enjoy this game and would "},
+    {10, 2, "like to help the club make more of "},
+    {11, 2, "them, please send a contribution of"},
+    {12, 2, "your choice along with your name and"},
+    {13, 2, "address to the club noticeboard.   "},
+    {14, 2, "  Everyone who writes in will hear "},
+    {15, 2, "about future versions of the game  "},
+    {16, 2, "as soon as they are ready. Ideas for"},
+    {17, 2, "new mazes and any suggestions are  "},
+    {18, 2, "always welcome too.                "},
+    {20, 5, "This game may be freely copied and "},
+    {21, 5, "given away, but it may not be sold."},
+    {22, 2, "Please copy this and share it with  "},
+    {23, 2, "others. Thank you. PRESS ANY KEY..."},
+};
+
+constexpr TextLine kPage1Shown[] = {
+    {3, 2, "  The object of this game is to find"},
+    {4, 2, "your way through the maze(s) main-  "},
+    {5, 2, "taining the best point level that   "},
+    {6, 2, "you can.                            "},
+    {8, 2, "  You can play the mazes individually"},
+    {9, 2, "or you can play the multi-level game."},
+    {11, 2, "  The multi-level game starts with  "},
+    {12, 2, "the easiest maze and progresses to "},
+    {13, 2, "the most difficult maze.           "},
+    {15, 2, "  If you have 1 or more points when"},
+    {16, 2, "you finish a maze in the multi-    "},
+    {17, 2, "level version then you will drop   "},
+    {18, 2, "thru to the next maze and continue."},
+    {20, 2, "  If you have 0 or less then you   "},
+    {21, 2, "start over with the beginning maze."},
+    {23, 5, "MORE TO FOLLOW ...  PRESS ANY KEY"},
+};
+
+constexpr TextLine kPage2Shown[] = {
+    {3, 2, "  You start the game(s) with 100   "},
+    {4, 2, "points.  Using the cursor control  "},
+    {5, 2, "keys you maneuver the ball thru the"},
+    {6, 2, "maze(s) trying not to hit the walls."},
+    {8, 2, "  The ball moves automatically, you"},
+    {9, 2, "control only the direction.        "},
+    {11, 2, "  One point is subtracted from your"},
+    {12, 2, "score upon hitting a wall.         "},
+    {14, 2, "  You must change directions immed-"},
+    {15, 2, "iatlly upon hitting a wall because"},
+    {16, 2, "the ball will continue trying to  "},
+    {17, 2, "move and subtracting a point each "},
+    {18, 2, "time it hits the wall.            "},
+    {20, 2, "   GOOD LUCK !!  and   HAVE FUN !!"},
+    {23, 5, "  PRESS ANY KEY TO CONTINUE .... "},
+};
+
+// The screen as the player reads it: every line at its place.
 void expect_lines_shown(const Screen& screen, std::span<const TextLine> lines) {
   for (const TextLine& line : lines) {
     EXPECT_EQ(graphics_text_at(screen, line.row, line.column, static_cast<int>(line.text.size())), line.text)
@@ -55,10 +117,11 @@ TEST_F(TitleRun, TitleScreenShowsItsLinesAndAnyKeyLeavesIt) {
   run.type({"y", testing::kF1});
   play();
   const Screen& title = screen_at(0);
-  expect_lines_shown(title, title_texts::title_screen());
+  expect_lines_shown(title, kTitleShown);
   EXPECT_EQ(graphics_text_at(title, 3, 2, 36), "           Version 1.2              ");
   EXPECT_EQ(graphics_text_at(title, 23, 2, 35), "others. Thank you. PRESS ANY KEY...");
   EXPECT_EQ(graphics_row_text(title, 19), std::string(40, ' '));
+  for (int row : {2, 24, 25}) EXPECT_EQ(graphics_row_text(title, row), std::string(40, ' ')) << "row " << row;
 
   const Screen& question = screen_at(1);
   EXPECT_EQ(graphics_row_text(question, 1), "         *** TRUNDLEPATHS ***           ");
@@ -73,14 +136,14 @@ TEST_F(TitleRun, YesShowsBothPagesAndAnyKeyTurnsThem) {
   run.type({"y", "x", "y", testing::kCursorLeft, testing::kF1});
   play();
   const Screen& page_1 = screen_at(2);
-  expect_lines_shown(page_1, title_texts::instruction_page_1());
+  expect_lines_shown(page_1, kPage1Shown);
   EXPECT_EQ(graphics_text_at(page_1, 1, 10, 20), "*** TRUNDLEPATHS ***") << "row 1 keeps the title";
   EXPECT_EQ(graphics_row_text(page_1, 12, 1, 39).substr(0, 36), " the easiest maze and progresses to ");
   EXPECT_EQ(graphics_text_at(page_1, 23, 5, 33), "MORE TO FOLLOW ...  PRESS ANY KEY");
   EXPECT_EQ(graphics_row_text(page_1, 2), std::string(40, ' ')) << "the question's row is blanked";
 
   const Screen& page_2 = screen_at(3);
-  expect_lines_shown(page_2, title_texts::instruction_page_2());
+  expect_lines_shown(page_2, kPage2Shown);
   EXPECT_EQ(graphics_text_at(page_2, 15, 2, 34), "iatlly upon hitting a wall because");
   EXPECT_EQ(graphics_row_text(page_2, 21), std::string(40, ' ')) << "nothing of page 1 is left";
 
@@ -108,7 +171,7 @@ TEST_F(TitleRun, SecondKeyTypedWithTheFirstAnswersTheQuestion) {
   run.type({"y"});
   run.type_together({" ", "y"});
   play();
-  expect_lines_shown(screen_at(1), title_texts::instruction_page_1());
+  expect_lines_shown(screen_at(1), kPage1Shown);
 }
 
 TEST_F(TitleRun, SecondKeyThatIsNoAnswerIsIgnoredAtTheQuestion) {
