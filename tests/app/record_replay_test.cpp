@@ -1,20 +1,24 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/headless_run.h"
 #include "app/recorder.h"
 #include "app/replay_file.h"
 #include "app/replayer.h"
+#include "services/clock.h"
 #include "services/machine_stop.h"
 #include "tests/app/scripted_player.h"
-#include "tests/support/machine.h"
 #include "tests/app/temp_folder.h"
+#include "tests/support/machine.h"
 
 namespace tp {
 namespace {

@@ -157,7 +157,8 @@ TEST_F(Run, ARecordedRunReplaysToTheSamePictureSoundAndSummary) {
 
   // Recorded again from the replay, the keys are the same.
   ASSERT_EQ(run({"--headless", "--replay", keys, "--record", temp_.path("again.txt")}), 0);
-  EXPECT_EQ(testing::read_file(temp_.path("again.txt")), text);
+  EXPECT_EQ(testing::read_file(temp_.path("again.txt")), testing::read_file(keys));
+  EXPECT_EQ(testing::read_file(keys), text) << "the replay left its file as it was";
 }
 
 TEST_F(Run, AReplayOutOfStepStopsWithStatus4) {
