@@ -69,7 +69,7 @@ void Recorder::write_line(const std::string& line, std::uint64_t read) {
 }
 
 void Recorder::fail(int error, std::uint64_t read) {
-  // Whatever part of the line reached the file goes again.
+  // Whatever of the line reached the file goes again.
   const bool cut = ::ftruncate(fd_, whole_lines_end_) == 0;
   const std::string where = "it ends before read " + std::to_string(read) + (cut ? "" : " in a cut line");
   incomplete_ = "the recording " + tp::quoted(path_) + " is incomplete, " + where;

@@ -61,7 +61,7 @@ TEST_F(RecorderFault, AfterAFailedWriteNothingMoreGoesInEvenWhenThereIsRoomAgain
   limit_.set(before.size() + 3);
   recorder->returned(7, ReadKind::poll, extended_key(scan::kUp));
   limit_.lift();
-  EXPECT_EQ(testing::read_file(file_), before) << "the part of \"7 up\" that fitted is gone again";
+  EXPECT_EQ(testing::read_file(file_), before) << "what fitted of \"7 up\" is gone again";
   const std::string named = tp::quoted(file_);
   EXPECT_EQ(err_.str(), "trundlepaths: cannot write the recording " + named +
                             ": File too large; it ends before read 7, the game plays on unrecorded\n");

@@ -22,7 +22,7 @@ using testing::ProgramRun;
 
 const std::string kHeader = "trundlepaths replay 1\n";
 // Past the first questions to the level menu; the keyboard, which nobody
-// types on, takes over at the maze menu. Only the line for read 2 fits in part.
+// types on, takes over at the maze menu. Only the start of the line for read 2 fits.
 const std::string kMenus = kHeader + "0 y\n1 space\n2 n\n3 E\n";
 const rlim_t kLimit = (kHeader + "0 y\n1 space\n").size() + 2;
 const std::string kFailure =
