@@ -218,8 +218,10 @@ std::string usage_text() {
          "\n"
          "Exit status: 0 the game or the run ended; 1 no display; 2 a wrong command line\n"
          "or an unusable file; 3 the time limit passed; 4 the replay went out of step;\n"
-         "5 an output could not be written; 130 or 143 interrupted (Ctrl-C, SIGTERM),\n"
-         "with the recording kept whole and no output half-written; 70 an internal error.\n";
+         "5 an output could not be written, or the recording is incomplete (its disk\n"
+         "filled up), however the run ended; 129, 130 or 143 hung up (SIGHUP) or\n"
+         "interrupted (Ctrl-C, SIGTERM), with the recording kept whole and no output\n"
+         "half-written; 70 an internal error.\n";
 }
 
 }  // namespace tp

@@ -6,15 +6,31 @@
 
 #include <cerrno>
 #include <cstring>
-#include <vector>
+#include <random>
 
+#include "app/folder_sync.h"
 #include "app/interrupt_cleanup.h"
 
 namespace tp {
 namespace {
 
+// Enough tries that only a folder that refuses every new name runs out.
+constexpr int kTemporaryNameTries = 100;
+
 std::string failure(const std::string& path, int error) {
   return "cannot write '" + path + "': " + std::strerror(error);
+}
+
+// ".name.XXXXXX" beside the target: hidden, and plainly whose it is.
+std::string temporary_name_for(const std::string& path, std::mt19937& random) {
+  static constexpr char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+  const std::size_t slash = path.rfind('/');
+  const std::string folder = slash == std::string::npos ? "" : path.substr(0, slash + 1);
+  const std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
+  std::string name = folder + "." + base + ".";
+  std::uniform_int_distribution<std::size_t> letter(0, sizeof kLetters - 2);
+  for (int i = 0; i < 6; ++i) name += kLetters[letter(random)];
+  return name;
 }
 
 }  // namespace
@@ -24,21 +40,22 @@ std::variant<std::unique_ptr<PendingOutput>, std::string> PendingOutput::claim(c
   if (::stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode)) {
     return "cannot write '" + path + "': it is a directory";
   }
-  const std::size_t slash = path.rfind('/');
-  const std::string folder = slash == std::string::npos ? "" : path.substr(0, slash + 1);
-  const std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
-  std::string temporary = folder + "." + base + ".XXXXXX";
-  std::vector<char> name(temporary.begin(), temporary.end());
-  name.push_back('\0');
-  const int fd = ::mkstemp(name.data());
-  if (fd < 0) return failure(path, errno);
-  // mkstemp makes the file private; an output is an ordinary file.
-  const mode_t mask = ::umask(0);
-  ::umask(mask);
-  ::fchmod(fd, 0666 & ~mask);
-  std::unique_ptr<PendingOutput> output(new PendingOutput(path, name.data(), fd));
-  remove_if_interrupted(output->temporary_.c_str());
-  return output;
+  std::random_device seed;
+  std::mt19937 random(seed());
+  int error = EEXIST;
+  for (int tries = 0; tries < kTemporaryNameTries && error == EEXIST; ++tries) {
+    std::string temporary = temporary_name_for(path, random);
+    // The kernel takes the umask off the mode itself.
+    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0) {
+      error = errno;
+      continue;
+    }
+    std::unique_ptr<PendingOutput> output(new PendingOutput(path, std::move(temporary), fd));
+    remove_if_interrupted(output->temporary_.c_str());
+    return output;
+  }
+  return failure(path, error);
 }
 
 PendingOutput::~PendingOutput() {
@@ -54,8 +71,15 @@ std::optional<std::string> PendingOutput::append(std::span<const std::uint8_t> c
     const ssize_t n = ::write(fd_, content.data() + written, content.size() - written);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) return failure(path_, errno);
+    if (n == 0) return failure(path_, ENOSPC);
     written += static_cast<std::size_t>(n);
   }
+  return std::nullopt;
+}
+
+std::optional<std::string> PendingOutput::set_mode(mode_t mode) {
+  if (fd_ < 0) return "cannot write '" + path_ + "': it is closed already";
+  if (::fchmod(fd_, mode) != 0) return failure(path_, errno);
   return std::nullopt;
 }
 
@@ -63,10 +87,15 @@ std::optional<std::string> PendingOutput::commit() {
   if (fd_ < 0) return "cannot write '" + path_ + "': it is closed already";
   const int fd = fd_;
   fd_ = -1;
-  if (::close(fd) != 0) return failure(path_, errno);
+  // On the disk before it takes the name: a power cut then leaves the old
+  // file or the new one, never a name with nothing in it.
+  int error = ::fsync(fd) == 0 ? 0 : errno;
+  if (::close(fd) != 0 && error == 0) error = errno;
+  if (error != 0) return failure(path_, error);
   if (::rename(temporary_.c_str(), path_.c_str()) != 0) return failure(path_, errno);
   committed_ = true;
   forget_if_interrupted(temporary_.c_str());
+  sync_folder_of(path_);
   return std::nullopt;
 }
 

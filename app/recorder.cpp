@@ -1,57 +1,101 @@
 #include "app/recorder.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstring>
+#include <ostream>
+#include <string_view>
 
+#include "app/folder_sync.h"
+#include "app/interrupt_cleanup.h"
+#include "app/quoted_text.h"
 #include "app/replay_file.h"
 
 namespace tp {
+namespace {
+
+// Writes everything; the error number on failure, 0 when all of it is in.
+int write_all(int fd, std::string_view text) {
+  std::size_t written = 0;
+  while (written < text.size()) {
+    const ssize_t n = ::write(fd, text.data() + written, text.size() - written);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return errno;
+    // A file that takes nothing more has no room left.
+    if (n == 0) return ENOSPC;
+    written += static_cast<std::size_t>(n);
+  }
+  return 0;
+}
+
+}  // namespace
 
 std::variant<std::unique_ptr<Recorder>, std::string> Recorder::create(const std::string& path) {
-  // "x": made here or not at all, never an existing file overwritten.
-  std::FILE* file = std::fopen(path.c_str(), "wx");
-  if (file == nullptr) {
-    if (errno == EEXIST) return "cannot record to '" + path + "': the file exists already";
-    return "cannot record to '" + path + "': " + std::strerror(errno);
+  // O_EXCL: made here or not at all, never an existing file overwritten.
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+  if (fd < 0) {
+    if (errno == EEXIST) return "cannot record to " + tp::quoted(path) + ": the file exists already";
+    return "cannot record to " + tp::quoted(path) + ": " + std::strerror(errno);
   }
-  std::unique_ptr<Recorder> recorder(new Recorder(path, file));
-  recorder->write(std::string(kReplayHeader) + "\n");
-  if (recorder->failure_) {
-    std::string reason = *recorder->failure_;
-    recorder->discard();
-    return reason;
+  const std::string header = std::string(kReplayHeader) + "\n";
+  if (const int error = write_all(fd, header)) {
+    ::close(fd);
+    ::unlink(path.c_str());
+    return "cannot record to " + tp::quoted(path) + ": " + std::strerror(error);
   }
+  std::unique_ptr<Recorder> recorder(new Recorder(path, fd));
+  recorder->whole_lines_end_ = static_cast<off_t>(header.size());
   return recorder;
 }
 
 Recorder::~Recorder() {
-  if (file_ != nullptr) std::fclose(file_);
-}
-
-void Recorder::write(const std::string& text) {
-  if (file_ == nullptr || failure_) return;
-  if (std::fputs(text.c_str(), file_) == EOF || std::fflush(file_) != 0) {
-    failure_ = "cannot write the recording '" + path_ + "': " + std::strerror(errno);
-  }
+  if (fd_ >= 0) ::close(fd_);
 }
 
 void Recorder::returned(std::uint64_t read, ReadKind, const KeyString& key) {
-  if (!key.empty()) write(replay_line(ReplayEntry{read, key}));
+  if (!key.empty()) write_line(replay_line(ReplayEntry{read, key}), read);
+}
+
+void Recorder::write_line(const std::string& line, std::uint64_t read) {
+  if (fd_ < 0 || incomplete_) return;
+  const InterruptsHeld held;
+  if (const int error = write_all(fd_, line)) {
+    fail(error, read);
+  } else {
+    whole_lines_end_ += static_cast<off_t>(line.size());
+  }
+}
+
+void Recorder::fail(int error, std::uint64_t read) {
+  // Whatever of the line reached the file goes again.
+  const bool cut = ::ftruncate(fd_, whole_lines_end_) == 0;
+  const std::string where = "it ends before read " + std::to_string(read) + (cut ? "" : " in a cut line");
+  incomplete_ = "the recording " + tp::quoted(path_) + " is incomplete, " + where;
+  tell_on_interrupt(*incomplete_);
+  if (err_ != nullptr) {
+    *err_ << "trundlepaths: cannot write the recording " << tp::quoted(path_) << ": " << std::strerror(error) << "; "
+          << where << ", the game plays on unrecorded\n"
+          << std::flush;
+  }
 }
 
 std::optional<std::string> Recorder::finish() {
-  if (file_ != nullptr) {
-    const bool closed = std::fclose(file_) == 0;
-    file_ = nullptr;
-    if (!closed && !failure_) failure_ = "cannot write the recording '" + path_ + "': " + std::strerror(errno);
-  }
-  return failure_;
+  if (fd_ < 0) return std::nullopt;
+  int error = ::fsync(fd_) == 0 ? 0 : errno;
+  if (::close(fd_) != 0 && error == 0) error = errno;
+  fd_ = -1;
+  if (error != 0) return "cannot write the recording " + tp::quoted(path_) + ": " + std::strerror(error);
+  // The file's name came with the run; the folder keeps it from now on.
+  sync_folder_of(path_);
+  return std::nullopt;
 }
 
 void Recorder::discard() {
-  if (file_ != nullptr) std::fclose(file_);
-  file_ = nullptr;
-  std::remove(path_.c_str());
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
+  ::unlink(path_.c_str());
 }
 
 }  // namespace tp

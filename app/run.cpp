@@ -14,6 +14,7 @@
 #include "app/recorder.h"
 #include "app/replay_file.h"
 #include "app/replayer.h"
+#include "app/run_end.h"
 #include "app/run_window.h"
 #include "app/sound_track.h"
 #include "app/wav_writer.h"
@@ -114,38 +115,34 @@ int run_headless_with(const Options& options, Preparation& prep, std::ostream& o
   });
   if (hooks.after_headless_game) hooks.after_headless_game(outcome);
 
-  std::vector<std::string> failures;
+  RunEnd end{outcome.exit_status, outcome.reason, {}, std::nullopt};
   if (prep.recorder) {
-    if (auto reason = prep.recorder->finish()) failures.push_back(*reason);
+    if (auto reason = prep.recorder->finish()) end.failures.push_back(*reason);
+    end.incomplete_recording = prep.recorder->incomplete_note();
   }
   if (prep.screenshot) {
-    if (auto reason = write_screenshot(*prep.screenshot, outcome)) failures.push_back(*reason);
+    if (auto reason = write_screenshot(*prep.screenshot, outcome)) end.failures.push_back(*reason);
   }
   if (prep.wav) {
-    if (auto reason = write_wav(*prep.wav, outcome)) failures.push_back(*reason);
+    if (auto reason = write_wav(*prep.wav, outcome)) end.failures.push_back(*reason);
   }
-
   out << outcome.summary() << '\n' << std::flush;
-  if (outcome.exit_status != exit_status::kOk) err << kProgramName << outcome.reason << '\n';
-  for (const std::string& failure : failures) err << kProgramName << failure << '\n';
-  if (outcome.exit_status != exit_status::kOk) return outcome.exit_status;
-  return failures.empty() ? exit_status::kOk : exit_status::kOutputFailed;
+  return tell_run_end(end, err);
 }
 
 int run_in_window(const Options& options, Preparation& prep, std::ostream& err) {
-  const WindowEnd end = run_window(options, [&](Services& services) { hook_keyboard(prep, services); }, err);
-  std::optional<std::string> failure;
-  if (prep.recorder) {
-    if (end.game_started) {
-      failure = prep.recorder->finish();
-    } else {
-      prep.recorder->discard();
-    }
+  const WindowEnd window = run_window(options, [&](Services& services) { hook_keyboard(prep, services); }, err);
+  if (!window.game_started) {
+    if (prep.recorder) prep.recorder->discard();
+    if (window.exit_status != exit_status::kOk) err << kProgramName << window.reason << '\n';
+    return window.exit_status;
   }
-  if (end.exit_status != exit_status::kOk) err << kProgramName << end.reason << '\n';
-  if (failure) err << kProgramName << *failure << '\n';
-  if (end.exit_status != exit_status::kOk) return end.exit_status;
-  return failure ? exit_status::kOutputFailed : exit_status::kOk;
+  RunEnd end{window.exit_status, window.reason, {}, std::nullopt};
+  if (prep.recorder) {
+    if (auto reason = prep.recorder->finish()) end.failures.push_back(*reason);
+    end.incomplete_recording = prep.recorder->incomplete_note();
+  }
+  return tell_run_end(end, err);
 }
 
 }  // namespace
@@ -156,6 +153,7 @@ int run(const Options& options, std::ostream& out, std::ostream& err, const RunH
     err << kProgramName << *reason << '\n';
     return exit_status::kUsage;
   }
+  if (prep.recorder) prep.recorder->tell_failure_to(err);
   if (options.headless) return run_headless_with(options, prep, out, err, hooks);
   return run_in_window(options, prep, err);
 }

@@ -5,16 +5,11 @@
 #include <span>
 #include <string_view>
 
+#include "app/exit_status.h"
 #include "app/headless_run.h"
 #include "app/options.h"
 
 namespace tp {
-
-// Exit statuses of the program beyond those of a stopped machine.
-namespace exit_status {
-constexpr int kOutputFailed = 5;
-constexpr int kInternalError = 70;
-}  // namespace exit_status
 
 // What tests may add to a run made in-process.
 struct RunHooks {

@@ -82,9 +82,11 @@ std::optional<std::string> SettingsFile::write(const MachineSettings& settings) 
   PendingOutput& output = *std::get<std::unique_ptr<PendingOutput>>(claimed);
   const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
   if (auto reason = output.append(std::span(bytes, text.size()))) return reason;
+  // The user may have kept the file private: it stays so, even for a moment.
+  if (existed) {
+    if (auto reason = output.set_mode(old.st_mode & 07777)) return reason;
+  }
   if (auto reason = output.commit()) return reason;
-  // The user may have kept the file private.
-  if (existed) ::chmod(target.c_str(), old.st_mode & 07777);
 
   std::vector<std::string> known_already;
   text_ = SettingsText::parse(text, path_.string(), known_already);

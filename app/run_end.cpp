@@ -1,0 +1,24 @@
+#include "app/run_end.h"
+
+#include <ostream>
+
+#include "app/exit_status.h"
+#include "services/machine_stop.h"
+
+namespace tp {
+
+int tell_run_end(const RunEnd& end, std::ostream& err) {
+  constexpr std::string_view kProgramName = "trundlepaths: ";
+  const bool stopped_badly = end.exit_status != exit_status::kOk;
+  if (end.incomplete_recording) {
+    for (const std::string& failure : end.failures) err << kProgramName << failure << '\n';
+    err << kProgramName << (stopped_badly ? end.reason + "; " : "") << *end.incomplete_recording << '\n';
+    return exit_status::kOutputFailed;
+  }
+  if (stopped_badly) err << kProgramName << end.reason << '\n';
+  for (const std::string& failure : end.failures) err << kProgramName << failure << '\n';
+  if (stopped_badly) return end.exit_status;
+  return end.failures.empty() ? exit_status::kOk : exit_status::kOutputFailed;
+}
+
+}  // namespace tp

@@ -1,0 +1,158 @@
+#pragma once
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace tp::testing {
+
+// The real program in a child process, started as a shell would start it,
+// with its stdout and stderr read through pipes: a limit on the size of
+// files it writes leaves them alone, and what it says can be read while it
+// runs.
+class ProgramRun {
+ public:
+  struct Setup {
+    std::vector<std::string> args;
+    std::filesystem::path folder;  // its current folder
+    // RLIMIT_FSIZE: a write past it fails with EFBIG, as on a full disk
+    // (SIGXFSZ is ignored, as a shell may have it).
+    std::optional<rlim_t> file_size_limit;
+    std::optional<mode_t> umask;
+    std::map<std::string, std::string> environment;  // set on top of the test's own
+  };
+
+  struct Ended {
+    bool exited = false;
+    int status = -1;  // the exit status, or the signal that ended it
+    std::string out;
+    std::string err;
+  };
+
+  explicit ProgramRun(const Setup& setup) {
+    std::vector<std::string> arg_text = {TP_PROGRAM};
+    arg_text.insert(arg_text.end(), setup.args.begin(), setup.args.end());
+    std::vector<std::string> env_text;
+    for (char** e = environ; *e != nullptr; ++e) {
+      const std::string entry = *e;
+      if (!setup.environment.contains(entry.substr(0, entry.find('=')))) env_text.push_back(entry);
+    }
+    for (const auto& [name, value] : setup.environment) env_text.push_back(name + "=" + value);
+    std::vector<char*> argv = pointers(arg_text);
+    std::vector<char*> envp = pointers(env_text);
+
+    int out_pipe[2], err_pipe[2];
+    if (::pipe2(out_pipe, O_CLOEXEC) != 0 || ::pipe2(err_pipe, O_CLOEXEC) != 0) return;
+    pid_ = ::fork();
+    if (pid_ == 0) {
+      // Only async-signal-safe calls between fork and exec.
+      const int nothing = ::open("/dev/null", O_RDONLY);
+      if (nothing < 0 || ::dup2(nothing, 0) < 0 || ::dup2(out_pipe[1], 1) < 0 || ::dup2(err_pipe[1], 2) < 0 ||
+          ::chdir(setup.folder.c_str()) != 0) {
+        ::_exit(99);
+      }
+      if (setup.umask) ::umask(*setup.umask);
+      if (setup.file_size_limit) {
+        ::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{*setup.file_size_limit, *setup.file_size_limit};
+        if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) ::_exit(97);
+      }
+      ::execve(argv[0], argv.data(), envp.data());
+      ::_exit(98);
+    }
+    ::close(out_pipe[1]);
+    ::close(err_pipe[1]);
+    out_fd_ = out_pipe[0];
+    err_fd_ = err_pipe[0];
+  }
+
+  ~ProgramRun() {
+    if (pid_ > 0 && !ended_) {
+      ::kill(pid_, SIGKILL);
+      ::waitpid(pid_, nullptr, 0);
+    }
+    if (out_fd_ >= 0) ::close(out_fd_);
+    if (err_fd_ >= 0) ::close(err_fd_);
+  }
+  ProgramRun(const ProgramRun&) = delete;
+  ProgramRun& operator=(const ProgramRun&) = delete;
+
+  bool started() const { return pid_ > 0; }
+
+  // Reads what it says until stderr holds `text`; false when the program
+  // closed its output first, or after a minute in which nothing came.
+  bool wait_for_err(const std::string& text) {
+    while (err_.find(text) == std::string::npos) {
+      if (!read_some(std::chrono::minutes(1))) return false;
+    }
+    return true;
+  }
+
+  void send(int signal_number) const { ::kill(pid_, signal_number); }
+
+  // Everything it said, once it has ended.
+  Ended wait() {
+    while (read_some(std::chrono::minutes(1))) {
+    }
+    int wait_status = 0;
+    ::waitpid(pid_, &wait_status, 0);
+    ended_ = true;
+    Ended ended;
+    ended.exited = WIFEXITED(wait_status);
+    ended.status = ended.exited ? WEXITSTATUS(wait_status) : WTERMSIG(wait_status);
+    ended.out = out_;
+    ended.err = err_;
+    return ended;
+  }
+
+ private:
+  static std::vector<char*> pointers(std::vector<std::string>& texts) {
+    std::vector<char*> list;
+    for (std::string& text : texts) list.push_back(text.data());
+    list.push_back(nullptr);
+    return list;
+  }
+
+  // Takes what either pipe holds; false once both are closed or nothing came
+  // within `patience`.
+  bool read_some(std::chrono::milliseconds patience) {
+    pollfd fds[2] = {{out_fd_, POLLIN, 0}, {err_fd_, POLLIN, 0}};
+    if (out_fd_ < 0 && err_fd_ < 0) return false;
+    if (::poll(fds, 2, static_cast<int>(patience.count())) <= 0) return false;
+    const std::pair<int*, std::string*> streams[] = {{&out_fd_, &out_}, {&err_fd_, &err_}};
+    for (int i = 0; i < 2; ++i) {
+      if (fds[i].revents == 0) continue;
+      char buffer[4096];
+      const ssize_t n = ::read(*streams[i].first, buffer, sizeof buffer);
+      if (n > 0) {
+        streams[i].second->append(buffer, static_cast<std::size_t>(n));
+      } else {
+        ::close(*streams[i].first);
+        *streams[i].first = -1;
+      }
+    }
+    return true;
+  }
+
+  pid_t pid_ = -1;
+  int out_fd_ = -1;
+  int err_fd_ = -1;
+  bool ended_ = false;
+  std::string out_;
+  std::string err_;
+};
+
+}  // namespace tp::testing
