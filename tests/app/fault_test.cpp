@@ -124,6 +124,7 @@ TEST_P(Interrupted, EndsWithItsStatusAndATellingLineAndKeepsEveryRecordedKey) {
   const Signalled& c = GetParam();
   write_all(folder / "long.txt", kLongGame);
   bool ended_early = false;
+  std::vector<std::string> files_in_play;
   const Ran ran = run({"--headless", "--replay", "long.txt", "--record", "kept.txt", "--screenshot", "end.png",
                        "--wav", "end.wav", "--max-time", kPlentyOfTime},
                       [&](pid_t pid) {
@@ -140,9 +141,17 @@ TEST_P(Interrupted, EndsWithItsStatusAndATellingLineAndKeepsEveryRecordedKey) {
                           ended_early = has_ended();
                         }
                         ended_early = ended_early || has_ended();
+                        files_in_play = files();
                         ::kill(pid, c.signal_number);
                       });
   ASSERT_FALSE(ended_early) << "the run ended by itself";
+  // Their temporary files are there until the signal removes them.
+  const auto pending = [&](const std::string& output) {
+    return std::count_if(files_in_play.begin(), files_in_play.end(),
+                         [&](const std::string& name) { return name.starts_with("." + output + "."); });
+  };
+  EXPECT_EQ(pending("end.png"), 1) << "the screenshot was not pending";
+  EXPECT_EQ(pending("end.wav"), 1) << "the sound track was not pending";
   ASSERT_TRUE(ran.exited) << "ended by signal " << ran.status;
   EXPECT_EQ(ran.status, c.status);
   EXPECT_EQ(read_all(folder / "kept.txt"), kLongGame) << "the recording lost keys";
@@ -154,7 +163,8 @@ TEST_P(Interrupted, EndsWithItsStatusAndATellingLineAndKeepsEveryRecordedKey) {
 
 INSTANTIATE_TEST_SUITE_P(FromOutside, Interrupted,
                          ::testing::Values(Signalled{"Sigint", SIGINT, 130, "interrupt"},
-                                           Signalled{"Sigterm", SIGTERM, 143, "terminat"}),
+                                           Signalled{"Sigterm", SIGTERM, 143, "terminat"},
+                                           Signalled{"Sighup", SIGHUP, 129, "hung up (SIGHUP)"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 struct BadReplay {

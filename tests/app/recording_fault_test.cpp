@@ -180,27 +180,6 @@ INSTANTIATE_TEST_SUITE_P(Signals, InterruptedAfterTheFailure,
                                            Interrupt{SIGTERM, "terminated (SIGTERM)"},
                                            Interrupt{SIGHUP, "hung up (SIGHUP)"}));
 
-// The terminal closed: as Ctrl-C, with its own status and words.
-TEST_F(RecordingFault, AHangUpRemovesTheUnfinishedOutputsAndKeepsTheRecordingWhole) {
-  write_text(temp_.folder() / "long.txt", kLongGame);
-  ProgramRun program(setup({"--headless", "--replay", "long.txt", "--record", "rec.txt", "--screenshot", "end.png",
-                            "--wav", "end.wav", "--max-time", "100000000"}));
-  ASSERT_TRUE(program.started());
-  // Waits until the game has read every key of the replay.
-  for (int i = 0; i < 2000 && testing::read_file(temp_.path("rec.txt")) != kLongGame; ++i) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
-  const std::vector<std::string> while_running = files();
-  program.send(SIGHUP);
-  const ProgramRun::Ended ended = program.wait();
-  ASSERT_TRUE(ended.exited) << "ended by signal " << ended.status;
-  EXPECT_EQ(ended.status, 129);
-  EXPECT_EQ(ended.err, "trundlepaths: hung up (SIGHUP)\n");
-  EXPECT_EQ(testing::read_file(temp_.path("rec.txt")), kLongGame);
-  EXPECT_EQ(while_running.size(), 4u) << "the screenshot and the sound track were pending";
-  EXPECT_EQ(files(), (std::vector<std::string>{"long.txt", "rec.txt"}));
-}
-
 // A small tmpfs, filled up for real: the case a user meets. It needs the
 // right to mount, which a test run does not always have.
 class RecordingOnAFullTmpfs : public RecordingFault {
