@@ -8,6 +8,7 @@
 #include <functional>
 #include <sstream>
 
+#include "app/quoted_text.h"
 #include "app/run.h"
 #include "services/machine_stop.h"
 #include "tests/app/environment.h"
@@ -21,7 +22,7 @@ namespace fs = std::filesystem;
 struct ReadCase {
   const char* text;
   std::function<void(MachineSettings&)> expected_change;
-  std::vector<std::string> warnings;  // after "trundlepaths: FILE "
+  std::vector<std::string> warnings;  // after "trundlepaths: 'FILE' "
 };
 
 void no_change(MachineSettings&) {}
@@ -76,7 +77,7 @@ TEST(SettingsText, ReadsGoodLinesAndWarnsOncePerBadLineWhileTheRestApplies) {
     c.expected_change(expected);
     EXPECT_EQ(text.settings(), expected) << c.text;
     std::vector<std::string> expected_warnings;
-    for (const std::string& w : c.warnings) expected_warnings.push_back("trundlepaths: FILE " + w);
+    for (const std::string& w : c.warnings) expected_warnings.push_back("trundlepaths: 'FILE' " + w);
     EXPECT_EQ(warnings, expected_warnings) << c.text;
   }
 }
@@ -85,7 +86,7 @@ TEST(SettingsText, AWarningQuotesAtMostTheFirst80CharactersOfALine) {
   std::vector<std::string> warnings;
   SettingsText::parse(std::string(5000, 'x') + "\n", "FILE", warnings);
   ASSERT_EQ(warnings.size(), 1u);
-  EXPECT_EQ(warnings[0], "trundlepaths: FILE line 1: expected 'name = value', not '" + std::string(80, 'x') + "'...");
+  EXPECT_EQ(warnings[0], "trundlepaths: 'FILE' line 1: expected 'name = value', not '" + std::string(80, 'x') + "'...");
 }
 
 TEST(SettingsText, WritingChangesValuesInPlaceKeepsEveryOtherLineAndAppendsTheMissing) {
@@ -169,7 +170,7 @@ TEST_F(SettingsFileTest, AMissingFileGivesTheDefaultsAndIsWrittenWithItsFolder) 
 TEST_F(SettingsFileTest, AWriteKeepsTheUsersLinesAndLaterWritesBuildOnIt) {
   put(file(), "# mine\nvolume = 20 # low\nshader = crt\n");
   SettingsFile settings = read(file());
-  EXPECT_EQ(warnings_, std::vector<std::string>{"trundlepaths: " + file().string() +
+  EXPECT_EQ(warnings_, std::vector<std::string>{"trundlepaths: " + quoted_path(file().string()) +
                                                 " line 3: unknown setting 'shader'"});
   MachineSettings changed = settings.settings();
   changed.volume = 40;
@@ -190,9 +191,10 @@ TEST_F(SettingsFileTest, ABrokenFileWarnsNamingFileAndLineAndTheRestApplies) {
   expected.window_height = 480;
   EXPECT_EQ(settings.settings(), expected);
   ASSERT_EQ(warnings_.size(), 2u);
-  EXPECT_EQ(warnings_[0].rfind("trundlepaths: " + file().string() + " line 2: expected 'name = value'", 0), 0u)
+  EXPECT_EQ(warnings_[0].rfind("trundlepaths: " + quoted_path(file().string()) + " line 2: expected 'name = value'", 0), 0u)
       << warnings_[0];
-  EXPECT_EQ(warnings_[1], "trundlepaths: " + file().string() + " line 4: 'mute' takes true or false, not 'sometimes'");
+  EXPECT_EQ(warnings_[1],
+            "trundlepaths: " + quoted_path(file().string()) + " line 4: 'mute' takes true or false, not 'sometimes'");
 }
 
 TEST_F(SettingsFileTest, AFileThatCannotBeReadGivesOneWarningTheDefaultsAndIsNeverWrittenOver) {
@@ -200,14 +202,14 @@ TEST_F(SettingsFileTest, AFileThatCannotBeReadGivesOneWarningTheDefaultsAndIsNev
   SettingsFile settings = read(file());
   EXPECT_EQ(settings.settings(), MachineSettings{});
   ASSERT_EQ(warnings_.size(), 1u);
-  EXPECT_NE(warnings_[0].find("cannot read the settings '" + file().string() + "': it is a folder"),
+  EXPECT_NE(warnings_[0].find("cannot read the settings " + quoted_path(file().string()) + ": it is a folder"),
             std::string::npos)
       << warnings_[0];
   MachineSettings changed;
   changed.volume = 1;
   const auto reason = settings.write(changed);
   ASSERT_TRUE(reason.has_value());
-  EXPECT_NE(reason->find(file().string()), std::string::npos) << *reason;
+  EXPECT_NE(reason->find(quoted_path(file().string())), std::string::npos) << *reason;
   EXPECT_TRUE(fs::is_directory(file() / "keep"));
 }
 
@@ -220,7 +222,7 @@ TEST_F(SettingsFileTest, AFileThatCannotBeWrittenGivesAReasonAndChangesNothing) 
   changed.volume = 5;
   const auto reason = settings.write(changed);
   ASSERT_TRUE(reason.has_value());
-  EXPECT_NE(reason->find("cannot write the settings '" + file().string() + "'"), std::string::npos) << *reason;
+  EXPECT_NE(reason->find("cannot write the settings " + quoted_path(file().string())), std::string::npos) << *reason;
   EXPECT_EQ(reason->find('\n'), std::string::npos);
   EXPECT_EQ(testing::read_file(temp_.path("config")), "not a folder\n");
 }
