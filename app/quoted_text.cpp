@@ -107,14 +107,11 @@ std::string quoted(std::string_view text) {
 }
 
 std::string quoted_path(std::string_view path) {
-  // Every byte shows as one byte or more, so the characters that start in
-  // the last kLongestQuote bytes and a character more fill the quote. A start
-  // inside a character moves on past its continuation bytes.
-  std::size_t start = path.size() > kLongestQuote + kLongestCharacter ? path.size() - kLongestQuote - kLongestCharacter : 0;
-  for (std::size_t skipped = 1; start > 0 && skipped < kLongestCharacter && continues_a_character(byte_at(path, start));
-       ++skipped) {
-    ++start;
-  }
+  // Every byte shows as one byte or more, so the last kLongestQuote bytes
+  // and a character more fill the quote. A start inside a character shows
+  // its last bytes as stray ones, but they lie before the part the quote takes.
+  const std::size_t start =
+      path.size() > kLongestQuote + kLongestCharacter ? path.size() - kLongestQuote - kLongestCharacter : 0;
   std::vector<std::string> pieces;
   for (std::size_t at = start; at < path.size();) {
     Shown next = shown_at(path.substr(at));
