@@ -109,7 +109,7 @@ std::string quoted(std::string_view text) {
 std::string quoted_path(std::string_view path) {
   // Every byte shows as one byte or more, so the last kLongestQuote bytes
   // and a character more fill the quote. A start inside a character shows
-  // its last bytes as stray ones, but they lie before the part the quote takes.
+  // its last bytes as stray ones, but they lie before the bytes the quote takes.
   const std::size_t start =
       path.size() > kLongestQuote + kLongestCharacter ? path.size() - kLongestQuote - kLongestCharacter : 0;
   std::vector<std::string> pieces;

@@ -19,9 +19,10 @@ inline constexpr std::size_t kLongestQuote = 80;
 // the line separators) as \uHHHH, and a backslash as \\. An escape or a UTF-8
 // character is never cut in half.
 std::string quoted(std::string_view text);
-// Wins over std::quoted, which a std::string would otherwise find by its
-// namespace wherever <iomanip> is in.
+// These win over std::quoted, which a std::string would otherwise find by
+// its namespace wherever <iomanip> is in, and keep a literal unambiguous.
 inline std::string quoted(const std::string& text) { return quoted(std::string_view(text)); }
+inline std::string quoted(const char* text) { return quoted(std::string_view(text)); }
 
 // The same for a path, whose end tells the most: when it is too long, the
 // last kLongestQuote bytes, with "..." before the opening quote.

@@ -97,8 +97,8 @@ void check(std::string_view text, const std::string& quote, bool path) {
   const std::string back = undone(shown);
   require(back.size() <= text.size(), "a quote that reads back longer than its text");
   require(cut == (back.size() < text.size()), "a quote marked as cut when whole, or whole when cut");
-  const std::string_view part = path ? text.substr(text.size() - back.size()) : text.substr(0, back.size());
-  require(back == part, "a quote that reads back as other text");
+  const std::string_view kept = path ? text.substr(text.size() - back.size()) : text.substr(0, back.size());
+  require(back == kept, "a quote that reads back as other text");
 }
 
 }  // namespace
