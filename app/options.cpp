@@ -115,12 +115,12 @@ std::optional<std::string> check_combination(const Options& options, const std::
   for (std::size_t i = 0; i < std::size(outputs); ++i) {
     for (std::size_t j = i + 1; j < std::size(outputs); ++j) {
       if (*outputs[i] && *outputs[j] && **outputs[i] == **outputs[j]) {
-        return "two outputs would both be written to " + quoted(**outputs[i]);
+        return "two outputs would both be written to " + quoted_path(**outputs[i]);
       }
     }
   }
   if (options.record_path && options.replay_path && *options.record_path == *options.replay_path) {
-    return "the recording would overwrite the replay " + quoted(*options.replay_path);
+    return "the recording would overwrite the replay " + quoted_path(*options.replay_path);
   }
   return std::nullopt;
 }

@@ -3,6 +3,8 @@
 #include <array>
 #include <charconv>
 
+#include "app/quoted_text.h"
+
 namespace tp {
 namespace {
 
@@ -71,8 +73,6 @@ std::optional<std::uint64_t> read_number(std::string_view text) {
   if (error != std::errc{} || end != text.data() + text.size()) return std::nullopt;
   return number;
 }
-
-std::string quoted(std::string_view text) { return "'" + std::string(text) + "'"; }
 
 }  // namespace
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -22,6 +23,13 @@ namespace tp {
 // Blank lines and lines starting with '#' are ignored. Every key line ends
 // with a new line: a last one without it was cut short and is refused.
 constexpr std::string_view kReplayHeader = "trundlepaths replay 1";
+
+// The largest replay read. The game reads the keyboard at most once a step
+// of play (22 ms at the fastest level), about 46 reads a second, and each
+// read gives one key at most; a key line is under 20 bytes even after a day
+// of play ("3974400 backspace"). A key at every read fills this after five
+// hours, a player's few keys a second after days: a larger file is no game's.
+inline constexpr std::size_t kLongestReplay = std::size_t{16} << 20;
 
 struct ReplayEntry {
   std::uint64_t read = 0;

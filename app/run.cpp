@@ -1,16 +1,13 @@
 #include "app/run.h"
 
-#include <cerrno>
-#include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <memory>
 #include <optional>
 #include <ostream>
-#include <sstream>
 
+#include "app/file_text.h"
 #include "app/output_file.h"
 #include "app/png_writer.h"
+#include "app/quoted_text.h"
 #include "app/recorder.h"
 #include "app/replay_file.h"
 #include "app/replayer.h"
@@ -34,16 +31,14 @@ struct Preparation {
 };
 
 std::variant<std::vector<ReplayEntry>, std::string> load_replay(const std::string& path) {
-  std::error_code ignored;
-  if (std::filesystem::is_directory(path, ignored)) return "cannot read the replay '" + path + "': it is a folder";
-  std::ifstream file(path, std::ios::binary);
-  if (!file) return "cannot read the replay '" + path + "': " + std::strerror(errno);
-  std::ostringstream text;
-  text << file.rdbuf();
-  if (file.bad()) return "cannot read the replay '" + path + "': " + std::strerror(errno);
-  auto parsed = parse_replay(text.str());
+  auto text = read_file_text(path, kLongestReplay);
+  if (auto* refusal = std::get_if<FileRefusal>(&text)) {
+    return "cannot read the replay " + quoted_path(path) + ": " + refusal->reason +
+           (refusal->too_long ? ", more than any game records" : "");
+  }
+  auto parsed = parse_replay(std::get<std::string>(text));
   if (auto* error = std::get_if<ReplayError>(&parsed)) {
-    return "replay '" + path + "' line " + std::to_string(error->line) + ": " + error->what;
+    return "replay " + quoted_path(path) + " line " + std::to_string(error->line) + ": " + error->what;
   }
   return std::get<std::vector<ReplayEntry>>(std::move(parsed));
 }
@@ -83,7 +78,7 @@ void hook_keyboard(Preparation& prep, Services& services) {
 
 std::optional<std::string> write_screenshot(PendingOutput& output, const HeadlessOutcome& outcome) {
   auto png = encode_png(outcome.picture());
-  if (auto* reason = std::get_if<std::string>(&png)) return "cannot save '" + output.path() + "': " + *reason;
+  if (auto* reason = std::get_if<std::string>(&png)) return "cannot save " + quoted_path(output.path()) + ": " + *reason;
   if (auto reason = output.append(std::get<std::vector<std::uint8_t>>(png))) return reason;
   return output.commit();
 }
@@ -91,7 +86,7 @@ std::optional<std::string> write_screenshot(PendingOutput& output, const Headles
 std::optional<std::string> write_wav(PendingOutput& output, const HeadlessOutcome& outcome) {
   SoundTrack track(outcome.tones, outcome.game_time);
   auto header = wav_header(track.length(), SoundTrack::kSampleRate);
-  if (!header) return "cannot save '" + output.path() + "': the run is too long for a WAV file";
+  if (!header) return "cannot save " + quoted_path(output.path()) + ": the run is too long for a WAV file";
   if (auto reason = output.append(*header)) return reason;
   std::vector<std::int16_t> samples(SoundTrack::kSampleRate);
   std::vector<std::uint8_t> bytes;

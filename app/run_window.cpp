@@ -5,6 +5,7 @@
 #include <variant>
 
 #include "app/game_icon.h"
+#include "app/quoted_text.h"
 #include "app/remembered_settings.h"
 #include "app/screenshot_file.h"
 #include "app/settings.h"
@@ -56,7 +57,7 @@ class KeptSettings {
 void take_screenshot(const PictureView& picture, std::ostream& err) {
   const auto saved = save_screenshot(picture, screenshot_folder());
   if (const auto* path = std::get_if<std::filesystem::path>(&saved)) {
-    err << kProgramName << "screenshot saved to " << path->string() << '\n';
+    err << kProgramName << "screenshot saved to " << quoted_path(path->string()) << '\n';
   } else {
     err << kProgramName << "no screenshot: " << std::get<std::string>(saved) << '\n';
   }

@@ -11,6 +11,7 @@
 
 #include "app/interrupt_cleanup.h"
 #include "app/png_writer.h"
+#include "app/quoted_text.h"
 #include "app/user_folders.h"
 
 namespace tp {
@@ -80,7 +81,7 @@ std::variant<fs::path, std::string> save_screenshot(const PictureView& picture, 
 
 std::variant<fs::path, std::string> save_screenshot(const PictureView& picture, const fs::path& folder,
                                                     std::chrono::system_clock::time_point taken) {
-  const std::string cannot = "cannot save a screenshot in '" + folder.string() + "': ";
+  const std::string cannot = "cannot save a screenshot in " + quoted_path(folder.string()) + ": ";
   auto png = encode_png(picture);
   if (auto* reason = std::get_if<std::string>(&png)) return cannot + *reason;
   std::error_code error;
@@ -97,7 +98,7 @@ std::variant<fs::path, std::string> save_screenshot(const PictureView& picture, 
     if (::close(fd) != 0 && failure == 0) failure = errno;
     if (failure != 0) ::unlink(path.c_str());
     forget_if_interrupted(path.c_str());
-    if (failure != 0) return "cannot write the screenshot '" + path + "': " + std::strerror(failure);
+    if (failure != 0) return "cannot write the screenshot " + quoted_path(path) + ": " + std::strerror(failure);
     return fs::path(path);
   }
   return cannot + "every name for this second is taken";

@@ -2,12 +2,11 @@
 
 #include <sys/stat.h>
 
-#include <cerrno>
-#include <cstring>
-#include <fstream>
 #include <span>
 
+#include "app/file_text.h"
 #include "app/output_file.h"
+#include "app/quoted_text.h"
 #include "app/user_folders.h"
 
 namespace tp {
@@ -19,22 +18,8 @@ namespace fs = std::filesystem;
 constexpr std::size_t kLongestSettingsFile = 1 << 20;
 
 std::string cannot_read(const fs::path& path, const std::string& reason) {
-  return "trundlepaths: cannot read the settings '" + path.string() + "': " + reason +
+  return "trundlepaths: cannot read the settings " + quoted_path(path.string()) + ": " + reason +
          "; playing with the defaults, the file left as it is";
-}
-
-// Reads the whole file into text; the reason when it cannot.
-std::optional<std::string> read_text(const fs::path& path, std::string& text) {
-  std::error_code ignored;
-  if (fs::is_directory(path, ignored)) return "it is a folder";
-  std::ifstream file(path, std::ios::binary);
-  if (!file) return std::strerror(errno);
-  text.assign(kLongestSettingsFile + 1, '\0');
-  file.read(text.data(), static_cast<std::streamsize>(text.size()));
-  if (file.bad()) return std::strerror(errno);
-  text.resize(static_cast<std::size_t>(file.gcount()));
-  if (text.size() > kLongestSettingsFile) return "it is longer than 1 MiB";
-  return std::nullopt;
 }
 
 }  // namespace
@@ -48,20 +33,21 @@ SettingsFile SettingsFile::read(const fs::path& path, std::vector<std::string>& 
   std::error_code error;
   const fs::file_status status = fs::status(path, error);
   if (status.type() == fs::file_type::not_found) return SettingsFile(path, SettingsText{});
-  std::string text;
-  if (auto reason = read_text(path, text)) {
-    warnings.push_back(cannot_read(path, *reason));
+  auto read = read_file_text(path.string(), kLongestSettingsFile);
+  if (auto* refusal = std::get_if<FileRefusal>(&read)) {
+    warnings.push_back(cannot_read(path, refusal->reason));
     SettingsFile file(path, SettingsText{});
-    file.unreadable_ = std::move(reason);
+    file.unreadable_ = std::move(refusal->reason);
     return file;
   }
+  std::string& text = std::get<std::string>(read);
   SettingsFile file(path, SettingsText::parse(text, path.string(), warnings));
   file.on_disk_ = std::move(text);
   return file;
 }
 
 std::optional<std::string> SettingsFile::write(const MachineSettings& settings) {
-  const std::string cannot = "cannot write the settings '" + path_.string() + "': ";
+  const std::string cannot = "cannot write the settings " + quoted_path(path_.string()) + ": ";
   if (unreadable_) return cannot + "it could not be read (" + *unreadable_ + ")";
   std::string text = text_.with(settings);
   if (on_disk_ == text) return std::nullopt;
@@ -73,7 +59,7 @@ std::optional<std::string> SettingsFile::write(const MachineSettings& settings) 
     if (fs::path resolved = fs::canonical(path_, error); !error) target = resolved;
   }
   fs::create_directories(target.parent_path(), error);
-  if (error) return cannot + "cannot make the folder '" + target.parent_path().string() + "': " + error.message();
+  if (error) return cannot + "cannot make the folder " + quoted_path(target.parent_path().string()) + ": " + error.message();
 
   struct stat old {};
   const bool existed = ::stat(target.c_str(), &old) == 0;

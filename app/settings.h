@@ -20,7 +20,7 @@ std::optional<std::filesystem::path> settings_path();
 class SettingsFile {
  public:
   // A missing file gives the defaults and no warning. A line it cannot read
-  // adds one warning ("trundlepaths: FILE line N: ...") and the rest applies;
+  // adds one warning ("trundlepaths: 'FILE' line N: ...") and the rest applies;
   // a file that is there but cannot be read gives one warning and the
   // defaults, and is never written over (what the user wrote in it stays).
   static SettingsFile read(const std::filesystem::path& path, std::vector<std::string>& warnings);

@@ -142,8 +142,7 @@ SettingsText SettingsText::parse(std::string_view text, std::string_view file_na
     const std::string_view line = result.lines_[i];
     const LineLayout layout = lay_out(line, start_of(i, line));
     if (layout.blank) continue;
-    const std::string where =
-        "trundlepaths: " + std::string(file_name) + " line " + std::to_string(i + 1) + ": ";
+    const std::string where = "trundlepaths: " + quoted_path(file_name) + " line " + std::to_string(i + 1) + ": ";
     if (!layout.has_equals || layout.name.empty()) {
       warnings.push_back(where + "expected 'name = value', not " + quoted(trimmed(line)));
       continue;

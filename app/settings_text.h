@@ -30,7 +30,7 @@ inline constexpr int kLargestWindowSide = 16384;
 class SettingsText {
  public:
   // Reads the text. Each line it cannot read adds one warning
-  // "trundlepaths: FILE line N: ..." and leaves its setting as it was; the
+  // "trundlepaths: 'FILE' line N: ..." and leaves its setting as it was; the
   // rest applies. The first readable line for a setting is the one that counts.
   static SettingsText parse(std::string_view text, std::string_view file_name, std::vector<std::string>& warnings);
 

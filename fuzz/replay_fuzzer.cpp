@@ -1,6 +1,7 @@
 // Feeds arbitrary bytes to the replay reader. What it accepts must write
 // back out to the same entries, and a replayer must hand back every key at
-// its own read and no key in between.
+// its own read and no key in between. What it refuses it must tell in a
+// short line with nothing in it a terminal would act on.
 
 #include <cstddef>
 #include <cstdint>
@@ -11,8 +12,10 @@
 #include <variant>
 #include <vector>
 
+#include "app/quoted_text.h"
 #include "app/replay_file.h"
 #include "app/replayer.h"
+#include "fuzz/plain_message.h"
 
 namespace {
 
@@ -53,6 +56,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (const auto* error = std::get_if<tp::ReplayError>(&parsed)) {
     require(error->line >= 1, "an error before the first line");
     require(!error->what.empty(), "an error without a reason");
+    require(plain_message(error->what), "an error that puts a control byte on the terminal");
+    require(error->what.size() <= 2 * tp::kLongestQuote, "an error that repeats too much of the file");
     return 0;
   }
   const auto& entries = std::get<std::vector<tp::ReplayEntry>>(parsed);

@@ -1,6 +1,7 @@
 // Feeds arbitrary bytes to the settings reader. Whatever it reads, writing
 // other values into the text must read back as exactly those values, keep
 // every line that holds no setting, and a second write must change nothing.
+// Every warning is a short line with nothing in it a terminal would act on.
 
 #include <cstddef>
 #include <cstdint>
@@ -10,7 +11,9 @@
 #include <string_view>
 #include <vector>
 
+#include "app/quoted_text.h"
 #include "app/settings_text.h"
+#include "fuzz/plain_message.h"
 
 namespace {
 
@@ -44,8 +47,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::vector<std::string> warnings;
   const tp::SettingsText read = tp::SettingsText::parse(text, "FUZZ", warnings);
   for (const std::string& warning : warnings) {
-    require(warning.starts_with("trundlepaths: FUZZ line "), "a warning that does not name its line");
-    require(warning.find('\n') == std::string::npos, "a warning of more than one line");
+    require(warning.starts_with("trundlepaths: 'FUZZ' line "), "a warning that does not name its line");
+    require(plain_message(warning), "a warning that puts a control byte on the terminal");
+    require(warning.size() <= 3 * tp::kLongestQuote, "a warning that repeats too much of the file");
   }
 
   const tp::MachineSettings changed = others(read.settings());

@@ -75,7 +75,7 @@ TEST_F(ScreenshotFile, AShotThatCannotBeSavedGivesOneLineAndLeavesNoFile) {
   auto saved = save_screenshot(machine_.platform.picture(), temp_.folder() / "file" / "shots", kTaken);
   ASSERT_TRUE(std::holds_alternative<std::string>(saved));
   const std::string reason = std::get<std::string>(saved);
-  EXPECT_NE(reason.find(temp_.path("file")), std::string::npos) << reason;
+  EXPECT_NE(reason.find("/file/shots': "), std::string::npos) << "the quote keeps the path's end: " << reason;
   EXPECT_EQ(reason.find('\n'), std::string::npos);
 
   const std::vector<std::uint8_t> pixels = {0, 1, 9, 2};

@@ -8,6 +8,7 @@
 #include <functional>
 #include <sstream>
 
+#include "app/quoted_text.h"
 #include "app/run.h"
 #include "services/machine_stop.h"
 #include "tests/app/environment.h"
@@ -21,7 +22,7 @@ namespace fs = std::filesystem;
 struct ReadCase {
   const char* text;
   std::function<void(MachineSettings&)> expected_change;
-  std::vector<std::string> warnings;  // after "trundlepaths: FILE "
+  std::vector<std::string> warnings;  // after "trundlepaths: 'FILE' "
 };
 
 void no_change(MachineSettings&) {}
@@ -68,6 +69,18 @@ TEST(SettingsText, ReadsGoodLinesAndWarnsOncePerBadLineWhileTheRestApplies) {
       {"x\ny\n\nz = 1\n", no_change,
        {"line 1: expected 'name = value', not 'x'", "line 2: expected 'name = value', not 'y'",
         "line 4: unknown setting 'z'"}},
+      // What a terminal would act on is shown escaped.
+      {"volume = \x1b[31m\n", no_change, {"line 1: 'volume' takes a whole number from 0 to 100, not '\\x1b[31m'"}},
+      {"\x1b]0;title\x07 = 1\n", no_change, {"line 1: unknown setting '\\x1b]0;title\\x07'"}},
+      {"\x01\x02\n", no_change, {"line 1: expected 'name = value', not '\\x01\\x02'"}},
+      {"mute = ma\rybe\n", no_change, {"line 1: 'mute' takes true or false, not 'ma\\rybe'"}},
+      {"mute = tr\xc2\x9b" "ue\n", no_change, {"line 1: 'mute' takes true or false, not 'tr\\u009bue'"}},
+      {"\xe2\x80\xae" "volume = 10\n", no_change, {"line 1: unknown setting '\\u202evolume'"}},
+      {"volume = 1\x7f\n", no_change, {"line 1: 'volume' takes a whole number from 0 to 100, not '1\\x7f'"}},
+      {"mute = \xff\xfe\nfullscreen = caf\xc3\n", no_change,
+       {"line 1: 'mute' takes true or false, not '\\xff\\xfe'",
+        "line 2: 'fullscreen' takes true or false, not 'caf\\xc3'"}},
+      {"mute = \xc3\xa9t\xc3\xa9\n", no_change, {"line 1: 'mute' takes true or false, not '\xc3\xa9t\xc3\xa9'"}},
   };
   for (const ReadCase& c : cases) {
     std::vector<std::string> warnings;
@@ -76,8 +89,27 @@ TEST(SettingsText, ReadsGoodLinesAndWarnsOncePerBadLineWhileTheRestApplies) {
     c.expected_change(expected);
     EXPECT_EQ(text.settings(), expected) << c.text;
     std::vector<std::string> expected_warnings;
-    for (const std::string& w : c.warnings) expected_warnings.push_back("trundlepaths: FILE " + w);
+    for (const std::string& w : c.warnings) expected_warnings.push_back("trundlepaths: 'FILE' " + w);
     EXPECT_EQ(warnings, expected_warnings) << c.text;
+  }
+}
+
+TEST(SettingsText, AWarningShowsTheFilesNameEscapedAndCutToItsEnd) {
+  const std::string folder = "/home/" + std::string(100, 'p') + "/con\x1b[2Jfig";
+  const struct {
+    std::string name;
+    std::string shown;
+  } cases[] = {
+      {"trundlepaths.conf", "'trundlepaths.conf'"},
+      {"con\x1b[2Jfig/trundle\npaths.conf", "'con\\x1b[2Jfig/trundle\\npaths.conf'"},
+      {folder + "/trundlepaths/trundlepaths.conf",
+       "...'" + std::string(35, 'p') + "/con\\x1b[2Jfig/trundlepaths/trundlepaths.conf'"},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> warnings;
+    SettingsText::parse("mute = sometimes\n", c.name, warnings);
+    EXPECT_EQ(warnings, std::vector<std::string>{"trundlepaths: " + c.shown +
+                                                 " line 1: 'mute' takes true or false, not 'sometimes'"});
   }
 }
 
@@ -85,7 +117,7 @@ TEST(SettingsText, AWarningQuotesAtMostTheFirst80CharactersOfALine) {
   std::vector<std::string> warnings;
   SettingsText::parse(std::string(5000, 'x') + "\n", "FILE", warnings);
   ASSERT_EQ(warnings.size(), 1u);
-  EXPECT_EQ(warnings[0], "trundlepaths: FILE line 1: expected 'name = value', not '" + std::string(80, 'x') + "'...");
+  EXPECT_EQ(warnings[0], "trundlepaths: 'FILE' line 1: expected 'name = value', not '" + std::string(80, 'x') + "'...");
 }
 
 TEST(SettingsText, WritingChangesValuesInPlaceKeepsEveryOtherLineAndAppendsTheMissing) {
@@ -169,7 +201,7 @@ TEST_F(SettingsFileTest, AMissingFileGivesTheDefaultsAndIsWrittenWithItsFolder) 
 TEST_F(SettingsFileTest, AWriteKeepsTheUsersLinesAndLaterWritesBuildOnIt) {
   put(file(), "# mine\nvolume = 20 # low\nshader = crt\n");
   SettingsFile settings = read(file());
-  EXPECT_EQ(warnings_, std::vector<std::string>{"trundlepaths: " + file().string() +
+  EXPECT_EQ(warnings_, std::vector<std::string>{"trundlepaths: " + quoted_path(file().string()) +
                                                 " line 3: unknown setting 'shader'"});
   MachineSettings changed = settings.settings();
   changed.volume = 40;
@@ -190,9 +222,10 @@ TEST_F(SettingsFileTest, ABrokenFileWarnsNamingFileAndLineAndTheRestApplies) {
   expected.window_height = 480;
   EXPECT_EQ(settings.settings(), expected);
   ASSERT_EQ(warnings_.size(), 2u);
-  EXPECT_EQ(warnings_[0].rfind("trundlepaths: " + file().string() + " line 2: expected 'name = value'", 0), 0u)
+  EXPECT_EQ(warnings_[0].rfind("trundlepaths: " + quoted_path(file().string()) + " line 2: expected 'name = value'", 0), 0u)
       << warnings_[0];
-  EXPECT_EQ(warnings_[1], "trundlepaths: " + file().string() + " line 4: 'mute' takes true or false, not 'sometimes'");
+  EXPECT_EQ(warnings_[1],
+            "trundlepaths: " + quoted_path(file().string()) + " line 4: 'mute' takes true or false, not 'sometimes'");
 }
 
 TEST_F(SettingsFileTest, AFileThatCannotBeReadGivesOneWarningTheDefaultsAndIsNeverWrittenOver) {
@@ -200,15 +233,62 @@ TEST_F(SettingsFileTest, AFileThatCannotBeReadGivesOneWarningTheDefaultsAndIsNev
   SettingsFile settings = read(file());
   EXPECT_EQ(settings.settings(), MachineSettings{});
   ASSERT_EQ(warnings_.size(), 1u);
-  EXPECT_NE(warnings_[0].find("cannot read the settings '" + file().string() + "': it is a folder"),
+  EXPECT_NE(warnings_[0].find("cannot read the settings " + quoted_path(file().string()) + ": it is a folder"),
             std::string::npos)
       << warnings_[0];
   MachineSettings changed;
   changed.volume = 1;
   const auto reason = settings.write(changed);
   ASSERT_TRUE(reason.has_value());
-  EXPECT_NE(reason->find(file().string()), std::string::npos) << *reason;
+  EXPECT_NE(reason->find(quoted_path(file().string())), std::string::npos) << *reason;
   EXPECT_TRUE(fs::is_directory(file() / "keep"));
+}
+
+// Nothing this game writes comes near 1 MiB: a larger file is taken for
+// someone else's and read no further than the limit.
+TEST_F(SettingsFileTest, AFileLargerThan1MiBIsRefusedAsUnreadableAndNeverWrittenOver) {
+  constexpr std::size_t kLimit = std::size_t{1} << 20;
+  const std::string at_limit = "volume = 30\n" + std::string(kLimit - 13, '#') + "\n";
+  ASSERT_EQ(at_limit.size(), kLimit);
+  const struct {
+    const char* name;
+    std::function<void(const fs::path&)> make;
+    bool refused;
+  } cases[] = {
+      {"endless", [](const fs::path& at) { fs::create_symlink("/dev/zero", at); }, true},
+      {"a byte too long", [&](const fs::path& at) { put(at, at_limit + "\n"); }, true},
+      {"at the limit", [&](const fs::path& at) { put(at, at_limit); }, false},
+  };
+  for (const auto& c : cases) {
+    fs::remove_all(file().parent_path());
+    fs::create_directories(file().parent_path());
+    c.make(file());
+    warnings_.clear();
+    // The link to the endless device is never followed here.
+    const auto left = [&] {
+      return fs::is_symlink(file()) ? fs::read_symlink(file()).string() : testing::read_file(file().string());
+    };
+    const std::string before = left();
+    SettingsFile settings = read(file());
+    const MachineSettings read_settings = settings.settings();
+    MachineSettings changed;
+    changed.volume = 70;
+    const auto reason = settings.write(changed);
+    if (!c.refused) {
+      EXPECT_EQ(read_settings.volume, 30) << c.name;
+      EXPECT_TRUE(warnings_.empty()) << c.name;
+      EXPECT_EQ(reason, std::nullopt) << c.name;
+      continue;
+    }
+    EXPECT_EQ(read_settings, MachineSettings{}) << c.name;
+    EXPECT_EQ(warnings_, std::vector<std::string>{"trundlepaths: cannot read the settings " + quoted_path(file().string()) +
+                                                  ": it is larger than 1 MiB; playing with the defaults, the file "
+                                                  "left as it is"})
+        << c.name;
+    ASSERT_TRUE(reason.has_value()) << c.name;
+    EXPECT_NE(reason->find("it could not be read (it is larger than 1 MiB)"), std::string::npos) << *reason;
+    EXPECT_TRUE(left() == before) << c.name << ": the file is left as it was";
+  }
 }
 
 TEST_F(SettingsFileTest, AFileThatCannotBeWrittenGivesAReasonAndChangesNothing) {
@@ -220,7 +300,7 @@ TEST_F(SettingsFileTest, AFileThatCannotBeWrittenGivesAReasonAndChangesNothing) 
   changed.volume = 5;
   const auto reason = settings.write(changed);
   ASSERT_TRUE(reason.has_value());
-  EXPECT_NE(reason->find("cannot write the settings '" + file().string() + "'"), std::string::npos) << *reason;
+  EXPECT_NE(reason->find("cannot write the settings " + quoted_path(file().string())), std::string::npos) << *reason;
   EXPECT_EQ(reason->find('\n'), std::string::npos);
   EXPECT_EQ(testing::read_file(temp_.path("config")), "not a folder\n");
 }

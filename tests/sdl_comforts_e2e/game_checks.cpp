@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "app/headless_run.h"
+#include "app/quoted_text.h"
 #include "app/replay_file.h"
 #include "app/replayer.h"
 #include "checks.h"
@@ -290,7 +291,7 @@ void check_settings(const std::string& program) {
           "Alt+S saves one PNG of the game's picture in the pictures folder");
     close_game(game, window);
     const std::string said = game.output();
-    if (!check(shots.size() == 1 && said.find("screenshot saved to " + shots.front().string()) != std::string::npos,
+    if (!check(shots.size() == 1 && said.find("screenshot saved to " + quoted_path(shots.front().string()) + "\n") != std::string::npos,
                "the game says where the screenshot went")) {
       std::cout << "it said: " << said;
     }

@@ -1,0 +1,69 @@
+#include "app/file_text.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+namespace tp {
+namespace {
+
+// Large enough that a file at the limit takes few calls, small enough that
+// a refusal has read little past it.
+constexpr std::size_t kPiece = 64 * 1024;
+
+// Closes the file however the reading ends.
+class OpenFile {
+ public:
+  explicit OpenFile(const std::string& path) : fd_(::open(path.c_str(), O_RDONLY | O_CLOEXEC)) {}
+  ~OpenFile() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  OpenFile(const OpenFile&) = delete;
+  OpenFile& operator=(const OpenFile&) = delete;
+  int fd() const { return fd_; }
+
+ private:
+  int fd_;
+};
+
+FileRefusal system_refusal(int error) { return FileRefusal{false, std::strerror(error)}; }
+
+}  // namespace
+
+std::string size_words(std::size_t bytes) {
+  constexpr std::size_t kKiB = 1024;
+  constexpr std::size_t kMiB = kKiB * kKiB;
+  if (bytes >= kMiB && bytes % kMiB == 0) return std::to_string(bytes / kMiB) + " MiB";
+  if (bytes >= kKiB && bytes % kKiB == 0) return std::to_string(bytes / kKiB) + " KiB";
+  return std::to_string(bytes) + (bytes == 1 ? " byte" : " bytes");
+}
+
+std::variant<std::string, FileRefusal> read_file_text(const std::string& path, std::size_t longest) {
+  const OpenFile file(path);
+  if (file.fd() < 0) return system_refusal(errno);
+  struct stat status {};
+  if (::fstat(file.fd(), &status) != 0) return system_refusal(errno);
+  if (S_ISDIR(status.st_mode)) return FileRefusal{false, "it is a folder"};
+
+  std::string text;
+  while (text.size() <= longest) {
+    const std::size_t had = text.size();
+    const std::size_t wanted = std::min(kPiece, longest + 1 - had);
+    text.resize(had + wanted);
+    const ssize_t got = ::read(file.fd(), text.data() + had, wanted);
+    if (got < 0 && errno == EINTR) {
+      text.resize(had);
+      continue;
+    }
+    if (got < 0) return system_refusal(errno);
+    text.resize(had + static_cast<std::size_t>(got));
+    if (got == 0) return text;
+  }
+  return FileRefusal{true, "it is larger than " + size_words(longest)};
+}
+
+}  // namespace tp
