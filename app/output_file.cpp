@@ -10,6 +10,7 @@
 
 #include "app/folder_sync.h"
 #include "app/interrupt_cleanup.h"
+#include "app/quoted_text.h"
 
 namespace tp {
 namespace {
@@ -18,7 +19,7 @@ namespace {
 constexpr int kTemporaryNameTries = 100;
 
 std::string failure(const std::string& path, int error) {
-  return "cannot write '" + path + "': " + std::strerror(error);
+  return "cannot write " + quoted_path(path) + ": " + std::strerror(error);
 }
 
 // ".name.XXXXXX" beside the target: hidden, and plainly whose it is.
@@ -38,7 +39,7 @@ std::string temporary_name_for(const std::string& path, std::mt19937& random) {
 std::variant<std::unique_ptr<PendingOutput>, std::string> PendingOutput::claim(const std::string& path) {
   struct stat status {};
   if (::stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode)) {
-    return "cannot write '" + path + "': it is a directory";
+    return "cannot write " + quoted_path(path) + ": it is a directory";
   }
   std::random_device seed;
   std::mt19937 random(seed());
@@ -65,7 +66,7 @@ PendingOutput::~PendingOutput() {
 }
 
 std::optional<std::string> PendingOutput::append(std::span<const std::uint8_t> content) {
-  if (fd_ < 0) return "cannot write '" + path_ + "': it is closed already";
+  if (fd_ < 0) return "cannot write " + quoted_path(path_) + ": it is closed already";
   std::size_t written = 0;
   while (written < content.size()) {
     const ssize_t n = ::write(fd_, content.data() + written, content.size() - written);
@@ -78,13 +79,13 @@ std::optional<std::string> PendingOutput::append(std::span<const std::uint8_t> c
 }
 
 std::optional<std::string> PendingOutput::set_mode(mode_t mode) {
-  if (fd_ < 0) return "cannot write '" + path_ + "': it is closed already";
+  if (fd_ < 0) return "cannot write " + quoted_path(path_) + ": it is closed already";
   if (::fchmod(fd_, mode) != 0) return failure(path_, errno);
   return std::nullopt;
 }
 
 std::optional<std::string> PendingOutput::commit() {
-  if (fd_ < 0) return "cannot write '" + path_ + "': it is closed already";
+  if (fd_ < 0) return "cannot write " + quoted_path(path_) + ": it is closed already";
   const int fd = fd_;
   fd_ = -1;
   // On the disk before it takes the name: a power cut then leaves the old

@@ -36,14 +36,14 @@ std::variant<std::unique_ptr<Recorder>, std::string> Recorder::create(const std:
   // O_EXCL: made here or not at all, never an existing file overwritten.
   const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
   if (fd < 0) {
-    if (errno == EEXIST) return "cannot record to " + tp::quoted(path) + ": the file exists already";
-    return "cannot record to " + tp::quoted(path) + ": " + std::strerror(errno);
+    if (errno == EEXIST) return "cannot record to " + quoted_path(path) + ": the file exists already";
+    return "cannot record to " + quoted_path(path) + ": " + std::strerror(errno);
   }
   const std::string header = std::string(kReplayHeader) + "\n";
   if (const int error = write_all(fd, header)) {
     ::close(fd);
     ::unlink(path.c_str());
-    return "cannot record to " + tp::quoted(path) + ": " + std::strerror(error);
+    return "cannot record to " + quoted_path(path) + ": " + std::strerror(error);
   }
   std::unique_ptr<Recorder> recorder(new Recorder(path, fd));
   recorder->whole_lines_end_ = static_cast<off_t>(header.size());
@@ -72,10 +72,10 @@ void Recorder::fail(int error, std::uint64_t read) {
   // Whatever of the line reached the file goes again.
   const bool cut = ::ftruncate(fd_, whole_lines_end_) == 0;
   const std::string where = "it ends before read " + std::to_string(read) + (cut ? "" : " in a cut line");
-  incomplete_ = "the recording " + tp::quoted(path_) + " is incomplete, " + where;
+  incomplete_ = "the recording " + quoted_path(path_) + " is incomplete, " + where;
   tell_on_interrupt(*incomplete_);
   if (err_ != nullptr) {
-    *err_ << "trundlepaths: cannot write the recording " << tp::quoted(path_) << ": " << std::strerror(error) << "; "
+    *err_ << "trundlepaths: cannot write the recording " << quoted_path(path_) << ": " << std::strerror(error) << "; "
           << where << ", the game plays on unrecorded\n"
           << std::flush;
   }
@@ -86,7 +86,7 @@ std::optional<std::string> Recorder::finish() {
   int error = ::fsync(fd_) == 0 ? 0 : errno;
   if (::close(fd_) != 0 && error == 0) error = errno;
   fd_ = -1;
-  if (error != 0) return "cannot write the recording " + tp::quoted(path_) + ": " + std::strerror(error);
+  if (error != 0) return "cannot write the recording " + quoted_path(path_) + ": " + std::strerror(error);
   // The file's name came with the run; the folder keeps it from now on.
   sync_folder_of(path_);
   return std::nullopt;

@@ -45,8 +45,8 @@ cmake --build build/sanitize -j "$jobs"
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   run_pass sanitize build/sanitize -LE sdl
 
-# The path-string parser, the replay reader and the settings reader under
-# libFuzzer, about a minute and a half.
+# The path-string parser, the replay reader, the settings reader and the
+# quoting of outside text under libFuzzer, about two minutes.
 scripts/fuzz.sh 30
 
 # The .deb through lintian and dpkg, and cmake --install with its uninstall.

@@ -6,6 +6,7 @@
 
 #include "app/output_file.h"
 #include "app/png_writer.h"
+#include "app/quoted_text.h"
 #include "app/sound_track.h"
 #include "app/wav_writer.h"
 #include "services/speaker.h"
@@ -87,7 +88,7 @@ TEST_F(Outputs, AnUnwritablePlaceIsFoundOutWhenTheOutputIsClaimed) {
   for (const std::string& file : {temp_.path("missing/folder/x.png"), temp_.folder().string()}) {
     auto claimed = PendingOutput::claim(file);
     ASSERT_TRUE(std::holds_alternative<std::string>(claimed)) << file;
-    EXPECT_NE(std::get<std::string>(claimed).find(file), std::string::npos);
+    EXPECT_NE(std::get<std::string>(claimed).find(quoted_path(file)), std::string::npos);
   }
 }
 

@@ -62,7 +62,7 @@ TEST_F(RecorderFault, AfterAFailedWriteNothingMoreGoesInEvenWhenThereIsRoomAgain
   recorder->returned(7, ReadKind::poll, extended_key(scan::kUp));
   limit_.lift();
   EXPECT_EQ(testing::read_file(file_), before) << "what fitted of \"7 up\" is gone again";
-  const std::string named = tp::quoted(file_);
+  const std::string named = tp::quoted_path(file_);
   EXPECT_EQ(err_.str(), "trundlepaths: cannot write the recording " + named +
                             ": File too large; it ends before read 7, the game plays on unrecorded\n");
   EXPECT_EQ(recorder->incomplete_note(), "the recording " + named + " is incomplete, it ends before read 7");
