@@ -216,8 +216,9 @@ std::string usage_text() {
          "\n"
          "Exit status: 0 the game or the run ended; 1 no display; 2 a wrong command line\n"
          "or an unusable file; 3 the time limit passed; 4 the replay went out of step;\n"
-         "5 an output could not be written; 130 or 143 interrupted (Ctrl-C, SIGTERM),\n"
-         "with the recording kept whole and no output half-written; 70 an internal error.\n";
+         "5 an output could not be written; 6 the display went away or ended the window;\n"
+         "130 or 143 interrupted (Ctrl-C, SIGTERM); after 6, 130 and 143 the recording\n"
+         "is kept whole and no output is left half-written; 70 an internal error.\n";
 }
 
 }  // namespace tp

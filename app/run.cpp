@@ -135,6 +135,16 @@ int run_headless_with(const Options& options, Preparation& prep, std::ostream& o
   return failures.empty() ? exit_status::kOk : exit_status::kOutputFailed;
 }
 
+// The last words of a window run, however it ended (the window closed, the
+// game over, the display gone): why it stopped, then what could not be
+// written; and the exit status they come to.
+int say_last_words(const WindowEnd& end, const std::optional<std::string>& output_failure, std::ostream& err) {
+  if (end.exit_status != exit_status::kOk) err << kProgramName << end.reason << '\n';
+  if (output_failure) err << kProgramName << *output_failure << '\n';
+  if (end.exit_status != exit_status::kOk) return end.exit_status;
+  return output_failure ? exit_status::kOutputFailed : exit_status::kOk;
+}
+
 int run_in_window(const Options& options, Preparation& prep, std::ostream& err) {
   const WindowEnd end = run_window(options, [&](Services& services) { hook_keyboard(prep, services); }, err);
   std::optional<std::string> failure;
@@ -145,10 +155,7 @@ int run_in_window(const Options& options, Preparation& prep, std::ostream& err) 
       prep.recorder->discard();
     }
   }
-  if (end.exit_status != exit_status::kOk) err << kProgramName << end.reason << '\n';
-  if (failure) err << kProgramName << *failure << '\n';
-  if (end.exit_status != exit_status::kOk) return end.exit_status;
-  return failure ? exit_status::kOutputFailed : exit_status::kOk;
+  return say_last_words(end, failure, err);
 }
 
 }  // namespace

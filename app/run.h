@@ -13,6 +13,9 @@ namespace tp {
 // Exit statuses of the program beyond those of a stopped machine.
 namespace exit_status {
 constexpr int kOutputFailed = 5;
+// The display ended the window: it went away, or destroyed the window, or
+// refused it a request.
+constexpr int kDisplayLost = 6;
 constexpr int kInternalError = 70;
 }  // namespace exit_status
 
