@@ -341,8 +341,8 @@ bool SdlPlatform::sleep_for_event(TimePoint until) {
   int got = 0;
   const bool on_x = devices_->x_events && devices_->x_events->usable();
   if (until == kNever) {
-    // Once the connection broke, SDL's endless wait would ask Xlib for an
-    // event that never comes, and Xlib has none to give: it crashes.
+    // SDL's own endless wait sleeps on through the X server going away;
+    // a sleep on the connection wakes when it breaks.
     if (on_x) return devices_->x_events->sleep(-1);
     got = SDL_WaitEvent(&event);
   } else {

@@ -30,6 +30,7 @@
 #include "app/replay_file.h"
 #include "services/key_string.h"
 #include "own_x_server.h"
+#include "platform/sdl/pointer_hiding.h"
 #include "refused_request.h"
 #include "sdl_game_e2e/check_log.h"
 #include "sdl_game_e2e/child_process.h"
@@ -45,6 +46,7 @@ constexpr auto kBetweenKeys = 150ms;
 constexpr auto kKeysReadLimit = 15s;
 // Long enough for a few steps of play and presents before the fault.
 constexpr auto kPlayTime = 1500ms;
+constexpr auto kSettle = 1s;
 constexpr auto kEndLimit = 10s;
 constexpr auto kWholeCheckLimit = 170s;
 
@@ -263,6 +265,7 @@ void run_case(const Paths& paths, const Case& c) {
       run_to_end({paths.xdotool, "search", "--sync", "--onlyvisible", "--name", "^TRUNDLEPATHS$"}, 20s);
   const std::string window = first_line(search.output);
   if (!check(search.ok && !window.empty(), name + ": a window titled TRUNDLEPATHS shows")) return;
+  const auto shown = Clock::now();
 
   bool typed = true;
   if (c.keeps_settings) typed = xdotool(paths, {"key", "--window", window, "alt+m"});
@@ -274,8 +277,13 @@ void run_case(const Paths& paths, const Case& c) {
   const std::size_t keys_read = c.file_size_limit ? 2 : c.keys->size();
   const bool read = wait_for_reads(recording, keys_read, game);
   check(typed && read, name + ": the game reads the keys typed");
-  if (c.file_size_limit) std::this_thread::sleep_for(1s);
-  if (!c.at_key_wait) std::this_thread::sleep_for(kPlayTime);
+  if (c.at_key_wait) {
+    // Once the pointer is hidden nothing is due at a key wait: the machine
+    // sleeps until the display sends something, as a waiting game mostly does.
+    std::this_thread::sleep_until(shown + PointerHiding::kShownFor + kSettle);
+  } else {
+    std::this_thread::sleep_for(kPlayTime);
+  }
 
   make_fault(c, server, paths, window);
   const std::optional<int> status = game.wait_for_exit(kEndLimit);
