@@ -106,11 +106,11 @@ SdlPlatform::~SdlPlatform() {
   }
   devices_->audio.reset();
   const std::optional<DisplayLost>& fault = devices_->faults->fault();
-  if (fault && fault->loss == DisplayLoss::went_away) {
-    // A display that went away cannot be said goodbye to: SDL would wait
-    // for ever for its answer about the window, and closing SDL's second
-    // connection to it makes Xlib end the process. The process ends soon
-    // after this, and the system takes back what is left.
+  if (fault && fault->loss != DisplayLoss::request_refused) {
+    // A window that is gone cannot be said goodbye to: SDL would wait for
+    // ever for the server's word that it closed, and on a server that went
+    // away, closing SDL's second connection makes Xlib end the process. The
+    // process ends soon after this, and the system takes back what is left.
     devices_->window->abandon();
     return;
   }

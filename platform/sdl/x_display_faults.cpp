@@ -36,12 +36,13 @@ struct XFaultHandlers {
     if (!watch || (watch->display_ && watch->display_ != display)) {
       return earlier_error_handler ? earlier_error_handler(display, error) : 0;
     }
-    const bool about_window = watch->window_ != 0 && error->resourceid == watch->window_;
-    if (about_window && (error->error_code == BadWindow || error->error_code == BadDrawable)) {
-      watch->note(DisplayLoss::window_destroyed);
-    } else {
-      watch->note(DisplayLoss::request_refused, refusal_of(display, *error));
+    if (error->error_code == BadWindow || error->error_code == BadDrawable) {
+      // Another window gone before SDL's request reached it (a window
+      // manager's frame, say) leaves ours as it was.
+      if (watch->window_ != 0 && error->resourceid == watch->window_) watch->note(DisplayLoss::window_destroyed);
+      return 0;
     }
+    watch->note(DisplayLoss::request_refused, refusal_of(display, *error));
     return 0;
   }
 

@@ -12,7 +12,9 @@ namespace tp {
 // with lines of its own on stderr and the end of the process: a connection
 // that breaks (the X server ended), the window destroyed by another program,
 // a request the server refuses. Each is noted and the Xlib call that met it
-// returns; the machine's next wait then ends the run.
+// returns; the machine's next wait then ends the run. A request about some
+// other window that is gone (a window manager's frame) harms nothing, and
+// the game plays on.
 //
 // Made before SDL opens the display, so that SDL's own error handler passes
 // the errors it does not expect on to this one, and puts this one back for

@@ -5,10 +5,10 @@
 // status 6, nothing from Xlib, the recording whole (it replays headless to
 // the same read), and no temporary file left.
 //
-//   sdl_display_e2e PROGRAM XDOTOOL XVFB
+//   sdl_display_e2e PROGRAM XDOTOOL XVFB OPENBOX
 //
-// Not under xvfb-run: each case has its server of its own. A refused request
-// is made in this process, on the platform's own connection.
+// Not under xvfb-run: each case has its server of its own. Bad requests are
+// made in this process, on the platform's own connection.
 
 #include <signal.h>
 #include <stdlib.h>
@@ -30,8 +30,9 @@
 #include "app/replay_file.h"
 #include "services/key_string.h"
 #include "own_x_server.h"
+#include "x_error_checks.h"
 #include "platform/sdl/pointer_hiding.h"
-#include "refused_request.h"
+#include "sdl_comforts_e2e/x_properties.h"
 #include "sdl_game_e2e/check_log.h"
 #include "sdl_game_e2e/child_process.h"
 
@@ -64,7 +65,19 @@ struct GameKey {
 const std::vector<GameKey> kToMazeChoice = {{"y", "y"}, {"t", "t"}, {"n", "n"}, {"a", "a"}};
 // ... then maze A and the first move, a key wait too: from there on the
 // ball is on its way, and the play loop polls the keyboard every step.
-const std::vector<GameKey> kIntoPlay = {{"y", "y"}, {"t", "t"}, {"n", "n"}, {"a", "a"}, {"a", "a"}, {"Right", extended_key(scan::kRight)}};
+const std::vector<GameKey> kIntoPlay = {{"y", "y"}, {"t", "t"},      {"n", "n"},
+                                       {"a", "a"}, {"a", "a"}, {"Right", extended_key(scan::kRight)}};
+
+// What a case does besides the fault.
+enum class Extra {
+  none,
+  // Alt+M typed first, the settings kept in the case's own folder.
+  settings_kept,
+  // A file size limit lets the recording's header and two key lines through.
+  recording_cut_short,
+  // Under a window manager (openbox), in fullscreen.
+  fullscreen_under_window_manager,
+};
 
 struct Case {
   const char* name;
@@ -72,43 +85,43 @@ struct Case {
   const char* present;  // $TRUNDLEPATHS_PRESENT
   const std::vector<GameKey>* keys;
   bool at_key_wait;
-  // Alt+M typed first, the settings kept in the case's own folder.
-  bool keeps_settings;
-  // RLIMIT_FSIZE for the game: the recording's writes fail beyond it.
-  std::optional<std::size_t> file_size_limit;
+  Extra extra;
+};
+
+constexpr bool kAtKeyWait = true, kInPlay = false;
+
+const std::vector<Case> kCases = {
+    {"server killed at a key wait, surface", Fault::server_killed, "surface", &kToMazeChoice, kAtKeyWait, Extra::none},
+    {"server killed at a key wait, renderer", Fault::server_killed, "renderer", &kToMazeChoice, kAtKeyWait,
+     Extra::none},
+    {"server killed in play", Fault::server_killed, "surface", &kIntoPlay, kInPlay, Extra::none},
+    {"server ended by SIGTERM in play, renderer", Fault::server_terminated, "renderer", &kIntoPlay, kInPlay,
+     Extra::none},
+    {"server killed in fullscreen under a window manager", Fault::server_killed, "surface", &kToMazeChoice,
+     kAtKeyWait, Extra::fullscreen_under_window_manager},
+    {"window destroyed at a key wait, surface", Fault::window_destroyed, "surface", &kToMazeChoice, kAtKeyWait,
+     Extra::none},
+    {"window destroyed at a key wait, renderer", Fault::window_destroyed, "renderer", &kToMazeChoice, kAtKeyWait,
+     Extra::none},
+    {"window destroyed in play", Fault::window_destroyed, "surface", &kIntoPlay, kInPlay, Extra::none},
+    {"window destroyed in fullscreen under a window manager", Fault::window_destroyed, "surface", &kToMazeChoice,
+     kAtKeyWait, Extra::fullscreen_under_window_manager},
+    {"server killed with the settings kept", Fault::server_killed, "surface", &kToMazeChoice, kAtKeyWait,
+     Extra::settings_kept},
+    {"server killed after the recording could not be written", Fault::server_killed, "surface", &kToMazeChoice,
+     kAtKeyWait, Extra::recording_cut_short},
 };
 
 // The header and the first two key lines fit; the third line is refused.
-constexpr std::size_t kTwoKeyLines = kReplayHeader.size() + 1 + 2 * std::string_view("0 y\n").size();
-
-constexpr bool kAtKeyWait = true, kInPlay = false;
-constexpr bool kKeepsSettings = true, kNoSettings = false;
-constexpr std::optional<std::size_t> kNoLimit;
-
-const std::vector<Case> kCases = {
-    {"server killed at a key wait, surface", Fault::server_killed, "surface", &kToMazeChoice, kAtKeyWait,
-     kNoSettings, kNoLimit},
-    {"server killed at a key wait, renderer", Fault::server_killed, "renderer", &kToMazeChoice, kAtKeyWait,
-     kNoSettings, kNoLimit},
-    {"server killed in play", Fault::server_killed, "surface", &kIntoPlay, kInPlay, kNoSettings, kNoLimit},
-    {"server ended by SIGTERM in play, renderer", Fault::server_terminated, "renderer", &kIntoPlay, kInPlay,
-     kNoSettings, kNoLimit},
-    {"window destroyed at a key wait, surface", Fault::window_destroyed, "surface", &kToMazeChoice, kAtKeyWait,
-     kNoSettings, kNoLimit},
-    {"window destroyed at a key wait, renderer", Fault::window_destroyed, "renderer", &kToMazeChoice, kAtKeyWait,
-     kNoSettings, kNoLimit},
-    {"window destroyed in play", Fault::window_destroyed, "surface", &kIntoPlay, kInPlay, kNoSettings, kNoLimit},
-    {"server killed with the settings kept", Fault::server_killed, "surface", &kToMazeChoice, kAtKeyWait,
-     kKeepsSettings, kNoLimit},
-    {"server killed after the recording could not be written", Fault::server_killed, "surface", &kToMazeChoice,
-     kAtKeyWait, kNoSettings, kTwoKeyLines},
-};
+constexpr std::size_t kKeysWithinLimit = 2;
+constexpr std::size_t kFileSizeLimit =
+    kReplayHeader.size() + 1 + kKeysWithinLimit * std::string_view("0 y\n").size();
 
 // A game that overruns is killed with the check.
 std::atomic<pid_t> game_pid{-1};
 
 struct Paths {
-  std::string program, xdotool, xvfb;
+  std::string program, xdotool, xvfb, openbox;
 };
 
 std::string first_line(const std::string& text) { return text.substr(0, text.find('\n')); }
@@ -178,12 +191,13 @@ std::string expected_recording(const std::vector<GameKey>& keys, std::size_t cou
 
 std::vector<std::string> game_command(const Paths& paths, const Case& c, const fs::path& recording) {
   std::vector<std::string> command;
-  if (c.file_size_limit) {
-    const std::string limit = std::to_string(*c.file_size_limit);
+  if (c.extra == Extra::recording_cut_short) {
+    const std::string limit = std::to_string(kFileSizeLimit);
     command = {"prlimit", "--fsize=" + limit + ":" + limit, "--"};
   }
   command.insert(command.end(), {paths.program, "--record", recording.string()});
-  if (!c.keeps_settings) command.emplace_back("--no-settings");
+  if (c.extra != Extra::settings_kept) command.emplace_back("--no-settings");
+  if (c.extra == Extra::fullscreen_under_window_manager) command.emplace_back("--fullscreen");
   return command;
 }
 
@@ -207,13 +221,13 @@ void check_end(const Case& c, const std::string& output, std::optional<int> stat
   const std::string name = c.name;
   const std::vector<std::string> lines = lines_of(output);
   const std::string expected_line = c.fault == Fault::window_destroyed ? kDestroyed : kWentAway;
-  const std::size_t expected_lines = c.file_size_limit ? 2 : 1;
+  const bool cut_short = c.extra == Extra::recording_cut_short;
+  const std::size_t expected_lines = cut_short ? 2 : 1;
   const bool said = lines.size() == expected_lines && lines[0] == expected_line &&
-                    (!c.file_size_limit || (lines[1].starts_with("trundlepaths: ") &&
-                                            lines[1].find(recording.string()) != std::string::npos));
+                    (!cut_short || (lines[1].starts_with("trundlepaths: ") &&
+                                    lines[1].find(recording.string()) != std::string::npos));
   if (!check(said, name + ": one line of ours says what happened" +
-                       std::string(c.file_size_limit ? ", then the recording's failure" : "") +
-                       ", and nothing else")) {
+                       std::string(cut_short ? ", then the recording's failure" : "") + ", and nothing else")) {
     std::cout << "its output:\n" << output << "(end)\n";
   }
   check(status == 6, name + ": exit status 6 (" + (status ? std::to_string(*status) : std::string("none")) + ")");
@@ -227,7 +241,7 @@ void check_end(const Case& c, const std::string& output, std::optional<int> stat
   const Finished replay = run_to_end({paths.program, "--headless", "--replay", recording.string()}, 30s);
   if (c.at_key_wait) {
     const std::string stop = "reads " + std::to_string(keys_read) + ";";
-    const std::string where = c.file_size_limit ? "the key wait where its writes failed" : "the same key wait";
+    const std::string where = cut_short ? "the key wait where its writes failed" : "the same key wait";
     check(replay.ok && replay.output.find(stop) != std::string::npos,
           name + ": the recording replays headless to " + where + ", read " + std::to_string(keys_read) + " (" +
               first_line(replay.output) + ")");
@@ -236,10 +250,10 @@ void check_end(const Case& c, const std::string& output, std::optional<int> stat
   }
 
   std::set<std::string> left = {recording.filename().string()};
-  if (c.keeps_settings) left.insert("config/trundlepaths/trundlepaths.conf");
+  if (c.extra == Extra::settings_kept) left.insert("config/trundlepaths/trundlepaths.conf");
   const std::set<std::string> found = files_under(scratch);
   check(found == left, name + ": no temporary file is left (" + listed(found) + ")");
-  if (c.keeps_settings) {
+  if (c.extra == Extra::settings_kept) {
     const std::vector<std::string> settings = lines_of(read_text(scratch / "config/trundlepaths/trundlepaths.conf"));
     check(std::find(settings.begin(), settings.end(), "mute = true") != settings.end(),
           name + ": the settings file keeps the sound off, as Alt+M left it");
@@ -258,6 +272,16 @@ void run_case(const Paths& paths, const Case& c) {
   setenv("TRUNDLEPATHS_PRESENT", c.present, 1);
   setenv("XDG_CONFIG_HOME", (scratch / "config").c_str(), 1);
 
+  std::optional<ChildProcess> window_manager;
+  if (c.extra == Extra::fullscreen_under_window_manager) {
+    window_manager.emplace(std::vector<std::string>{paths.openbox, "--sm-disable"}, true);
+    const auto start = Clock::now();
+    while (window_manager->running() && !window_manager_running() && Clock::now() - start < 10s) {
+      std::this_thread::sleep_for(50ms);
+    }
+    if (!check(window_manager_running(), name + ": a window manager runs")) return;
+  }
+
   ChildProcess game(game_command(paths, c, recording), true);
   if (!check(game.started(), name + ": the game starts in a window")) return;
   game_pid = game.pid();
@@ -268,13 +292,13 @@ void run_case(const Paths& paths, const Case& c) {
   const auto shown = Clock::now();
 
   bool typed = true;
-  if (c.keeps_settings) typed = xdotool(paths, {"key", "--window", window, "alt+m"});
+  if (c.extra == Extra::settings_kept) typed = xdotool(paths, {"key", "--window", window, "alt+m"});
   for (const GameKey& key : *c.keys) {
     std::this_thread::sleep_for(kBetweenKeys);
     typed = xdotool(paths, {"key", "--window", window, key.typed}) && typed;
   }
   // Beyond the file size limit only the first lines can be written.
-  const std::size_t keys_read = c.file_size_limit ? 2 : c.keys->size();
+  const std::size_t keys_read = c.extra == Extra::recording_cut_short ? kKeysWithinLimit : c.keys->size();
   const bool read = wait_for_reads(recording, keys_read, game);
   check(typed && read, name + ": the game reads the keys typed");
   if (c.at_key_wait) {
@@ -302,11 +326,11 @@ void run_case(const Paths& paths, const Case& c) {
 
 int main(int argc, char** argv) {
   using namespace tp::e2e;
-  if (argc != 4) {
-    std::cerr << "usage: sdl_display_e2e PROGRAM XDOTOOL XVFB\n";
+  if (argc != 5) {
+    std::cerr << "usage: sdl_display_e2e PROGRAM XDOTOOL XVFB OPENBOX\n";
     return 2;
   }
-  const Paths paths{argv[1], argv[2], argv[3]};
+  const Paths paths{argv[1], argv[2], argv[3], argv[4]};
   start_watchdog(kWholeCheckLimit, [] {
     if (const pid_t pid = game_pid.load(); pid > 0) kill(pid, SIGKILL);
     OwnXServer::end_running_now();
@@ -316,6 +340,6 @@ int main(int argc, char** argv) {
   signal(SIGXFSZ, SIG_IGN);
   setenv("SDL_AUDIODRIVER", "dummy", 1);
   for (const Case& c : kCases) run_case(paths, c);
-  check_refused_request(paths.xvfb);
+  check_x_errors(paths.xvfb);
   return failures == 0 ? 0 : 1;
 }

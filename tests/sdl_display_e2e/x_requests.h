@@ -2,9 +2,18 @@
 
 namespace tp::e2e {
 
-// On the X connection of the SDL window in this process, asks the server to
-// show a window that was never made; false when there is no such window.
-bool ask_to_show_missing_window();
+// Requests the server answers with an error, made on the X connection of
+// the SDL window in this process.
+enum class WrongRequest {
+  // Show a window that was never made: BadWindow, about a window not ours.
+  show_missing_window,
+  // Delete a property by an atom that does not exist: BadAtom.
+  delete_by_missing_atom,
+};
+
+// Sends the request and waits for the server to have answered it; false
+// when there is no SDL window on X.
+bool make_wrong_request(WrongRequest request);
 
 // Xlib's error handler of the moment, to compare.
 void* current_error_handler();
