@@ -14,8 +14,8 @@ class XEventWait {
   // Without an X connection (another video driver) it is not usable.
   explicit XEventWait(SDL_Window* window);
   bool usable() const { return fd_ >= 0; }
-  // Sleeps at most `timeout_ms` (-1: until something comes); true when
-  // events may be waiting, for SDL to take them.
+  // Sleeps at most `timeout_ms`; true when events may be waiting, for SDL
+  // to take them.
   bool sleep(int timeout_ms) const;
 
  private:
