@@ -17,24 +17,22 @@
 #include <atomic>
 #include <chrono>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <optional>
 #include <set>
-#include <sstream>
 #include <string>
 #include <thread>
-#include <variant>
 #include <vector>
 
 #include "app/replay_file.h"
-#include "services/key_string.h"
 #include "own_x_server.h"
-#include "x_error_checks.h"
 #include "platform/sdl/pointer_hiding.h"
+#include "scratch_files.h"
 #include "sdl_comforts_e2e/x_properties.h"
 #include "sdl_game_e2e/check_log.h"
 #include "sdl_game_e2e/child_process.h"
+#include "services/key_string.h"
+#include "x_error_checks.h"
 
 namespace tp::e2e {
 namespace {
@@ -125,42 +123,6 @@ struct Paths {
 };
 
 std::string first_line(const std::string& text) { return text.substr(0, text.find('\n')); }
-
-std::string read_text(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-std::vector<std::string> lines_of(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  return lines;
-}
-
-std::string make_scratch_folder() {
-  std::string pattern = (fs::current_path() / "sdl_display_e2e.XXXXXX").string();
-  if (!mkdtemp(pattern.data())) return {};
-  return pattern;
-}
-
-// Every file under `folder`, hidden ones too, as paths relative to it.
-std::set<std::string> files_under(const fs::path& folder) {
-  std::set<std::string> files;
-  std::error_code error;
-  for (const auto& entry : fs::recursive_directory_iterator(folder, error)) {
-    if (entry.is_regular_file()) files.insert(fs::relative(entry.path(), folder).string());
-  }
-  return files;
-}
-
-std::string listed(const std::set<std::string>& files) {
-  std::string text;
-  for (const std::string& file : files) text += (text.empty() ? "" : ", ") + file;
-  return text.empty() ? "nothing" : text;
-}
 
 std::size_t key_lines(const fs::path& recording) {
   const std::vector<std::string> lines = lines_of(read_text(recording));
@@ -263,7 +225,7 @@ void check_end(const Case& c, const std::string& output, std::optional<int> stat
 void run_case(const Paths& paths, const Case& c) {
   const std::string name = c.name;
   std::cout << "-- " << name << std::endl;
-  const fs::path scratch = make_scratch_folder();
+  const fs::path scratch = make_scratch_folder("sdl_display_e2e");
   if (!check(!scratch.empty(), name + ": a scratch folder is made")) return;
   const fs::path recording = scratch / "keys.txt";
   OwnXServer server(paths.xvfb);
