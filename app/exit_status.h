@@ -4,6 +4,9 @@ namespace tp::exit_status {
 
 // Exit statuses of the program beyond those of a stopped machine.
 constexpr int kOutputFailed = 5;
+// The display ended the window: it went away, or destroyed the window, or
+// refused it a request.
+constexpr int kDisplayLost = 6;
 constexpr int kInternalError = 70;
 
 }  // namespace tp::exit_status

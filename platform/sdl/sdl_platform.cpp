@@ -10,6 +10,7 @@
 #include "platform/sdl/sdl_audio.h"
 #include "platform/sdl/sdl_keys.h"
 #include "platform/sdl/sdl_window.h"
+#include "platform/sdl/x_display_faults.h"
 #include "platform/sdl/x_event_wait.h"
 
 namespace tp {
@@ -33,6 +34,9 @@ double wave_height(int volume) {
   return kLoudest * std::clamp(volume, 0, SdlPlatform::kMostVolume) / SdlPlatform::kMostVolume;
 }
 
+// The longest sleep on the X connection when nothing is due.
+constexpr int kQuietSleep_ms = 1000;
+
 // Focus and the pointer leave the window's picture as it was.
 bool window_lost_picture(Uint8 window_event) {
   switch (window_event) {
@@ -51,6 +55,8 @@ bool window_lost_picture(Uint8 window_event) {
 }  // namespace
 
 struct SdlPlatform::Devices {
+  // First in, last out: it must see the display from SDL's opening to its closing.
+  std::optional<XDisplayFaults> faults;
   std::optional<SdlWindow> window;
   std::optional<XEventWait> x_events;
   std::optional<SdlAudio> audio;
@@ -70,6 +76,7 @@ SdlPlatform::SdlPlatform(Options options)
                std::max(options_.window_height, kMinimumWindowHeight)} {
   // Ctrl+C in the terminal stops the program as usual, not as a closed window.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  devices_->faults.emplace();
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     throw SdlUnavailable(std::string("no display to open a window on (") + SDL_GetError() + ")" + kHeadlessHint);
   }
@@ -84,6 +91,7 @@ SdlPlatform::SdlPlatform(Options options)
     SDL_Quit();
     throw SdlUnavailable(failure.what() + std::string(kHeadlessHint));
   }
+  devices_->faults->watch(devices_->window->sdl_window());
   give_window_manners(devices_->window->sdl_window(), options_.icon);
   pointer_.set_fullscreen(options_.fullscreen);
   devices_->x_events.emplace(devices_->window->sdl_window());
@@ -100,6 +108,15 @@ SdlPlatform::~SdlPlatform() {
     std::cerr << "trundlepaths: the settings were not kept (" << failure.what() << ")\n";
   }
   devices_->audio.reset();
+  const std::optional<DisplayLost>& fault = devices_->faults->fault();
+  if (fault && fault->loss != DisplayLoss::request_refused) {
+    // A window that is gone cannot be said goodbye to: SDL would wait for
+    // ever for the server's word that it closed, and on a server that went
+    // away, closing SDL's second connection makes Xlib end the process. The
+    // process ends soon after this, and the system takes back what is left.
+    devices_->window->abandon();
+    return;
+  }
   devices_->window.reset();
   SDL_Quit();
 }
@@ -257,6 +274,9 @@ void SdlPlatform::take(const void* raw) {
         std::cerr << "trundlepaths: the sound device went away; the game plays on silently\n";
       }
       break;
+    case SDL_SYSWMEVENT:
+      devices_->faults->take(event.syswm.msg);
+      break;
     case SDL_RENDER_TARGETS_RESET:
     case SDL_RENDER_DEVICE_RESET:
       must_redraw_ = true;
@@ -279,7 +299,14 @@ void SdlPlatform::take(const void* raw) {
 
 void SdlPlatform::take_events() {
   SDL_Event event;
-  while (SDL_PollEvent(&event)) take(&event);
+  while (SDL_PollEvent(&event)) {
+    take(&event);
+    stop_if_display_lost();
+  }
+}
+
+void SdlPlatform::stop_if_display_lost() const {
+  if (const std::optional<DisplayLost>& fault = devices_->faults->fault()) throw *fault;
 }
 
 TimePoint SdlPlatform::present_if_due(TimePoint now) {
@@ -315,15 +342,19 @@ TimePoint SdlPlatform::tidy_pointer(TimePoint real) {
 bool SdlPlatform::sleep_for_event(TimePoint until) {
   SDL_Event event;
   int got = 0;
+  const bool on_x = devices_->x_events && devices_->x_events->usable();
   if (until == kNever) {
+    // SDL's own endless wait sleeps on through the X server going away; a
+    // sleep on the connection wakes when it breaks. What other threads put
+    // in SDL's queue (a sound device gone) wakes only SDL's own wait, so
+    // this one looks for it now and then.
+    if (on_x) return devices_->x_events->sleep(kQuietSleep_ms);
     got = SDL_WaitEvent(&event);
   } else {
     const auto left = std::chrono::ceil<std::chrono::milliseconds>(until - real_now()).count();
     const int timeout_ms = static_cast<int>(std::max<std::int64_t>(left, 1));
-    if (devices_->x_events && devices_->x_events->usable()) {
-      // The caller takes the events that woke it.
-      return devices_->x_events->sleep(timeout_ms);
-    }
+    // The caller takes the events that woke it.
+    if (on_x) return devices_->x_events->sleep(timeout_ms);
     got = SDL_WaitEventTimeout(&event, timeout_ms);
   }
   if (got) take(&event);
@@ -341,6 +372,7 @@ void SdlPlatform::wait_until(TimePoint deadline) {
     const TimePoint real = real_now();
     const TimePoint present_due = present_if_due(real);
     const TimePoint pointer_due = tidy_pointer(real);
+    stop_if_display_lost();
     if (clock_.game_time(real) >= deadline) return;
     look_for_events = sleep_for_event(std::min({clock_.real_time_of(deadline), present_due, pointer_due}));
   }
@@ -353,6 +385,7 @@ void SdlPlatform::wait_for_key() {
     const TimePoint real = real_now();
     const TimePoint present_due = present_if_due(real);
     const TimePoint pointer_due = tidy_pointer(real);
+    stop_if_display_lost();
     if (key_delivered_) return;
     sleep_for_event(std::min(present_due, pointer_due));
   }

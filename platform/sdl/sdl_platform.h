@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/held_keys.h"
+#include "platform/sdl/display_lost.h"
 #include "platform/sdl/hotkeys.h"
 #include "platform/sdl/pause.h"
 #include "platform/sdl/pointer_hiding.h"
@@ -29,8 +30,11 @@ struct SdlUnavailable : std::runtime_error {
 // and sound device, and the steady clock. Only one at a time per process.
 //
 // Closing the window stops the run (MachineStop, exit status 0) from the wait
-// in which it is seen. Without a sound device the game runs on silently with
-// the same timing, after one warning on stderr.
+// in which it is seen. When the display ends the window instead (its server
+// goes away, another program destroys the window, a request is refused), the
+// wait that sees it throws DisplayLost, and nothing of Xlib's reaches stderr.
+// Without a sound device the game runs on silently with the same timing,
+// after one warning on stderr.
 //
 // The machine's comforts, which the game never sees: the game stands still
 // while the window lacks the focus or the player paused it (Alt+P), and its
@@ -122,6 +126,8 @@ class SdlPlatform : public Platform {
   struct Devices;
 
   void take_events();
+  // Throws DisplayLost once the display has ended the window.
+  void stop_if_display_lost() const;
   void take(const void* event);
   void take_window_event(const void* event);
   void take_key_down(const void* event);

@@ -52,8 +52,14 @@ SdlWindow::SdlWindow(bool fullscreen, bool integer_scale, int width, int height,
 }
 
 SdlWindow::~SdlWindow() {
+  if (!window_) return;
   presenter_.reset();
   SDL_DestroyWindow(window_);
+}
+
+void SdlWindow::abandon() {
+  static_cast<void>(presenter_.release());
+  window_ = nullptr;
 }
 
 Uint32 SdlWindow::id() const { return SDL_GetWindowID(window_); }

@@ -24,6 +24,10 @@ class SdlWindow {
   // its picture (exposed, resized, switched).
   void present(const PictureView& picture, const PictureChanges& changes);
   void toggle_fullscreen();
+  // Lets the window go without a word to the display, which has destroyed
+  // it or gone away: SDL would wait for ever for the server's answer to
+  // closing it.
+  void abandon();
   // How long one picture of the display lasts.
   double refresh_seconds() const;
   Uint32 id() const;
