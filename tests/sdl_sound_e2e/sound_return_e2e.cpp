@@ -4,6 +4,8 @@
 //   server-restarted  a sound server of the check's own is killed mid-game and
 //                     started again a few seconds later
 //   server-late       the game starts before the sound server
+//   server-hung       the game starts while the sound server hangs (SIGSTOP),
+//                     which then goes on
 //   server-muted      a muted game next to a running server
 //   disk-full         SDL's disk driver writing to a full tmpfs, then room made
 //
@@ -118,6 +120,7 @@ class Game {
   ~Game() { game_pid = -1; }
 
   bool shown() const { return !window_.empty(); }
+  int colours_shown() const { return shown() ? colours_in_window(std::stoul(window_), 4) : 0; }
   std::vector<std::string> lines() const { return lines_of(output_); }
 
   // Waits for a line starting with `start` to be written.
@@ -226,6 +229,27 @@ int server_late(const Paths& paths) {
   return failures == 0 ? 0 : 1;
 }
 
+int server_hung(const Paths& paths) {
+  PrivateSoundServer server(paths.scratch, paths.server);
+  if (const auto why = server.start()) return skip("the sound server cannot run here: " + *why);
+  server.hang();
+  setenv("SDL_AUDIODRIVER", "pulseaudio", 1);
+  // A try at a server that hangs waits half a minute for it before it fails,
+  // longer than the window is looked for.
+  Game game(paths, {});
+  if (!started(game)) return 1;
+  std::this_thread::sleep_for(kRetryPause + 1s);
+  const int colours = game.colours_shown();
+  check(colours > 1, "while the try waits on the server the game plays on: its window shows its picture (" +
+                         std::to_string(colours) + " colours)");
+  check(game.lines().empty(), "and the game says nothing of the sound yet");
+  server.go_on();
+  check_heard(server, "once the server goes on");
+  check_closes(game);
+  check_lines(game, {}, "stderr is empty: the silence was never long enough to tell of");
+  return failures == 0 ? 0 : 1;
+}
+
 int server_muted(const Paths& paths) {
   PrivateSoundServer server(paths.scratch, paths.server);
   if (const auto why = server.start()) return skip("the sound server cannot run here: " + *why);
@@ -320,6 +344,7 @@ int main(int argc, char** argv) {
   const std::map<std::string, std::function<int(const Paths&)>> cases = {
       {"server-restarted", server_restarted},
       {"server-late", server_late},
+      {"server-hung", server_hung},
       {"server-muted", server_muted},
       {"disk-full", disk_full}};
   const auto chosen = argc >= 5 ? cases.find(argv[1]) : cases.end();

@@ -74,6 +74,14 @@ void PrivateSoundServer::kill() {
   if (server_) server_->kill_now();
 }
 
+void PrivateSoundServer::hang() {
+  if (server_) server_->signal(SIGSTOP);
+}
+
+void PrivateSoundServer::go_on() {
+  if (server_) server_->signal(SIGCONT);
+}
+
 std::vector<std::int16_t> PrivateSoundServer::record(std::chrono::milliseconds length) {
   const std::string raw = folder_ + "/recorded.raw";
   std::filesystem::remove(raw);

@@ -38,6 +38,10 @@ class PrivateSoundServer {
   std::optional<std::string> start();
   // Kills it as a crash does: its socket stays behind.
   void kill();
+  // Stops it where it is (SIGSTOP), as a server that hangs, and lets it go
+  // on: its socket takes connections meanwhile and answers none.
+  void hang();
+  void go_on();
   // What reaches the sink over `length`, recorded from its monitor: 16-bit
   // mono at 48 kHz. Empty when parec did not run.
   std::vector<std::int16_t> record(std::chrono::milliseconds length);
