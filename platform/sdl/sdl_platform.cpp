@@ -273,6 +273,10 @@ void SdlPlatform::take_key_down(const void* raw) {
 
 void SdlPlatform::take(const void* raw) {
   const SDL_Event& event = *static_cast<const SDL_Event*>(raw);
+  if (devices_->opener && event.type == devices_->opener->outcome_event()) {
+    take_sound();
+    return;
+  }
   switch (event.type) {
     case SDL_QUIT:
       throw MachineStop(exit_status::kOk, "the window was closed");

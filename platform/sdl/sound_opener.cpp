@@ -8,7 +8,7 @@
 
 namespace tp {
 
-SoundOpener::SoundOpener() : thread_([this] { work(); }) {}
+SoundOpener::SoundOpener() : outcome_event_(SDL_RegisterEvents(1)), thread_([this] { work(); }) {}
 
 SoundOpener::~SoundOpener() {
   {
@@ -77,6 +77,11 @@ void SoundOpener::work() {
       outcome_ = std::move(outcome);
       outcome_ready_.store(true, std::memory_order_release);
       ended_.notify_all();
+      if (outcome_event_ != static_cast<std::uint32_t>(-1)) {
+        SDL_Event ended{};
+        ended.type = outcome_event_;
+        SDL_PushEvent(&ended);
+      }
     }
     if (stopping_ && to_close_.empty()) return;
   }

@@ -3,6 +3,7 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <cstdint>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -19,7 +20,8 @@ namespace tp {
 // a try waiting half a minute), and the game never waits on the sound. Lost
 // devices are closed there too, since closing one waits for its audio thread.
 // SDL's audio stays up from the first time it comes up, so that SDL can tell
-// when a new device comes.
+// when a new device comes. An ended try puts an event of its own in SDL's
+// queue, which wakes a wait that sleeps on SDL's events.
 class SoundOpener {
  public:
   struct Outcome {
@@ -42,11 +44,14 @@ class SoundOpener {
   // Waits at most `limit` for the try under way to end.
   void wait(std::chrono::milliseconds limit);
   void close_later(std::unique_ptr<SdlAudio> lost);
+  // The type of the event that says a try has ended.
+  std::uint32_t outcome_event() const { return outcome_event_; }
 
  private:
   void work();
   Outcome open();
 
+  std::uint32_t outcome_event_;
   mutable std::mutex mutex_;
   std::condition_variable wake_;
   std::condition_variable ended_;

@@ -1,18 +1,20 @@
 // The sound device lost and found again, for real, with the game in a window
-// on a virtual X server beeping at a wall from a replay:
+// on a virtual X server, its keys from a replay in REPLAYS:
 //
 //   server-restarted  a sound server of the check's own is killed mid-game and
 //                     started again a few seconds later
 //   server-late       the game starts before the sound server
 //   server-hung       the game starts while the sound server hangs (SIGSTOP),
 //                     which then goes on
+//   sink-replugged    the server's only sink goes while the game waits for a
+//                     key, and a new one comes
 //   server-muted      a muted game next to a running server
 //   disk-full         SDL's disk driver writing to a full tmpfs, then room made
 //
 // Each case checks what the player reads on stderr, line for line, what
 // reaches the server (or the disk driver's file) and the exit status.
 //
-//   sound_return_e2e CASE PROGRAM XDOTOOL REPLAY [PULSEAUDIO PACTL PAREC]
+//   sound_return_e2e CASE PROGRAM XDOTOOL REPLAYS [PULSEAUDIO PACTL PAREC]
 //
 // Run under xvfb-run. A case that cannot run here (no pulseaudio, not allowed
 // to mount) says why and exits 77, which CTest counts as skipped.
@@ -83,6 +85,16 @@ void start_watchdog() {
 
 double seconds_since(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
 
+// Whether `holds` comes true within `limit`.
+bool within(Clock::duration limit, const std::function<bool()>& holds) {
+  const auto since = Clock::now();
+  while (!holds()) {
+    if (Clock::now() - since >= limit) return false;
+    std::this_thread::sleep_for(50ms);
+  }
+  return true;
+}
+
 std::vector<std::string> lines_of(const std::string& path) {
   std::ifstream in(path);
   std::vector<std::string> lines;
@@ -96,10 +108,13 @@ std::string quoted_lines(const std::vector<std::string>& lines) {
   return text.empty() ? " (none)" : text;
 }
 
+constexpr char kBeeping[] = "beeping_at_the_wall.replay";
+constexpr char kWaiting[] = "waiting_at_the_title.replay";
+
 struct Paths {
   std::string program;
   std::string xdotool;
-  std::string replay;
+  std::string replays;
   SoundServerPrograms server;
   // Short, for the server's socket; removed at the end when all went well.
   std::string scratch;
@@ -108,8 +123,9 @@ struct Paths {
 // The game in its window, its stdout and stderr in a file read as it runs.
 class Game {
  public:
-  Game(const Paths& paths, const std::vector<std::string>& options) : output_(paths.scratch + "/game.txt") {
-    std::vector<std::string> command = {paths.program, "--no-settings", "--replay", paths.replay};
+  Game(const Paths& paths, const std::string& replay, const std::vector<std::string>& options)
+      : output_(paths.scratch + "/game.txt") {
+    std::vector<std::string> command = {paths.program, "--no-settings", "--replay", paths.replays + "/" + replay};
     command.insert(command.end(), options.begin(), options.end());
     process_.emplace(command, output_);
     game_pid = process_->pid();
@@ -125,14 +141,12 @@ class Game {
 
   // Waits for a line starting with `start` to be written.
   bool says(const std::string& start, Clock::duration limit) {
-    const auto since = Clock::now();
-    while (Clock::now() - since < limit && process_->running()) {
+    return within(limit, [&] {
       for (const std::string& line : lines()) {
         if (line.rfind(start, 0) == 0) return true;
       }
-      std::this_thread::sleep_for(50ms);
-    }
-    return false;
+      return !process_->running();
+    }) && process_->running();
   }
 
   std::optional<int> close() {
@@ -169,7 +183,7 @@ int server_restarted(const Paths& paths) {
   PrivateSoundServer server(paths.scratch, paths.server);
   if (const auto why = server.start()) return skip("the sound server cannot run here: " + *why);
   setenv("SDL_AUDIODRIVER", "pulseaudio", 1);
-  Game game(paths, {});
+  Game game(paths, kBeeping, {});
   if (!started(game)) return 1;
   check_heard(server, "from the start");
 
@@ -207,7 +221,7 @@ int server_late(const Paths& paths) {
   server.kill();
   std::filesystem::remove(server.socket_path());
   setenv("SDL_AUDIODRIVER", "pulseaudio", 1);
-  Game game(paths, {});
+  Game game(paths, kBeeping, {});
   if (!started(game)) return 1;
   check(game.says(kNoDevicePrefix, kLineLimit), "the game says it has no sound device");
   // A few tries in silence go by before the server comes.
@@ -236,7 +250,7 @@ int server_hung(const Paths& paths) {
   setenv("SDL_AUDIODRIVER", "pulseaudio", 1);
   // A try at a server that hangs waits half a minute for it before it fails,
   // longer than the window is looked for.
-  Game game(paths, {});
+  Game game(paths, kBeeping, {});
   if (!started(game)) return 1;
   std::this_thread::sleep_for(kRetryPause + 1s);
   const int colours = game.colours_shown();
@@ -250,11 +264,32 @@ int server_hung(const Paths& paths) {
   return failures == 0 ? 0 : 1;
 }
 
+int sink_replugged(const Paths& paths) {
+  PrivateSoundServer server(paths.scratch, paths.server);
+  if (const auto why = server.start()) return skip("the sound server cannot run here: " + *why);
+  setenv("SDL_AUDIODRIVER", "pulseaudio", 1);
+  // No tone comes at this wait to try the device at: only SDL's word that a
+  // device came can bring the sound back.
+  Game game(paths, kWaiting, {});
+  if (!started(game)) return 1;
+  check(within(kLineLimit, [&] { return server.streams() == 1; }), "the game plays into the server");
+  check(server.unplug_sink(), "the server's only sink is unloaded");
+  check(game.says(kWentAway, kLineLimit), "the game says the sound device went away");
+  std::this_thread::sleep_for(kRetryPause + 1s);
+  check(game.lines() == std::vector<std::string>{kWentAway}, "while no sink comes the game says nothing more");
+  check(server.plug_sink(), "a new sink is loaded");
+  check(game.says(kBack, kLineLimit), "the game says the sound is back as soon as the sink comes");
+  check(server.streams() == 1, "the game plays into the server again");
+  check_closes(game);
+  check_lines(game, {kWentAway, kBack}, "stderr holds one line for the loss and one for the return");
+  return failures == 0 ? 0 : 1;
+}
+
 int server_muted(const Paths& paths) {
   PrivateSoundServer server(paths.scratch, paths.server);
   if (const auto why = server.start()) return skip("the sound server cannot run here: " + *why);
   setenv("SDL_AUDIODRIVER", "pulseaudio", 1);
-  Game game(paths, {"--mute"});
+  Game game(paths, kBeeping, {"--mute"});
   if (!started(game)) return 1;
   // The beeps go on all the while: each would be a time to try a device.
   std::this_thread::sleep_for(kRetryPause + 1s);
@@ -313,7 +348,7 @@ int disk_full(const Paths& paths) {
   const std::string device_file = paths.scratch + "/disk/device.raw";
   setenv("SDL_AUDIODRIVER", "disk", 1);
   setenv("SDL_DISKAUDIOFILE", device_file.c_str(), 1);
-  Game game(paths, {});
+  Game game(paths, kBeeping, {});
   if (!started(game)) return 1;
   check(game.says(kWentAway, kLineLimit), "the game says the sound device went away once the disk is full");
   std::filesystem::remove(filler);
@@ -345,11 +380,12 @@ int main(int argc, char** argv) {
       {"server-restarted", server_restarted},
       {"server-late", server_late},
       {"server-hung", server_hung},
+      {"sink-replugged", sink_replugged},
       {"server-muted", server_muted},
       {"disk-full", disk_full}};
   const auto chosen = argc >= 5 ? cases.find(argv[1]) : cases.end();
   if (chosen == cases.end() || (argc != 5 && argc != 8)) {
-    std::cerr << "usage: sound_return_e2e CASE PROGRAM XDOTOOL REPLAY [PULSEAUDIO PACTL PAREC]\n";
+    std::cerr << "usage: sound_return_e2e CASE PROGRAM XDOTOOL REPLAYS [PULSEAUDIO PACTL PAREC]\n";
     return 2;
   }
   Paths paths{argv[2], argv[3], argv[4], {}, make_scratch_folder()};

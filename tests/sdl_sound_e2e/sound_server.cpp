@@ -7,6 +7,7 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -118,6 +119,19 @@ int PrivateSoundServer::clients_named(const std::string& name) {
     if (tab != std::string::npos && line.substr(tab + 1) == name) ++count;
   }
   return count;
+}
+
+int PrivateSoundServer::streams() {
+  const Finished listed = run_to_end({programs_.pactl, "list", "short", "sink-inputs"}, 2s);
+  return static_cast<int>(std::count(listed.output.begin(), listed.output.end(), '\n'));
+}
+
+bool PrivateSoundServer::unplug_sink() {
+  return run_to_end({programs_.pactl, "unload-module", "module-null-sink"}, 2s).ok;
+}
+
+bool PrivateSoundServer::plug_sink() {
+  return run_to_end({programs_.pactl, "load-module", "module-null-sink", "sink_name=" + std::string(kSink)}, 2s).ok;
 }
 
 DroppingSocket::DroppingSocket(const std::string& path) : path_(path) {

@@ -47,6 +47,11 @@ class PrivateSoundServer {
   std::vector<std::int16_t> record(std::chrono::milliseconds length);
   // The clients connected under this name.
   int clients_named(const std::string& name);
+  // The sounds played into the server now.
+  int streams();
+  // The sink goes, as a sound card unplugged, and a new one comes.
+  bool unplug_sink();
+  bool plug_sink();
   const std::string& socket_path() const { return socket_; }
 
  private:
