@@ -9,8 +9,8 @@
 
 #include "platform/sdl/sdl_audio.h"
 #include "platform/sdl/sdl_keys.h"
-#include "platform/sdl/sound_opener.h"
 #include "platform/sdl/sdl_window.h"
+#include "platform/sdl/sound_opener.h"
 #include "platform/sdl/x_event_wait.h"
 
 namespace tp {
