@@ -2,8 +2,10 @@
 # Installs whatever the build and the tests need that this Debian machine lacks.
 set -euo pipefail
 
+# pulseaudio and its tools: a sound server of the tests' own, killed and started
+# again under a game in a window.
 packages=(g++ cmake make pkg-config libsdl2-dev libx11-dev libgtest-dev libgmock-dev libpng-dev libbenchmark-dev
-          xvfb xauth xdotool imagemagick openbox clang libclang-rt-14-dev valgrind
+          xvfb xauth xdotool imagemagick openbox clang libclang-rt-14-dev valgrind pulseaudio pulseaudio-utils
           dpkg-dev lintian appstream desktop-file-utils
           emscripten chromium nodejs)
 # Some builds of nodejs bring npm along; Debian's npm is a package of its own.

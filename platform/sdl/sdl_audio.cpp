@@ -4,11 +4,6 @@
 #include <stdexcept>
 #include <string>
 
-#if defined(__unix__)
-#include <fcntl.h>
-#include <unistd.h>
-#endif
-
 namespace tp {
 namespace {
 
@@ -33,34 +28,9 @@ class DeviceLock {
   SDL_AudioDeviceID device_;
 };
 
-// The sound libraries under SDL write their own complaints to stderr when
-// there is no sound card; the machine says it once, in one line, itself.
-class QuietStderr {
- public:
-#if defined(__unix__)
-  QuietStderr() : saved_(dup(STDERR_FILENO)) {
-    const int nowhere = open("/dev/null", O_WRONLY);
-    if (saved_ >= 0 && nowhere >= 0) dup2(nowhere, STDERR_FILENO);
-    if (nowhere >= 0) close(nowhere);
-  }
-  ~QuietStderr() {
-    if (saved_ < 0) return;
-    dup2(saved_, STDERR_FILENO);
-    close(saved_);
-  }
-  QuietStderr(const QuietStderr&) = delete;
-  QuietStderr& operator=(const QuietStderr&) = delete;
-
- private:
-  int saved_;
-#endif
-};
-
 }  // namespace
 
-SdlAudio::SdlAudio(double volume, TimePoint now) {
-  QuietStderr quiet;
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) throw std::runtime_error(SDL_GetError());
+SdlAudio::SdlAudio() {
   SDL_AudioSpec wanted{};
   wanted.freq = kWantedRate;
   wanted.format = AUDIO_S16SYS;
@@ -68,30 +38,28 @@ SdlAudio::SdlAudio(double volume, TimePoint now) {
   wanted.samples = kWantedBufferSamples;
   wanted.callback = &SdlAudio::fill;
   wanted.userdata = this;
-  SDL_AudioSpec obtained{};
-  device_ = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained,
+  device_ = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained_,
                                 SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_SAMPLES_CHANGE);
-  if (device_ == 0) {
-    const std::string reason = SDL_GetError();
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    throw std::runtime_error(reason);
-  }
-  const std::int64_t buffer = obtained.samples;
+  if (device_ == 0) throw std::runtime_error(SDL_GetError());
+}
+
+SdlAudio::~SdlAudio() { SDL_CloseAudioDevice(device_); }
+
+void SdlAudio::start(double volume, TimePoint now) {
+  const std::int64_t buffer = obtained_.samples;
   SoundScheduler::Settings settings;
-  settings.sample_rate = obtained.freq;
+  settings.sample_rate = obtained_.freq;
   settings.volume = volume;
   settings.lead_samples = kLeadBuffers * buffer;
   // Between two callbacks the device holds up to two buffers more or less
   // than the clock says; beyond that its clock runs at another rate than
   // the game's, or a tone asked for now would come late.
   settings.drift_limit_samples = kLeadBuffers * buffer;
-  scheduler_.emplace(settings, now);
+  {
+    DeviceLock lock(device_);
+    scheduler_.emplace(settings, now);
+  }
   SDL_PauseAudioDevice(device_, 0);
-}
-
-SdlAudio::~SdlAudio() {
-  SDL_CloseAudioDevice(device_);
-  SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
 void SdlAudio::fill(void* self, Uint8* stream, int length) {

@@ -15,14 +15,21 @@ namespace tp {
 // Game time "now" lies two buffers ahead of what the device has been given,
 // so a tone asked for now is never already rendered; the clocks are tied
 // together again only in a real silence after they have drifted apart.
+//
+// It is opened wherever SDL's audio was brought up (the opener's thread) and
+// plays once started on the game's thread; every other call comes after that.
 class SdlAudio {
  public:
-  // Opens the default sound device; throws std::runtime_error when there is none.
-  SdlAudio(double volume, TimePoint now);
+  // Opens the default sound device, silent until started; throws
+  // std::runtime_error when there is none. SDL's audio must be up.
+  SdlAudio();
   ~SdlAudio();
   SdlAudio(const SdlAudio&) = delete;
   SdlAudio& operator=(const SdlAudio&) = delete;
 
+  // Ties game time `now` to the device's next samples and lets it play.
+  // `now` is taken after the device opened, however long that took.
+  void start(double volume, TimePoint now);
   void start_tone(const Tone& tone, TimePoint now);
   void silence(TimePoint at);
   // The game's clock stops at game time `at`: the tone sounding then is cut
@@ -41,6 +48,7 @@ class SdlAudio {
   static void fill(void* self, Uint8* stream, int length);
 
   SDL_AudioDeviceID device_ = 0;
+  SDL_AudioSpec obtained_{};
   std::optional<SoundScheduler> scheduler_;
 };
 

@@ -10,6 +10,7 @@
 #include "platform/sdl/sdl_audio.h"
 #include "platform/sdl/sdl_keys.h"
 #include "platform/sdl/sdl_window.h"
+#include "platform/sdl/sound_opener.h"
 #include "platform/sdl/x_display_faults.h"
 #include "platform/sdl/x_event_wait.h"
 
@@ -17,6 +18,9 @@ namespace tp {
 namespace {
 
 constexpr char kHeadlessHint[] = "; run with --headless to play without a window";
+// How long the machine waits at its start for the sound device, so that the
+// first tones sound; a device that takes longer joins the game when it comes.
+constexpr std::chrono::milliseconds kFirstOpenWait{1000};
 
 // SDL picks these by itself when no display answers; they show nothing.
 bool is_invisible_driver(const char* driver) {
@@ -59,7 +63,9 @@ struct SdlPlatform::Devices {
   std::optional<XDisplayFaults> faults;
   std::optional<SdlWindow> window;
   std::optional<XEventWait> x_events;
-  std::optional<SdlAudio> audio;
+  // Made at the first try: a muted run opens nothing.
+  std::unique_ptr<SoundOpener> opener;
+  std::unique_ptr<SdlAudio> audio;
 };
 
 SdlPlatform::SdlPlatform(Options options)
@@ -97,7 +103,11 @@ SdlPlatform::SdlPlatform(Options options)
   devices_->x_events.emplace(devices_->window->sdl_window());
   refresh_ = std::chrono::duration_cast<Duration>(std::chrono::duration<double>(devices_->window->refresh_seconds()));
   SDL_StartTextInput();
-  if (!current_.mute) open_sound();
+  if (!current_.mute) {
+    open_sound();
+    devices_->opener->wait(kFirstOpenWait);
+    take_sound();
+  }
 }
 
 SdlPlatform::~SdlPlatform() {
@@ -108,6 +118,7 @@ SdlPlatform::~SdlPlatform() {
     std::cerr << "trundlepaths: the settings were not kept (" << failure.what() << ")\n";
   }
   devices_->audio.reset();
+  devices_->opener.reset();
   const std::optional<DisplayLost>& fault = devices_->faults->fault();
   if (fault && fault->loss != DisplayLoss::request_refused) {
     // A window that is gone cannot be said goodbye to: SDL would wait for
@@ -121,7 +132,7 @@ SdlPlatform::~SdlPlatform() {
   SDL_Quit();
 }
 
-bool SdlPlatform::has_sound() const { return devices_->audio.has_value(); }
+bool SdlPlatform::has_sound() const { return devices_->audio != nullptr; }
 
 PresentWay SdlPlatform::present_way() const { return devices_->window->way(); }
 
@@ -147,15 +158,35 @@ void SdlPlatform::press(const KeyString& key) {
   if (keys_) keys_->key_pressed(key);
 }
 
+void SdlPlatform::say(const std::string& line) {
+  if (!line.empty()) std::cerr << line << '\n';
+}
+
 void SdlPlatform::open_sound() {
-  if (devices_->audio || sound_given_up_) return;
-  try {
-    devices_->audio.emplace(wave_height(current_.volume), now());
-    if (clock_.stopped()) devices_->audio->pause(now());
-  } catch (const std::exception& failure) {
-    sound_given_up_ = true;
-    std::cerr << "trundlepaths: no sound device (" << failure.what() << "); the game plays on silently\n";
+  take_sound();
+  if (current_.mute || devices_->audio || !sound_retry_.due(real_now())) return;
+  try_sound();
+}
+
+void SdlPlatform::try_sound() {
+  if (!devices_->opener) devices_->opener = std::make_unique<SoundOpener>();
+  if (devices_->opener->trying()) return;
+  devices_->opener->start_try();
+  sound_retry_.tried(real_now());
+}
+
+void SdlPlatform::take_sound() {
+  if (!devices_->opener) return;
+  std::optional<SoundOpener::Outcome> outcome = devices_->opener->take_outcome();
+  if (!outcome) return;
+  if (!outcome->audio) {
+    say(sound_retry_.not_opened(outcome->failure));
+    return;
   }
+  devices_->audio = std::move(outcome->audio);
+  devices_->audio->start(current_.mute ? 0.0 : wave_height(current_.volume), now());
+  if (clock_.stopped()) devices_->audio->pause(now());
+  say(sound_retry_.opened());
 }
 
 void SdlPlatform::apply_volume() {
@@ -259,6 +290,10 @@ void SdlPlatform::take_key_down(const void* raw) {
 
 void SdlPlatform::take(const void* raw) {
   const SDL_Event& event = *static_cast<const SDL_Event*>(raw);
+  if (devices_->opener && event.type == devices_->opener->outcome_event()) {
+    take_sound();
+    return;
+  }
   switch (event.type) {
     case SDL_QUIT:
       throw MachineStop(exit_status::kOk, "the window was closed");
@@ -266,12 +301,19 @@ void SdlPlatform::take(const void* raw) {
       take_window_event(raw);
       break;
     case SDL_AUDIODEVICEREMOVED:
-      // A sound device unplugged mid-game: the game plays on silently, with
-      // the same timing, as if there had been none.
+      // A sound device unplugged mid-game, or its sound server gone: the game
+      // plays on silently, with the same timing, as if there had been none.
       if (!event.adevice.iscapture && devices_->audio && event.adevice.which == devices_->audio->device()) {
-        devices_->audio.reset();
-        sound_given_up_ = true;
-        std::cerr << "trundlepaths: the sound device went away; the game plays on silently\n";
+        devices_->opener->close_later(std::move(devices_->audio));
+        say(sound_retry_.lost(real_now()));
+      }
+      break;
+    case SDL_AUDIODEVICEADDED:
+      // A device came while the game was silent: the default one may be
+      // there now.
+      if (!event.adevice.iscapture && !current_.mute) {
+        take_sound();
+        if (!devices_->audio) try_sound();
       }
       break;
     case SDL_SYSWMEVENT:
@@ -369,6 +411,7 @@ void SdlPlatform::wait_until(TimePoint deadline) {
   bool look_for_events = true;
   for (;;) {
     if (look_for_events) take_events();
+    take_sound();
     const TimePoint real = real_now();
     const TimePoint present_due = present_if_due(real);
     const TimePoint pointer_due = tidy_pointer(real);
@@ -382,6 +425,7 @@ void SdlPlatform::wait_for_key() {
   key_delivered_ = false;
   for (;;) {
     take_events();
+    take_sound();
     const TimePoint real = real_now();
     const TimePoint present_due = present_if_due(real);
     const TimePoint pointer_due = tidy_pointer(real);
@@ -391,7 +435,10 @@ void SdlPlatform::wait_for_key() {
   }
 }
 
+// A tone is the time to try a device that is not there: the game goes on
+// at once, and the tones after the device opens sound.
 void SdlPlatform::start_tone(const Tone& tone) {
+  if (!devices_->audio) open_sound();
   if (devices_->audio) devices_->audio->start_tone(tone, now());
 }
 

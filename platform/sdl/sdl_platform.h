@@ -13,6 +13,7 @@
 #include "platform/sdl/pause.h"
 #include "platform/sdl/pointer_hiding.h"
 #include "platform/sdl/present_way.h"
+#include "platform/sdl/sound_retry.h"
 #include "platform/sdl/window_manners.h"
 #include "services/machine_stop.h"
 #include "services/platform.h"
@@ -34,7 +35,9 @@ struct SdlUnavailable : std::runtime_error {
 // goes away, another program destroys the window, a request is refused), the
 // wait that sees it throws DisplayLost, and nothing of Xlib's reaches stderr.
 // Without a sound device the game runs on silently with the same timing,
-// after one warning on stderr.
+// after one warning on stderr; the device is tried again when SDL sees one
+// come, or at a tone a few seconds after the last try, and the sound goes on
+// from the next tone with one more line on stderr.
 //
 // The machine's comforts, which the game never sees: the game stands still
 // while the window lacks the focus or the player paused it (Alt+P), and its
@@ -138,8 +141,13 @@ class SdlPlatform : public Platform {
   TimePoint real_now() const;
   // Stops or starts the game's clock and the sound as the pause reasons say.
   void follow_pause();
-  // Opens the sound device if it is wanted and not there yet.
+  // Tries the sound device if it is wanted, not there and a try is due.
   void open_sound();
+  // Starts a try on the opener's thread, unless one is under way.
+  void try_sound();
+  // Starts the device of an ended try, or tells why there is none.
+  void take_sound();
+  void say(const std::string& line);
   void apply_volume();
   void changed();
   // Shows or hides the pointer; returns when that is next due by itself.
@@ -169,8 +177,7 @@ class SdlPlatform : public Platform {
   HeldKeys held_keys_;
   PointerHiding pointer_;
   bool pointer_shown_ = true;
-  // Said once: there is no sound device, so no hotkey tries again.
-  bool sound_given_up_ = false;
+  SoundRetry sound_retry_;
   Current current_;
   std::function<void(const Current&)> settings_changed_;
   std::function<void(const PictureView&)> screenshot_;

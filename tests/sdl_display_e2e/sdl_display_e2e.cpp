@@ -184,15 +184,23 @@ void check_end(const Case& c, const std::string& output, std::optional<int> stat
   const std::vector<std::string> lines = lines_of(output);
   const std::string expected_line = c.fault == Fault::window_destroyed ? kDestroyed : kWentAway;
   const bool cut_short = c.extra == Extra::recording_cut_short;
-  const std::size_t expected_lines = cut_short ? 2 : 1;
-  const bool said = lines.size() == expected_lines && lines[0] == expected_line &&
-                    (!cut_short || (lines[1].starts_with("trundlepaths: ") &&
-                                    lines[1].find(recording.string()) != std::string::npos));
-  if (!check(said, name + ": one line of ours says what happened" +
-                       std::string(cut_short ? ", then the recording's failure" : "") + ", and nothing else")) {
+  // A recording cut short says so at once, and the end says it is incomplete;
+  // that makes the status 5, as on every other end. Long paths are shown by
+  // their end, so the file is known by its name.
+  const std::string file_named = recording.filename().string() + "'";
+  const bool said =
+      cut_short ? lines.size() == 2 && lines[0].starts_with("trundlepaths: cannot write the recording ") &&
+                      lines[0].find(file_named) != std::string::npos &&
+                      lines[1].starts_with(expected_line + "; the recording ") &&
+                      lines[1].find(file_named + " is incomplete") != std::string::npos
+                : lines.size() == 1 && lines[0] == expected_line;
+  if (!check(said, name + ": " + (cut_short ? "the recording's failure at once, then " : "") +
+                       "one line of ours says what happened, and nothing else")) {
     std::cout << "its output:\n" << output << "(end)\n";
   }
-  check(status == 6, name + ": exit status 6 (" + (status ? std::to_string(*status) : std::string("none")) + ")");
+  const int expected_status = cut_short ? 5 : 6;
+  check(status == expected_status, name + ": exit status " + std::to_string(expected_status) + " (" +
+                                       (status ? std::to_string(*status) : std::string("none")) + ")");
 
   const std::string recorded = read_text(recording);
   const std::string expected = expected_recording(*c.keys, keys_read);

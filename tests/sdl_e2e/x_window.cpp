@@ -1,6 +1,9 @@
 #include "x_window.h"
 
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+#include <set>
 
 namespace tp::e2e {
 
@@ -18,6 +21,28 @@ bool ask_window_to_close(unsigned long window_id) {
   XFlush(display);
   XCloseDisplay(display);
   return sent != 0;
+}
+
+int colours_in_window(unsigned long window_id, int most) {
+  Display* display = XOpenDisplay(nullptr);
+  if (!display) return 0;
+  int found = 0;
+  XWindowAttributes attributes{};
+  if (XGetWindowAttributes(display, window_id, &attributes) && attributes.width > 0 && attributes.height > 0) {
+    if (XImage* image = XGetImage(display, window_id, 0, 0, static_cast<unsigned>(attributes.width),
+                                  static_cast<unsigned>(attributes.height), AllPlanes, ZPixmap)) {
+      std::set<unsigned long> seen;
+      for (int y = 0; y < attributes.height && static_cast<int>(seen.size()) < most; ++y) {
+        for (int x = 0; x < attributes.width && static_cast<int>(seen.size()) < most; ++x) {
+          seen.insert(XGetPixel(image, x, y));
+        }
+      }
+      found = static_cast<int>(seen.size());
+      XDestroyImage(image);
+    }
+  }
+  XCloseDisplay(display);
+  return found;
 }
 
 }  // namespace tp::e2e

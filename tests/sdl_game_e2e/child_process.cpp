@@ -34,6 +34,20 @@ ChildProcess::ChildProcess(const std::vector<std::string>& command, bool keep_ou
   output_pipe_ = pipe_ends[0];
 }
 
+ChildProcess::ChildProcess(const std::vector<std::string>& command, const std::string& output_file,
+                           bool with_errors) {
+  std::vector<char*> argv;
+  for (const std::string& word : command) argv.push_back(const_cast<char*>(word.c_str()));
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, output_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  if (with_errors) posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
+  pid_t pid = -1;
+  if (posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0) pid_ = pid;
+  posix_spawn_file_actions_destroy(&actions);
+}
+
 ChildProcess::~ChildProcess() {
   if (started() && !ended_) {
     kill_now();
@@ -84,6 +98,8 @@ bool ChildProcess::running() {
   wait_for_exit(0ms);
   return started() && !ended_;
 }
+
+bool ChildProcess::signal(int signal_number) { return running() && ::kill(pid_, signal_number) == 0; }
 
 void ChildProcess::kill_now() {
   if (!started() || ended_) return;

@@ -14,6 +14,9 @@ namespace tp::e2e {
 class ChildProcess {
  public:
   ChildProcess(const std::vector<std::string>& command, bool keep_output);
+  // Its standard output, and its standard error unless told otherwise, go to
+  // a new file, to be read while it runs.
+  ChildProcess(const std::vector<std::string>& command, const std::string& output_file, bool with_errors = true);
   ChildProcess(const ChildProcess&) = delete;
   ChildProcess& operator=(const ChildProcess&) = delete;
   // A child still running when its owner goes is killed: no run outlives the check.
@@ -25,6 +28,8 @@ class ChildProcess {
   // is still running then (it is left running) or was ended by a signal.
   std::optional<int> wait_for_exit(std::chrono::milliseconds limit);
   bool running();
+  // Sends it a signal; false once it has ended.
+  bool signal(int signal_number);
   void kill_now();
   // Everything it wrote to standard output and standard error, once it has ended.
   const std::string& output() const { return output_; }
