@@ -38,9 +38,6 @@ double wave_height(int volume) {
   return kLoudest * std::clamp(volume, 0, SdlPlatform::kMostVolume) / SdlPlatform::kMostVolume;
 }
 
-// The longest sleep on the X connection when nothing is due.
-constexpr int kQuietSleep_ms = 1000;
-
 // Focus and the pointer leave the window's picture as it was.
 bool window_lost_picture(Uint8 window_event) {
   switch (window_event) {
@@ -387,10 +384,8 @@ bool SdlPlatform::sleep_for_event(TimePoint until) {
   const bool on_x = devices_->x_events && devices_->x_events->usable();
   if (until == kNever) {
     // SDL's own endless wait sleeps on through the X server going away; a
-    // sleep on the connection wakes when it breaks. What other threads put
-    // in SDL's queue (a sound device gone) wakes only SDL's own wait, so
-    // this one looks for it now and then.
-    if (on_x) return devices_->x_events->sleep(kQuietSleep_ms);
+    // sleep on the connection wakes when it breaks.
+    if (on_x) return devices_->x_events->sleep(-1);
     got = SDL_WaitEvent(&event);
   } else {
     const auto left = std::chrono::ceil<std::chrono::milliseconds>(until - real_now()).count();
