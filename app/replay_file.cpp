@@ -148,4 +148,9 @@ std::variant<std::vector<ReplayEntry>, ReplayError> parse_replay(std::string_vie
   return entries;
 }
 
+std::string replay_too_long_words() {
+  static_assert(kLongestReplay % (std::size_t{1} << 20) == 0, "the limit is told in whole MiB");
+  return "it is larger than " + std::to_string(kLongestReplay >> 20) + " MiB, more than any game records";
+}
+
 }  // namespace tp

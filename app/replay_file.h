@@ -30,6 +30,8 @@ constexpr std::string_view kReplayHeader = "trundlepaths replay 1";
 // of play ("3974400 backspace"). A key at every read fills this after five
 // hours, a player's few keys a second after days: a larger file is no game's.
 inline constexpr std::size_t kLongestReplay = std::size_t{16} << 20;
+// Why a file longer than that is refused, wherever it comes from.
+std::string replay_too_long_words();
 
 struct ReplayEntry {
   std::uint64_t read = 0;

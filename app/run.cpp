@@ -33,8 +33,8 @@ struct Preparation {
 std::variant<std::vector<ReplayEntry>, std::string> load_replay(const std::string& path) {
   auto text = read_file_text(path, kLongestReplay);
   if (auto* refusal = std::get_if<FileRefusal>(&text)) {
-    return "cannot read the replay " + quoted_path(path) + ": " + refusal->reason +
-           (refusal->too_long ? ", more than any game records" : "");
+    return "cannot read the replay " + quoted_path(path) + ": " +
+           (refusal->too_long ? replay_too_long_words() : refusal->reason);
   }
   auto parsed = parse_replay(std::get<std::string>(text));
   if (auto* error = std::get_if<ReplayError>(&parsed)) {

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <iostream>
 #include <optional>
+#include <stdexcept>
 
 #include "platform/sdl/sdl_audio.h"
 #include "platform/sdl/sdl_keys.h"
@@ -166,7 +167,16 @@ void SdlPlatform::open_sound() {
 }
 
 void SdlPlatform::try_sound() {
-  if (!devices_->opener) devices_->opener = std::make_unique<SoundOpener>();
+  if (!devices_->opener) {
+    try {
+      devices_->opener = std::make_unique<SoundOpener>();
+    } catch (const std::runtime_error& failure) {
+      // No thread to open it on: as a device that would not open.
+      sound_retry_.tried(real_now());
+      say(sound_retry_.not_opened(failure.what()));
+      return;
+    }
+  }
   if (devices_->opener->trying()) return;
   devices_->opener->start_try();
   sound_retry_.tried(real_now());

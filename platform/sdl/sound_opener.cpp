@@ -8,7 +8,15 @@
 
 namespace tp {
 
-SoundOpener::SoundOpener() : outcome_event_(SDL_RegisterEvents(1)), thread_([this] { work(); }) {}
+SoundOpener::SoundOpener() : outcome_event_(SDL_RegisterEvents(1)) {
+  thread_ = SDL_CreateThread(
+      [](void* self) {
+        static_cast<SoundOpener*>(self)->work();
+        return 0;
+      },
+      "sound opener", this);
+  if (thread_ == nullptr) throw std::runtime_error(SDL_GetError());
+}
 
 SoundOpener::~SoundOpener() {
   {
@@ -16,7 +24,7 @@ SoundOpener::~SoundOpener() {
     stopping_ = true;
   }
   wake_.notify_one();
-  thread_.join();
+  SDL_WaitThread(thread_, nullptr);
   // A device opened but never taken closes before SDL's audio goes.
   outcome_.reset();
   if (audio_up_) SDL_QuitSubSystem(SDL_INIT_AUDIO);

@@ -8,7 +8,6 @@
 #include <mutex>
 #include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "platform/sdl/sdl_audio.h"
@@ -64,7 +63,9 @@ class SoundOpener {
   std::vector<std::unique_ptr<SdlAudio>> to_close_;
   // Only the opener's thread touches SDL's audio.
   bool audio_up_ = false;
-  std::thread thread_;
+  // An SDL thread, not a std::thread: SDL keeps its error texts per thread
+  // and frees them only for threads it made.
+  SDL_Thread* thread_ = nullptr;
 };
 
 }  // namespace tp

@@ -312,6 +312,12 @@ Module.page = (function () {
     const file = replayFile.files[0];
     replayFile.value = '';
     if (!file) return;
+    // A file larger than any game records is refused before it is read.
+    const tooLarge = Module._tp_web_refuse_replay_size(file.size);
+    if (tooLarge) {
+      setStatus(`Not a replay the game can play: ${UTF8ToString(tooLarge)}`);
+      return;
+    }
     const refusal = openReplay(await file.text());
     if (refusal) setStatus(`Not a replay the game can play: ${refusal}`);
   });

@@ -1,7 +1,7 @@
 // The game's page in headless Chromium, driven with real key presses and
 // compared with the headless program given the same keys.
 import assert from 'node:assert/strict';
-import { mkdtempSync, readFileSync, rmSync } from 'node:fs';
+import { mkdtempSync, readFileSync, rmSync, truncateSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { after, before, describe, it } from 'node:test';
@@ -229,8 +229,22 @@ describe('the page in headless Chromium', () => {
     assert.match(await page.evaluate(() => window.trundlepaths.openReplay('hello\n')), /not a replay/);
     assert.equal((await gameState(page)).reads, 0, 'the refused file leaves the game as it was');
 
-    const file = join(replays, 'quit_in_first_step.replay');
+    // A file larger than any game records is refused before it is read.
     const input = await page.$('#replay-file');
+    const scratch = mkdtempSync(join(tmpdir(), 'tp_web_'));
+    try {
+      const huge = join(scratch, 'huge.replay');
+      writeFileSync(huge, 'trundlepaths replay 1\n');
+      truncateSync(huge, 16 * 1024 * 1024 + 1);
+      await input.uploadFile(huge);
+      await page.waitForFunction(() => /larger than 16 MiB/.test(document.getElementById('status').textContent),
+        kPatience);
+      assert.equal((await gameState(page)).reads, 0, 'the refused file leaves the game as it was');
+    } finally {
+      rmSync(scratch, { recursive: true, force: true });
+    }
+
+    const file = join(replays, 'quit_in_first_step.replay');
     await input.uploadFile(file);
     const expected = headlessPicture(readFileSync(file, 'utf8'));
     await waitForKeyWait(page, expected.reads);
