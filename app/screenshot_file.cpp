@@ -9,6 +9,7 @@
 #include <fstream>
 #include <optional>
 
+#include "app/folder_sync.h"
 #include "app/interrupt_cleanup.h"
 #include "app/png_writer.h"
 #include "app/quoted_text.h"
@@ -95,10 +96,14 @@ std::variant<fs::path, std::string> save_screenshot(const PictureView& picture, 
     if (fd < 0) return cannot + std::strerror(errno);
     remove_if_interrupted(path.c_str());
     int failure = write_all(fd, std::get<std::vector<std::uint8_t>>(png));
+    // On the disk before it is told as saved, so a power cut leaves no
+    // screenshot cut short under its name.
+    if (failure == 0 && ::fsync(fd) != 0) failure = errno;
     if (::close(fd) != 0 && failure == 0) failure = errno;
     if (failure != 0) ::unlink(path.c_str());
     forget_if_interrupted(path.c_str());
     if (failure != 0) return "cannot write the screenshot " + quoted_path(path) + ": " + std::strerror(failure);
+    sync_folder_of(path);
     return fs::path(path);
   }
   return cannot + "every name for this second is taken";
