@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "app/exit_status.h"
+#include "app/program_stderr.h"
 
 namespace tp {
 namespace {
@@ -70,7 +71,7 @@ extern "C" void interrupted(int signal_number) {
     add(std::string_view(note_text, note));
   }
   add("\n");
-  const ssize_t written = ::write(STDERR_FILENO, line, length);
+  const ssize_t written = ::write(program_stderr_fd(), line, length);
   static_cast<void>(written);  // nothing more can be done about stderr now
   ::_exit(note > 0 ? exit_status::kOutputFailed : 128 + signal_number);
 }

@@ -4,9 +4,11 @@
 #include <vector>
 
 #include "app/interrupt_cleanup.h"
+#include "app/program_stderr.h"
 #include "app/run.h"
 
 int main(int argc, char** argv) {
+  tp::keep_program_stderr_apart();
   tp::end_on_interrupt();
   try {
     const std::vector<std::string_view> args(argv + (argc > 0 ? 1 : 0), argv + argc);

@@ -52,6 +52,7 @@ using Clock = std::chrono::steady_clock;
 constexpr int kSkipped = 77;
 constexpr char kWentAway[] = "trundlepaths: the sound device went away; the game plays on silently";
 constexpr char kBack[] = "trundlepaths: the sound is back";
+constexpr char kScreenshotSaved[] = "trundlepaths: screenshot saved to ";
 constexpr char kNoDevicePrefix[] = "trundlepaths: no sound device (";
 constexpr char kNoDeviceSuffix[] = "); the game plays on silently";
 // The game tries a missing device again at a tone this long after its last try.
@@ -138,6 +139,11 @@ class Game {
   bool shown() const { return !window_.empty(); }
   int colours_shown() const { return shown() ? colours_in_window(std::stoul(window_), 4) : 0; }
   std::vector<std::string> lines() const { return lines_of(output_); }
+
+  // Types a key into the window, as xdotool names it.
+  bool press(const std::string& key, const Paths& paths) const {
+    return shown() && run_to_end({paths.xdotool, "key", "--window", window_, key}, 10s).ok;
+  }
 
   // Waits for a line starting with `start` to be written.
   bool says(const std::string& start, Clock::duration limit) {
@@ -248,6 +254,8 @@ int server_hung(const Paths& paths) {
   if (const auto why = server.start()) return skip("the sound server cannot run here: " + *why);
   server.hang();
   setenv("SDL_AUDIODRIVER", "pulseaudio", 1);
+  const std::string pictures = paths.scratch + "/pictures";
+  setenv("XDG_PICTURES_DIR", pictures.c_str(), 1);
   // A try at a server that hangs waits half a minute for it before it fails,
   // longer than the window is looked for.
   Game game(paths, kBeeping, {});
@@ -257,10 +265,17 @@ int server_hung(const Paths& paths) {
   check(colours > 1, "while the try waits on the server the game plays on: its window shows its picture (" +
                          std::to_string(colours) + " colours)");
   check(game.lines().empty(), "and the game says nothing of the sound yet");
+  // The sound libraries are kept quiet while a try runs; the game's own
+  // lines must not be.
+  check(game.press("alt+s", paths), "Alt+S is typed into the window");
+  check(game.says(kScreenshotSaved, kLineLimit), "the line for a screenshot taken while the try waits is told");
   server.go_on();
   check_heard(server, "once the server goes on");
   check_closes(game);
-  check_lines(game, {}, "stderr is empty: the silence was never long enough to tell of");
+  const std::vector<std::string> lines = game.lines();
+  check(lines.size() == 1 && lines[0].rfind(kScreenshotSaved, 0) == 0,
+        "stderr holds the screenshot's line alone: the silence was never long enough to tell of, and nothing "
+        "of the sound libraries:" + quoted_lines(lines));
   return failures == 0 ? 0 : 1;
 }
 
