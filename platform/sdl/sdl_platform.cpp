@@ -39,6 +39,11 @@ double wave_height(int volume) {
   return kLoudest * std::clamp(volume, 0, SdlPlatform::kMostVolume) / SdlPlatform::kMostVolume;
 }
 
+// Another thread's event wakes a sleep on the X connection a moment before
+// SDL puts it in the queue, so now and then the sleep finds the queue still
+// empty and would sleep on past it; it ends after this long at the latest.
+constexpr int kLongestQuietSleep_ms = 1000;
+
 // Focus and the pointer leave the window's picture as it was.
 bool window_lost_picture(Uint8 window_event) {
   switch (window_event) {
@@ -395,7 +400,7 @@ bool SdlPlatform::sleep_for_event(TimePoint until) {
   if (until == kNever) {
     // SDL's own endless wait sleeps on through the X server going away; a
     // sleep on the connection wakes when it breaks.
-    if (on_x) return devices_->x_events->sleep(-1);
+    if (on_x) return devices_->x_events->sleep(kLongestQuietSleep_ms);
     got = SDL_WaitEvent(&event);
   } else {
     const auto left = std::chrono::ceil<std::chrono::milliseconds>(until - real_now()).count();

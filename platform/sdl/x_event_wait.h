@@ -19,8 +19,8 @@ class XEventWait {
   XEventWait& operator=(const XEventWait&) = delete;
 
   bool usable() const { return fd_ >= 0; }
-  // Sleeps at most `timeout_ms`, or until something comes with -1; true
-  // when events may be waiting, for SDL to take them.
+  // Sleeps at most `timeout_ms`; true when events may be waiting, for SDL
+  // to take them.
   bool sleep(int timeout_ms) const;
 
  private:
@@ -29,7 +29,8 @@ class XEventWait {
   void* display_ = nullptr;
   int fd_ = -1;
   // Written by the threads that put events in SDL's queue (the sound
-  // device's, SDL's audio thread), read in the sleep.
+  // device's, SDL's audio thread), read in the sleep. SDL tells of an event
+  // just before it puts it in the queue, so a wake may come a moment early.
   int wake_read_ = -1;
   int wake_write_ = -1;
   SDL_threadID sleeper_ = 0;
