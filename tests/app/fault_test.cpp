@@ -15,6 +15,8 @@
 #include <thread>
 #include <vector>
 
+#include "tests/app/temp_folder.h"
+
 // Faults from outside the game, on the real program: signals, replays that
 // are cut short or missing (files refused at the start are in run_test).
 // Each must be told in one clear line on stderr, and nothing the run had
@@ -86,12 +88,7 @@ class FaultRun : public ::testing::Test {
   }
 
   // What the run left in its folder.
-  std::vector<std::string> files() const {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-  }
+  std::vector<std::string> files() const { return testing::file_names(folder); }
 
   fs::path folder;
 };

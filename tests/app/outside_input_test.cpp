@@ -110,12 +110,7 @@ class OutsideInput : public ::testing::Test {
   }
 
   // What the run left in its folder, beside what the test put there.
-  std::vector<std::string> files() const {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(temp_.folder())) names.push_back(entry.path().filename());
-    std::sort(names.begin(), names.end());
-    return names;
-  }
+  std::vector<std::string> files() const { return testing::file_names(temp_.folder()); }
 
   testing::TempFolder temp_;
 };

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 #include <sys/mount.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
@@ -80,12 +79,7 @@ class RecordingFault : public ::testing::Test {
     return text;
   }
 
-  std::vector<std::string> files() const {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(temp_.folder())) names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-  }
+  std::vector<std::string> files() const { return testing::file_names(temp_.folder()); }
 
   // The headless replay of what the recording holds, with room enough.
   ProgramRun::Ended replay_of(const std::string& file) {
@@ -217,10 +211,7 @@ TEST_F(RecordingOnAFullTmpfs, EndsInAWholeLineAndTheOtherOutputsThatDoNotFitCome
             (std::vector<std::string>{failure_line("small/rec.txt", "No space left on device", lost_read),
                                       "trundlepaths: cannot write 'small/end.png': No space left on device",
                                       "trundlepaths: " + incomplete("small/rec.txt", lost_read)}));
-  std::vector<std::string> on_disk;
-  for (const auto& entry : fs::directory_iterator(disk())) on_disk.push_back(entry.path().filename().string());
-  std::sort(on_disk.begin(), on_disk.end());
-  EXPECT_EQ(on_disk, (std::vector<std::string>{"filler", "rec.txt"})) << "the screenshot left nothing behind";
+  EXPECT_EQ(testing::file_names(disk()), (std::vector<std::string>{"filler", "rec.txt"})) << "the screenshot left nothing behind";
   EXPECT_EQ(replay_of("small/rec.txt").err, "");
 }
 

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 namespace tp::testing {
 
@@ -38,6 +39,14 @@ class TempFolder {
  private:
   std::filesystem::path folder_;
 };
+
+// The names in a folder, sorted, for comparing what a run left there.
+inline std::vector<std::string> file_names(const std::filesystem::path& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
 
 inline std::string read_file(const std::string& file) {
   std::ifstream in(file, std::ios::binary);
