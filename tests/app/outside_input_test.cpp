@@ -1,9 +1,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -13,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <thread>
@@ -20,6 +19,7 @@
 #include <vector>
 
 #include "app/replay_file.h"
+#include "tests/app/program_run.h"
 #include "tests/app/temp_folder.h"
 
 // Text from outside reaching the terminal through the real program: replays
@@ -59,49 +59,15 @@ std::string times(int count, const std::string& piece) {
 // The program run in the test's folder, so the paths it names stay short.
 class OutsideInput : public ::testing::Test {
  protected:
-  using Variable = std::pair<std::string, std::optional<std::string>>;  // no value: unset
-
-  Ran run(std::vector<std::string> args, const std::vector<Variable>& variables = {}) {
-    args.insert(args.begin(), TP_PROGRAM);
-    std::vector<char*> argv;
-    for (std::string& arg : args) argv.push_back(arg.data());
-    argv.push_back(nullptr);
-
-    std::vector<std::string> environment;
-    for (char** entry = environ; *entry != nullptr; ++entry) {
-      const std::string text = *entry;
-      const bool replaced = std::any_of(variables.begin(), variables.end(),
-                                        [&](const Variable& v) { return text.rfind(v.first + "=", 0) == 0; });
-      if (!replaced) environment.push_back(text);
-    }
-    for (const auto& [name, value] : variables) {
-      if (value) environment.push_back(name + "=" + *value);
-    }
-    std::vector<char*> envp;
-    for (std::string& entry : environment) envp.push_back(entry.data());
-    envp.push_back(nullptr);
-
-    const std::string out_path = temp_.path(".stdout");
-    const std::string err_path = temp_.path(".stderr");
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 1, out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    posix_spawn_file_actions_addopen(&actions, 2, err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    posix_spawn_file_actions_addchdir_np(&actions, temp_.folder().c_str());
-    pid_t pid = 0;
-    const int spawned = ::posix_spawn(&pid, TP_PROGRAM, &actions, nullptr, argv.data(), envp.data());
-    posix_spawn_file_actions_destroy(&actions);
-    Ran ran;
-    if (spawned != 0) return ran;
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    ran.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    ran.out = testing::read_file(out_path);
-    ran.err = testing::read_file(err_path);
-    fs::remove(out_path);
-    fs::remove(err_path);
-    return ran;
+  // A variable without a value is unset for the run.
+  Ran run(std::vector<std::string> args, std::map<std::string, std::optional<std::string>> environment = {}) {
+    testing::ProgramRun::Setup setup;
+    setup.args = std::move(args);
+    setup.folder = temp_.folder();
+    setup.environment = std::move(environment);
+    testing::ProgramRun program(setup);
+    const testing::ProgramRun::Ended ended = program.wait();
+    return {ended.exited ? ended.status : -1, ended.out, ended.err};
   }
 
   void put(const std::string& name, const std::string& text) {

@@ -32,7 +32,8 @@ class ProgramRun {
     // (SIGXFSZ is ignored, as a shell may have it).
     std::optional<rlim_t> file_size_limit;
     std::optional<mode_t> umask;
-    std::map<std::string, std::string> environment;  // set on top of the test's own
+    // Set on top of the test's own; a variable without a value is unset.
+    std::map<std::string, std::optional<std::string>> environment;
   };
 
   struct Ended {
@@ -50,7 +51,9 @@ class ProgramRun {
       const std::string entry = *e;
       if (!setup.environment.contains(entry.substr(0, entry.find('=')))) env_text.push_back(entry);
     }
-    for (const auto& [name, value] : setup.environment) env_text.push_back(name + "=" + value);
+    for (const auto& [name, value] : setup.environment) {
+      if (value) env_text.push_back(name + "=" + *value);
+    }
     std::vector<char*> argv = pointers(arg_text);
     std::vector<char*> envp = pointers(env_text);
 
@@ -105,6 +108,7 @@ class ProgramRun {
 
   // Everything it said, once it has ended.
   Ended wait() {
+    if (!started()) return {};
     while (read_some(std::chrono::minutes(1))) {
     }
     int wait_status = 0;
