@@ -127,6 +127,7 @@ TEST(Speaker, ACtrlBreakTypedDuringTheWaitCutsNothingUntilTheGameReadsIt) {
 
   // What the machine was told: the queued tone, and no silence inside the wait.
   ASSERT_EQ(platform.calls.size(), 2u);
+  ASSERT_TRUE(platform.calls[1].tone);
   EXPECT_EQ(platform.calls[1].tone->start, kTick);
   EXPECT_EQ(platform.now(), kTick);
 
@@ -176,6 +177,7 @@ TEST(Speaker, ASilenceDuringTheWaitCutsTheSoundingAndTheQueuedToneAndTheToneThen
   // What the machine was told: the queued tone, the silence inside the
   // wait, and the tone again once the wait is over.
   ASSERT_EQ(platform.calls.size(), 4u);
+  ASSERT_TRUE(platform.calls[1].tone && platform.calls[3].tone) << "a silence where a tone was given";
   EXPECT_EQ(platform.calls[1].tone->start, kTick);
   EXPECT_EQ(platform.calls[2].cut_at, TimePoint{30ms});
   EXPECT_EQ(platform.calls[3].now, kTick);
