@@ -10,6 +10,7 @@
 
 #include "app/folder_sync.h"
 #include "app/interrupt_cleanup.h"
+#include "app/program_name.h"
 #include "app/quoted_text.h"
 #include "app/replay_file.h"
 #include "app/write_all.h"
@@ -59,7 +60,7 @@ void Recorder::fail(int error, std::uint64_t read) {
   incomplete_ = "the recording " + quoted_path(path_) + " is incomplete, " + where;
   tell_on_interrupt(*incomplete_);
   if (err_ != nullptr) {
-    *err_ << "trundlepaths: cannot write the recording " << quoted_path(path_) << ": " << std::strerror(error) << "; "
+    *err_ << kProgramName << "cannot write the recording " << quoted_path(path_) << ": " << std::strerror(error) << "; "
           << where << ", the game plays on unrecorded\n"
           << std::flush;
   }

@@ -7,6 +7,7 @@
 #include "app/file_text.h"
 #include "app/output_file.h"
 #include "app/png_writer.h"
+#include "app/program_name.h"
 #include "app/quoted_text.h"
 #include "app/recorder.h"
 #include "app/replay_file.h"
@@ -19,8 +20,6 @@
 
 namespace tp {
 namespace {
-
-constexpr std::string_view kProgramName = "trundlepaths: ";
 
 // Everything a run needs that could be refused, got before the game starts.
 struct Preparation {
