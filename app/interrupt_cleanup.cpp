@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "app/exit_status.h"
+#include "app/program_name.h"
 #include "app/program_stderr.h"
 
 namespace tp {
@@ -26,7 +27,6 @@ constexpr std::size_t kLongestNote = 1024;
 char note_text[kLongestNote];
 std::atomic<std::size_t> note_length{0};
 
-constexpr std::string_view kProgramName = "trundlepaths: ";
 constexpr std::string_view kLongestWords = "terminated (SIGTERM)";
 
 std::string_view words_for(int signal_number) {

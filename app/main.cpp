@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "app/interrupt_cleanup.h"
+#include "app/program_name.h"
 #include "app/program_stderr.h"
 #include "app/run.h"
 
@@ -14,7 +15,7 @@ int main(int argc, char** argv) {
     const std::vector<std::string_view> args(argv + (argc > 0 ? 1 : 0), argv + argc);
     return tp::run_command_line(args, std::cout, std::cerr);
   } catch (const std::exception& error) {
-    std::cerr << "trundlepaths: internal error: " << error.what() << '\n';
+    std::cerr << tp::kProgramName << "internal error: " << error.what() << '\n';
     return tp::exit_status::kInternalError;
   }
 }

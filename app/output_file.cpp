@@ -11,6 +11,7 @@
 #include "app/folder_sync.h"
 #include "app/interrupt_cleanup.h"
 #include "app/quoted_text.h"
+#include "app/write_all.h"
 
 namespace tp {
 namespace {
@@ -67,14 +68,7 @@ PendingOutput::~PendingOutput() {
 
 std::optional<std::string> PendingOutput::append(std::span<const std::uint8_t> content) {
   if (fd_ < 0) return "cannot write " + quoted_path(path_) + ": it is closed already";
-  std::size_t written = 0;
-  while (written < content.size()) {
-    const ssize_t n = ::write(fd_, content.data() + written, content.size() - written);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return failure(path_, errno);
-    if (n == 0) return failure(path_, ENOSPC);
-    written += static_cast<std::size_t>(n);
-  }
+  if (const int error = write_all(fd_, content)) return failure(path_, error);
   return std::nullopt;
 }
 

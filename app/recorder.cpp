@@ -10,27 +10,12 @@
 
 #include "app/folder_sync.h"
 #include "app/interrupt_cleanup.h"
+#include "app/program_name.h"
 #include "app/quoted_text.h"
 #include "app/replay_file.h"
+#include "app/write_all.h"
 
 namespace tp {
-namespace {
-
-// Writes everything; the error number on failure, 0 when all of it is in.
-int write_all(int fd, std::string_view text) {
-  std::size_t written = 0;
-  while (written < text.size()) {
-    const ssize_t n = ::write(fd, text.data() + written, text.size() - written);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return errno;
-    // A file that takes nothing more has no room left.
-    if (n == 0) return ENOSPC;
-    written += static_cast<std::size_t>(n);
-  }
-  return 0;
-}
-
-}  // namespace
 
 std::variant<std::unique_ptr<Recorder>, std::string> Recorder::create(const std::string& path) {
   // O_EXCL: made here or not at all, never an existing file overwritten.
@@ -75,7 +60,7 @@ void Recorder::fail(int error, std::uint64_t read) {
   incomplete_ = "the recording " + quoted_path(path_) + " is incomplete, " + where;
   tell_on_interrupt(*incomplete_);
   if (err_ != nullptr) {
-    *err_ << "trundlepaths: cannot write the recording " << quoted_path(path_) << ": " << std::strerror(error) << "; "
+    *err_ << kProgramName << "cannot write the recording " << quoted_path(path_) << ": " << std::strerror(error) << "; "
           << where << ", the game plays on unrecorded\n"
           << std::flush;
   }

@@ -7,6 +7,7 @@
 #include "app/file_text.h"
 #include "app/output_file.h"
 #include "app/png_writer.h"
+#include "app/program_name.h"
 #include "app/quoted_text.h"
 #include "app/recorder.h"
 #include "app/replay_file.h"
@@ -19,8 +20,6 @@
 
 namespace tp {
 namespace {
-
-constexpr std::string_view kProgramName = "trundlepaths: ";
 
 // Everything a run needs that could be refused, got before the game starts.
 struct Preparation {
@@ -76,6 +75,16 @@ void hook_keyboard(Preparation& prep, Services& services) {
   if (prep.recorder) services.keyboard.add_hook(*prep.recorder);
 }
 
+// How a run that got as far as the game ended, its recording put away.
+RunEnd ended(int exit_status, const std::string& reason, Preparation& prep) {
+  RunEnd end{exit_status, reason, {}, std::nullopt};
+  if (prep.recorder) {
+    if (auto failure = prep.recorder->finish()) end.failures.push_back(*failure);
+    end.incomplete_recording = prep.recorder->incomplete_note();
+  }
+  return end;
+}
+
 std::optional<std::string> write_screenshot(PendingOutput& output, const HeadlessOutcome& outcome) {
   auto png = encode_png(outcome.picture());
   if (auto* reason = std::get_if<std::string>(&png)) return "cannot save " + quoted_path(output.path()) + ": " + *reason;
@@ -110,11 +119,7 @@ int run_headless_with(const Options& options, Preparation& prep, std::ostream& o
   });
   if (hooks.after_headless_game) hooks.after_headless_game(outcome);
 
-  RunEnd end{outcome.exit_status, outcome.reason, {}, std::nullopt};
-  if (prep.recorder) {
-    if (auto reason = prep.recorder->finish()) end.failures.push_back(*reason);
-    end.incomplete_recording = prep.recorder->incomplete_note();
-  }
+  RunEnd end = ended(outcome.exit_status, outcome.reason, prep);
   if (prep.screenshot) {
     if (auto reason = write_screenshot(*prep.screenshot, outcome)) end.failures.push_back(*reason);
   }
@@ -132,12 +137,7 @@ int run_in_window(const Options& options, Preparation& prep, std::ostream& err) 
     if (window.exit_status != exit_status::kOk) err << kProgramName << window.reason << '\n';
     return window.exit_status;
   }
-  RunEnd end{window.exit_status, window.reason, {}, std::nullopt};
-  if (prep.recorder) {
-    if (auto reason = prep.recorder->finish()) end.failures.push_back(*reason);
-    end.incomplete_recording = prep.recorder->incomplete_note();
-  }
-  return tell_run_end(end, err);
+  return tell_run_end(ended(window.exit_status, window.reason, prep), err);
 }
 
 }  // namespace

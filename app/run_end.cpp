@@ -3,12 +3,12 @@
 #include <ostream>
 
 #include "app/exit_status.h"
+#include "app/program_name.h"
 #include "services/machine_stop.h"
 
 namespace tp {
 
 int tell_run_end(const RunEnd& end, std::ostream& err) {
-  constexpr std::string_view kProgramName = "trundlepaths: ";
   const bool stopped_badly = end.exit_status != exit_status::kOk;
   if (end.incomplete_recording) {
     for (const std::string& failure : end.failures) err << kProgramName << failure << '\n';

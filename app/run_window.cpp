@@ -5,6 +5,7 @@
 #include <variant>
 
 #include "app/game_icon.h"
+#include "app/program_name.h"
 #include "app/quoted_text.h"
 #include "app/remembered_settings.h"
 #include "app/exit_status.h"
@@ -17,8 +18,6 @@
 
 namespace tp {
 namespace {
-
-constexpr char kProgramName[] = "trundlepaths: ";
 
 // The settings file of a window run, kept up to date with what the player
 // changes. A file that cannot be written costs one line on stderr, once.

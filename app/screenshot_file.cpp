@@ -14,6 +14,7 @@
 #include "app/png_writer.h"
 #include "app/quoted_text.h"
 #include "app/user_folders.h"
+#include "app/write_all.h"
 
 namespace tp {
 namespace {
@@ -52,18 +53,6 @@ std::string name_for(std::chrono::system_clock::time_point taken, int number) {
   char stamp[32];
   std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
   return "trundlepaths-" + std::string(stamp) + (number > 1 ? "-" + std::to_string(number) : "") + ".png";
-}
-
-// Writes everything; the error number on failure.
-int write_all(int fd, const std::vector<std::uint8_t>& bytes) {
-  std::size_t written = 0;
-  while (written < bytes.size()) {
-    const ssize_t n = ::write(fd, bytes.data() + written, bytes.size() - written);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return errno;
-    written += static_cast<std::size_t>(n);
-  }
-  return 0;
 }
 
 }  // namespace
