@@ -91,14 +91,20 @@ void run_forever() {
 
 extern "C" {
 
+// The refusal of a replay file of `bytes`, told before the page reads it, or
+// null when its size is no reason.
+EMSCRIPTEN_KEEPALIVE const char* tp_web_refuse_replay_size(double bytes) {
+  tp::Machine& m = tp::machine();
+  if (!(bytes > static_cast<double>(tp::kLongestReplay))) return nullptr;
+  m.replay_error = tp::replay_too_long_words();
+  return m.replay_error.c_str();
+}
+
 // Parses a replay file's text; on success the running game ends and the
 // replay plays from the start. Returns the reason it was refused, or null.
 EMSCRIPTEN_KEEPALIVE const char* tp_web_open_replay(const char* text, int length) {
+  if (const char* too_large = tp_web_refuse_replay_size(length)) return too_large;
   tp::Machine& m = tp::machine();
-  if (static_cast<std::size_t>(length) > tp::kLongestReplay) {
-    m.replay_error = tp::replay_too_long_words();
-    return m.replay_error.c_str();
-  }
   auto parsed = tp::parse_replay(std::string_view(text, static_cast<std::size_t>(length)));
   if (auto* error = std::get_if<tp::ReplayError>(&parsed)) {
     m.replay_error = "line " + std::to_string(error->line) + ": " + error->what;
@@ -107,15 +113,6 @@ EMSCRIPTEN_KEEPALIVE const char* tp_web_open_replay(const char* text, int length
   m.replay_to_open = std::get<std::vector<tp::ReplayEntry>>(std::move(parsed));
   m.platform.request_stop(tp::kReplayOpened, "a replay was opened");
   return nullptr;
-}
-
-// The refusal of a replay file of `bytes`, told before the page reads it, or
-// null when its size is no reason.
-EMSCRIPTEN_KEEPALIVE const char* tp_web_refuse_replay_size(double bytes) {
-  tp::Machine& m = tp::machine();
-  if (!(bytes > static_cast<double>(tp::kLongestReplay))) return nullptr;
-  m.replay_error = tp::replay_too_long_words();
-  return m.replay_error.c_str();
 }
 
 // The running (or last) game's recording, as a replay file's text.

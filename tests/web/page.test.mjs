@@ -11,16 +11,20 @@ import {
   pressOneByOne, replays, waitForFile, waitForKeyWait,
 } from './support.mjs';
 
-// The page at a key wait equals, pixel for pixel, the headless program
-// after the keys of the page's own recording.
+// The page's picture equals the headless program's, pixel for pixel.
+function assertSamePicture(got, expected, what) {
+  assert.equal(`${got.width}x${got.height}`, `${expected.width}x${expected.height}`, `${what}: picture size`);
+  const differing = got.pixels.findIndex((colour, i) => colour !== expected.pixels[i]);
+  assert.equal(differing, -1, `${what}: first differing pixel at x ${differing % got.width}, y ${Math.floor(differing / got.width)}`);
+}
+
+// The page at a key wait equals the headless program after the keys of the
+// page's own recording.
 async function assertSameAsHeadless(page, what) {
   const recording = await page.evaluate(() => window.trundlepaths.recording());
   const expected = headlessPicture(recording);
   await waitForKeyWait(page, expected.reads);
-  const got = await pagePicture(page);
-  assert.equal(`${got.width}x${got.height}`, `${expected.width}x${expected.height}`, `${what}: picture size`);
-  const differing = got.pixels.findIndex((colour, i) => colour !== expected.pixels[i]);
-  assert.equal(differing, -1, `${what}: first differing pixel at x ${differing % got.width}, y ${Math.floor(differing / got.width)}`);
+  assertSamePicture(await pagePicture(page), expected, what);
   return expected;
 }
 
@@ -248,9 +252,7 @@ describe('the page in headless Chromium', () => {
     await input.uploadFile(file);
     const expected = headlessPicture(readFileSync(file, 'utf8'));
     await waitForKeyWait(page, expected.reads);
-    const got = await pagePicture(page);
-    assert.deepEqual([got.width, got.height], [expected.width, expected.height]);
-    assert.ok(got.pixels.every((colour, i) => colour === expected.pixels[i]), 'the replay ends on the same picture');
+    assertSamePicture(await pagePicture(page), expected, 'the replay\'s last picture');
     // The replay's keys are this game's recording.
     const keyLines = (text) => text.split('\n').filter((line) => /^\d/.test(line));
     assert.deepEqual(keyLines(await page.evaluate(() => window.trundlepaths.recording())), keyLines(readFileSync(file, 'utf8')));
@@ -369,9 +371,7 @@ describe('the page in headless Chromium', () => {
     await page.waitForFunction(() => window.trundlepaths.state().over, kPatience);
     const recording = await page.evaluate(() => window.trundlepaths.recording());
     const expected = headlessPicture(recording);
-    const got = await pagePicture(page);
-    assert.deepEqual([got.width, got.height], [expected.width, expected.height]);
-    assert.ok(got.pixels.every((colour, i) => colour === expected.pixels[i]), 'the end of the program as the headless one');
+    assertSamePicture(await pagePicture(page), expected, 'the end of the program');
     assert.match(await page.evaluate(() => document.getElementById('status').textContent), /has ended/);
     // The button saves the game's recording as a replay file.
     const downloads = mkdtempSync(join(tmpdir(), 'tp-web-downloads-'));
