@@ -184,9 +184,7 @@ void SdlPlatform::try_sound() {
       return;
     }
   }
-  if (devices_->opener->trying()) return;
-  devices_->opener->start_try();
-  sound_retry_.tried(real_now());
+  if (devices_->opener->start_try()) sound_retry_.tried(real_now());
 }
 
 void SdlPlatform::take_sound() {
