@@ -105,6 +105,8 @@ struct NewLookCase {
   void (*change)(Screen&);
 };
 
+void PrintTo(const NewLookCase& c, std::ostream* os) { *os << c.name; }
+
 class ShownPixelsNewLook : public ::testing::TestWithParam<NewLookCase> {};
 
 TEST_P(ShownPixelsNewLook, IsEverything) {
