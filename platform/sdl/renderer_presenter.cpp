@@ -1,6 +1,5 @@
 #include <SDL.h>
 
-#include <algorithm>
 #include <string_view>
 #include <vector>
 
@@ -66,12 +65,11 @@ class RendererPresenter : public Presenter {
 
     int output_width = 0, output_height = 0;
     SDL_GetRendererOutputSize(renderer_, &output_width, &output_height);
-    const int shown_height = std::min(output_height, real_.height > 0 ? real_.height : output_height);
-    Placement place = place_picture(std::min(output_width, real_.width > 0 ? real_.width : output_width),
-                                    shown_height, picture.width, picture.height, integer_scale_);
+    const WindowSize shown = shown_part(real_, output_width, output_height);
+    Placement place = place_picture(shown.width, shown.height, picture.width, picture.height, integer_scale_);
     // OpenGL counts from the bottom of the size SDL believes in, so the part
     // the window really shows is that size's bottom.
-    if (rows_from_bottom_) place.y += output_height - shown_height;
+    if (rows_from_bottom_) place.y += output_height - shown.height;
     const SDL_Rect target{place.x, place.y, place.width, place.height};
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);

@@ -1,6 +1,5 @@
 #include <SDL.h>
 
-#include <algorithm>
 #include <vector>
 
 #include "platform/sdl/picture_scaler.h"
@@ -70,9 +69,7 @@ class SurfacePresenter : public Presenter {
     surface_ = surface;
     surface_width_ = surface->w;
     surface_height_ = surface->h;
-    const WindowSize real = real_window_size(window_);
-    const int width = std::min(surface->w, real.width > 0 ? real.width : surface->w);
-    const int height = std::min(surface->h, real.height > 0 ? real.height : surface->h);
+    const auto [width, height] = shown_part(real_window_size(window_), surface->w, surface->h);
     shown_.take(picture);
     scaler_.place(place_picture(width, height, picture.width, picture.height, integer_scale_), picture.width,
                   picture.height, width, height);
