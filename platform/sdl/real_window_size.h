@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+
 namespace tp {
 
 struct WindowSize {
@@ -14,5 +16,12 @@ struct WindowSize {
 // it for the whole screen; the display's own answer is the one to place the
 // picture by.
 WindowSize real_window_size(SDL_Window* window);
+
+// The part of SDL's `width` x `height` that a window of `real` size shows; all
+// of it when the real size is not known.
+inline WindowSize shown_part(const WindowSize& real, int width, int height) {
+  return WindowSize{std::min(width, real.width > 0 ? real.width : width),
+                    std::min(height, real.height > 0 ? real.height : height)};
+}
 
 }  // namespace tp

@@ -41,13 +41,9 @@ class RendererPresenter : public Presenter {
   void present(const PictureView& picture, const PictureChanges& changes) override {
     const std::size_t count = static_cast<std::size_t>(picture.width) * static_cast<std::size_t>(picture.height);
     if (count == 0 || picture.pixels.size() < count) return;
-    bool whole = changes.all() || !texture_ || !shown_.same(picture);
-    PictureChanges drawn = PictureChanges::everything();
-    if (!whole) {
-      drawn = shown_pixels_.differences(picture, changes);
-      if (drawn.none()) return;
-      whole = drawn.all();
-    }
+    const PictureChanges drawn = texture_ ? shown_.differences(picture, changes) : PictureChanges::everything();
+    if (drawn.none()) return;
+    const bool whole = drawn.all();
     if (whole) {
       take_picture(picture);
       // Asking the display costs a round trip: only when all is shown again.
@@ -69,12 +65,11 @@ class RendererPresenter : public Presenter {
 
     int output_width = 0, output_height = 0;
     SDL_GetRendererOutputSize(renderer_, &output_width, &output_height);
-    const int shown_height = std::min(output_height, real_.height > 0 ? real_.height : output_height);
-    Placement place = place_picture(std::min(output_width, real_.width > 0 ? real_.width : output_width),
-                                    shown_height, picture.width, picture.height, integer_scale_);
+    const WindowSize shown = shown_part(real_, output_width, output_height);
+    Placement place = place_picture(shown.width, shown.height, picture.width, picture.height, integer_scale_);
     // OpenGL counts from the bottom of the size SDL believes in, so the part
     // the window really shows is that size's bottom.
-    if (rows_from_bottom_) place.y += output_height - shown_height;
+    if (rows_from_bottom_) place.y += output_height - shown.height;
     const SDL_Rect target{place.x, place.y, place.width, place.height};
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
@@ -84,19 +79,18 @@ class RendererPresenter : public Presenter {
 
  private:
   void take_picture(const PictureView& picture) {
-    if (!texture_ || picture.width != shown_.width || picture.height != shown_.height) {
+    if (!texture_ || picture.width != shown_.width() || picture.height != shown_.height()) {
       if (texture_) SDL_DestroyTexture(texture_);
       texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, picture.width,
                                    picture.height);
     }
-    shown_.remember(picture);
-    shown_pixels_.take(picture);
+    shown_.take(picture);
     converted_.assign(static_cast<std::size_t>(picture.width) * static_cast<std::size_t>(picture.height), kOpaque);
     // The texture is the picture's own size: one texel a pixel.
     scaler_.place(Placement{0, 0, picture.width, picture.height}, picture.width, picture.height, picture.width,
                   picture.height);
     std::vector<std::uint32_t> colours;
-    for (std::size_t i = 0; i < shown_.colours; ++i) colours.push_back(argb(shown_.palette[i]));
+    for (const Rgb& colour : shown_.colours()) colours.push_back(argb(colour));
     scaler_.set_colours(colours, kOpaque);
   }
 
@@ -104,8 +98,7 @@ class RendererPresenter : public Presenter {
   bool integer_scale_;
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* texture_ = nullptr;
-  ShownPicture shown_;
-  ShownPixels shown_pixels_;
+  ShownPixels shown_;
   WindowSize real_;
   bool rows_from_bottom_ = false;
   PictureScaler scaler_;

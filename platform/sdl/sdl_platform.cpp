@@ -33,10 +33,12 @@ bool driver_chosen_by_user() {
   return chosen && *chosen;
 }
 
-// The wave's height as a fraction of full scale for a volume of 0 to 100.
-double wave_height(int volume) {
+// The wave's height as a fraction of full scale for a volume of 0 to 100;
+// muted is silence.
+double wave_height(const SdlPlatform::Current& current) {
+  if (current.mute) return 0.0;
   constexpr double kLoudest = 0.5;
-  return kLoudest * std::clamp(volume, 0, SdlPlatform::kMostVolume) / SdlPlatform::kMostVolume;
+  return kLoudest * std::clamp(current.volume, 0, SdlPlatform::kMostVolume) / SdlPlatform::kMostVolume;
 }
 
 // Another thread's event wakes a sleep on the X connection a moment before
@@ -182,9 +184,7 @@ void SdlPlatform::try_sound() {
       return;
     }
   }
-  if (devices_->opener->trying()) return;
-  devices_->opener->start_try();
-  sound_retry_.tried(real_now());
+  if (devices_->opener->start_try()) sound_retry_.tried(real_now());
 }
 
 void SdlPlatform::take_sound() {
@@ -196,14 +196,14 @@ void SdlPlatform::take_sound() {
     return;
   }
   devices_->audio = std::move(outcome->audio);
-  devices_->audio->start(current_.mute ? 0.0 : wave_height(current_.volume), now());
+  devices_->audio->start(wave_height(current_), now());
   if (clock_.stopped()) devices_->audio->pause(now());
   say(sound_retry_.opened());
 }
 
 void SdlPlatform::apply_volume() {
   if (!current_.mute) open_sound();
-  if (devices_->audio) devices_->audio->set_volume(current_.mute ? 0.0 : wave_height(current_.volume));
+  if (devices_->audio) devices_->audio->set_volume(wave_height(current_));
 }
 
 void SdlPlatform::changed() {
@@ -230,7 +230,7 @@ void SdlPlatform::take_hotkey(Hotkey hotkey) {
   switch (hotkey) {
     case Hotkey::fullscreen:
       devices_->window->toggle_fullscreen();
-      current_.fullscreen = SDL_GetWindowFlags(devices_->window->sdl_window()) & SDL_WINDOW_FULLSCREEN_DESKTOP;
+      current_.fullscreen = devices_->window->fullscreen();
       pointer_.set_fullscreen(current_.fullscreen);
       must_redraw_ = true;
       changed();
@@ -271,16 +271,15 @@ void SdlPlatform::take_window_event(const void* raw) {
       pause_.focus_gained();
       follow_pause();
       break;
-    case SDL_WINDOWEVENT_SIZE_CHANGED: {
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
       // Only the window's own size is kept, not the screen's in fullscreen.
-      const bool fullscreen = SDL_GetWindowFlags(devices_->window->sdl_window()) & SDL_WINDOW_FULLSCREEN_DESKTOP;
-      if (!fullscreen && (event.data1 != current_.window_width || event.data2 != current_.window_height)) {
+      if (!devices_->window->fullscreen() &&
+          (event.data1 != current_.window_width || event.data2 != current_.window_height)) {
         current_.window_width = event.data1;
         current_.window_height = event.data2;
         changed();
       }
       break;
-    }
     default:
       break;
   }

@@ -24,6 +24,8 @@ class SdlWindow {
   // its picture (exposed, resized, switched).
   void present(const PictureView& picture, const PictureChanges& changes);
   void toggle_fullscreen();
+  // On the whole screen, as SDL takes it.
+  bool fullscreen() const;
   // Lets the window go without a word to the display, which has destroyed
   // it or gone away: SDL would wait for ever for the server's answer to
   // closing it.

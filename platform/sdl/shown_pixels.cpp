@@ -8,14 +8,21 @@ namespace tp {
 void ShownPixels::take(const PictureView& picture) {
   width_ = picture.width;
   height_ = picture.height;
+  colours_ = std::min(picture.palette.size(), kMostColours);
+  std::copy_n(picture.palette.begin(), colours_, palette_.begin());
   pixels_.assign(picture.pixels.begin(), picture.pixels.end());
+}
+
+bool ShownPixels::same_look(const PictureView& picture) const {
+  return width_ == picture.width && height_ == picture.height &&
+         colours_ == std::min(picture.palette.size(), kMostColours) &&
+         std::equal(picture.palette.begin(), picture.palette.begin() + static_cast<std::ptrdiff_t>(colours_),
+                    palette_.begin());
 }
 
 PictureChanges ShownPixels::differences(const PictureView& picture, const PictureChanges& changes) {
   const std::size_t count = static_cast<std::size_t>(picture.width) * static_cast<std::size_t>(picture.height);
-  if (changes.all() || picture.width != width_ || picture.height != height_ || pixels_.size() != count ||
-      picture.pixels.size() < count) {
-    take(picture);
+  if (changes.all() || !same_look(picture) || pixels_.size() != count || picture.pixels.size() < count) {
     return PictureChanges::everything();
   }
   PictureChanges differing;

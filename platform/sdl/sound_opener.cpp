@@ -30,19 +30,15 @@ SoundOpener::~SoundOpener() {
   if (audio_up_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
-void SoundOpener::start_try() {
+bool SoundOpener::start_try() {
   {
     std::lock_guard lock(mutex_);
-    if (trying_) return;
+    if (trying_) return false;
     trying_ = true;
     try_asked_ = true;
   }
   wake_.notify_one();
-}
-
-bool SoundOpener::trying() const {
-  std::lock_guard lock(mutex_);
-  return trying_;
+  return true;
 }
 
 std::optional<SoundOpener::Outcome> SoundOpener::take_outcome() {

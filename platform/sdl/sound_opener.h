@@ -34,10 +34,9 @@ class SoundOpener {
   SoundOpener(const SoundOpener&) = delete;
   SoundOpener& operator=(const SoundOpener&) = delete;
 
-  // Starts a try, unless one is under way.
-  void start_try();
-  // A try has been started and its outcome not yet taken.
-  bool trying() const;
+  // Starts a try, unless one has been started and its outcome not yet
+  // taken; whether it started one.
+  bool start_try();
   // The ended try's outcome, once; nothing while it is under way.
   std::optional<Outcome> take_outcome();
   // Waits at most `limit` for the try under way to end.
@@ -51,7 +50,7 @@ class SoundOpener {
   Outcome open();
 
   std::uint32_t outcome_event_;
-  mutable std::mutex mutex_;
+  std::mutex mutex_;
   std::condition_variable wake_;
   std::condition_variable ended_;
   bool try_asked_ = false;

@@ -36,14 +36,10 @@ class SurfacePresenter : public Presenter {
     // A surface lost with a resize is made again at the next present.
     SDL_Surface* surface = SDL_GetWindowSurface(window_);
     if (!surface || surface->format->BytesPerPixel != kBytesPerPixel) return;
-    bool whole = changes.all() || surface != surface_ || surface->w != surface_width_ ||
-                 surface->h != surface_height_ || !shown_.same(picture);
-    PictureChanges drawn = PictureChanges::everything();
-    if (!whole) {
-      drawn = shown_pixels_.differences(picture, changes);
-      if (drawn.none()) return;
-      whole = drawn.all();
-    }
+    const bool surface_lost = surface != surface_ || surface->w != surface_width_ || surface->h != surface_height_;
+    const PictureChanges drawn = surface_lost ? PictureChanges::everything() : shown_.differences(picture, changes);
+    if (drawn.none()) return;
+    const bool whole = drawn.all();
     if (whole) take_surface(surface, picture);
 
     if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
@@ -73,16 +69,13 @@ class SurfacePresenter : public Presenter {
     surface_ = surface;
     surface_width_ = surface->w;
     surface_height_ = surface->h;
-    const WindowSize real = real_window_size(window_);
-    const int width = std::min(surface->w, real.width > 0 ? real.width : surface->w);
-    const int height = std::min(surface->h, real.height > 0 ? real.height : surface->h);
-    shown_.remember(picture);
-    shown_pixels_.take(picture);
+    const auto [width, height] = shown_part(real_window_size(window_), surface->w, surface->h);
+    shown_.take(picture);
     scaler_.place(place_picture(width, height, picture.width, picture.height, integer_scale_), picture.width,
                   picture.height, width, height);
     std::vector<std::uint32_t> colours;
-    for (std::size_t i = 0; i < shown_.colours; ++i) {
-      colours.push_back(SDL_MapRGB(surface->format, shown_.palette[i].r, shown_.palette[i].g, shown_.palette[i].b));
+    for (const Rgb& colour : shown_.colours()) {
+      colours.push_back(SDL_MapRGB(surface->format, colour.r, colour.g, colour.b));
     }
     black_ = SDL_MapRGB(surface->format, 0, 0, 0);
     scaler_.set_colours(colours, black_);
@@ -93,8 +86,7 @@ class SurfacePresenter : public Presenter {
   SDL_Surface* surface_ = nullptr;
   int surface_width_ = 0;
   int surface_height_ = 0;
-  ShownPixels shown_pixels_;
-  ShownPicture shown_;
+  ShownPixels shown_;
   PictureScaler scaler_;
   std::uint32_t black_ = 0;
   std::vector<SDL_Rect> rects_;

@@ -98,17 +98,52 @@ INSTANTIATE_TEST_SUITE_P(Placements, ScaledPicture,
                                            ScaleCase{"ReachingOutsideTheTarget", 200, 100, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST(ShownPixels, SizeChangesAreEverything) {
+// A new size or new colours change every pixel the window shows, whatever
+// few areas the picture says changed.
+struct NewLookCase {
+  const char* name;
+  void (*change)(Screen&);
+};
+
+void PrintTo(const NewLookCase& c, std::ostream* os) { *os << c.name; }
+
+class ShownPixelsNewLook : public ::testing::TestWithParam<NewLookCase> {};
+
+TEST_P(ShownPixelsNewLook, IsEverything) {
   testing::Machine m;
   Screen& s = m.screen();
+  s.enter_graphics_mode();
+  s.set_colours(0, 1);
   ShownPixels shown;
   shown.take(s.picture());
   const std::uint64_t version = s.picture().version;
-  s.enter_graphics_mode();
+  GetParam().change(s);
   PictureChanges only_a_cell;
   only_a_cell.add({0, 0, 8, 8});
   EXPECT_TRUE(shown.differences(s.picture(), only_a_cell).all());
   EXPECT_TRUE(s.changes_since(version).all());
+}
+
+INSTANTIATE_TEST_SUITE_P(Changes, ShownPixelsNewLook,
+                         ::testing::Values(NewLookCase{"TextScreen", [](Screen& s) { s.set_text_width(80); }},
+                                           NewLookCase{"Palette", [](Screen& s) { s.set_colours(0, 0); }},
+                                           NewLookCase{"Background", [](Screen& s) { s.set_colours(1, 1); }}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ShownPixels, TheSameColoursDrawnAgainAreNothingToShow) {
+  testing::Machine m;
+  Screen& s = m.screen();
+  s.enter_graphics_mode();
+  s.fill_box(10, 10, 20, 20, 2);
+  ShownPixels shown;
+  shown.take(s.picture());
+  const std::uint64_t version = s.picture().version;
+  s.fill_box(10, 10, 20, 20, 2);
+  EXPECT_TRUE(shown.differences(s.picture(), s.changes_since(version)).none());
+  s.fill_box(12, 12, 14, 14, 3);
+  const PictureChanges changed = shown.differences(s.picture(), s.changes_since(version));
+  ASSERT_EQ(changed.areas().size(), 1u);
+  EXPECT_EQ(changed.areas()[0], (PictureArea{12, 12, 15, 15}));
 }
 
 }  // namespace
