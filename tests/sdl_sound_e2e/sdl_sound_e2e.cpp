@@ -31,6 +31,7 @@
 #include "app/run.h"
 #include "app/sound_track.h"
 #include "sdl_e2e/x_window.h"
+#include "sdl_game_e2e/check_log.h"
 #include "sdl_game_e2e/child_process.h"
 #include "sound_comparison.h"
 
@@ -54,23 +55,7 @@ constexpr std::size_t kWavHeaderBytes = 44;
 constexpr auto kSoundLimit = 40s;
 constexpr auto kWholeCheckLimit = 80s;
 
-int failures = 0;
 std::atomic<pid_t> game_pid{-1};
-
-bool check(bool ok, const std::string& what) {
-  std::cout << (ok ? "ok     " : "FAILED ") << what << std::endl;
-  if (!ok) ++failures;
-  return ok;
-}
-
-void start_watchdog() {
-  std::thread([] {
-    std::this_thread::sleep_for(kWholeCheckLimit);
-    std::cout << "FAILED the check did not finish within " << kWholeCheckLimit.count() << " s" << std::endl;
-    if (const pid_t pid = game_pid.load(); pid > 0) kill(pid, SIGKILL);
-    std::_Exit(1);
-  }).detach();
-}
 
 std::string make_scratch_folder() {
   std::string pattern = (std::filesystem::current_path() / "sdl_sound_e2e.XXXXXX").string();
@@ -240,7 +225,10 @@ void compare(const std::vector<std::int16_t>& device, const Reference& reference
 
 int run_check(const std::string& program, const std::string& xdotool, const std::string& replay) {
   const auto start = Clock::now();
-  start_watchdog();
+  // A game whose sound never comes out is killed with the check.
+  start_watchdog(kWholeCheckLimit, [] {
+    if (const pid_t pid = game_pid.load(); pid > 0) kill(pid, SIGKILL);
+  });
   const std::string scratch = make_scratch_folder();
   if (!check(!scratch.empty(), "a scratch folder is made")) return 1;
   const std::string wav = scratch + "/headless.wav";

@@ -40,6 +40,7 @@
 #include <vector>
 
 #include "sdl_e2e/x_window.h"
+#include "sdl_game_e2e/check_log.h"
 #include "sdl_game_e2e/child_process.h"
 #include "sound_server.h"
 
@@ -61,27 +62,11 @@ constexpr auto kRetryPause = 3s;
 constexpr auto kLineLimit = 15s;
 constexpr auto kWholeCheckLimit = 100s;
 
-int failures = 0;
 std::atomic<pid_t> game_pid{-1};
-
-bool check(bool ok, const std::string& what) {
-  std::cout << (ok ? "ok     " : "FAILED ") << what << std::endl;
-  if (!ok) ++failures;
-  return ok;
-}
 
 int skip(const std::string& why) {
   std::cout << "SKIPPED " << why << std::endl;
   return kSkipped;
-}
-
-void start_watchdog() {
-  std::thread([] {
-    std::this_thread::sleep_for(kWholeCheckLimit);
-    std::cout << "FAILED the check did not finish within " << kWholeCheckLimit.count() << " s" << std::endl;
-    if (const pid_t pid = game_pid.load(); pid > 0) kill(pid, SIGKILL);
-    std::_Exit(1);
-  }).detach();
 }
 
 double seconds_since(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
@@ -409,7 +394,10 @@ int main(int argc, char** argv) {
   // On a virtual X server OpenGL presents take most of a core from the game.
   setenv("SDL_RENDER_DRIVER", "software", 1);
   setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", 1);
-  start_watchdog();
+  // A game that hangs with its device is killed with the check.
+  start_watchdog(kWholeCheckLimit, [] {
+    if (const pid_t pid = game_pid.load(); pid > 0) kill(pid, SIGKILL);
+  });
   const auto start = Clock::now();
   const int status = chosen->second(paths);
   if (status == 0 || status == kSkipped) {
