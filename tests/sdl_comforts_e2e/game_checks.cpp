@@ -236,7 +236,7 @@ void check_game(const std::string& program, double unfocused_seconds) {
   close_game(game, window);
   check(std::filesystem::exists(scratch + "/config/trundlepaths/trundlepaths.conf"),
         "the settings are written as the window closes");
-  if (failures() == 0) std::filesystem::remove_all(scratch);
+  if (failures == 0) std::filesystem::remove_all(scratch);
   else std::cout << "the pictures and files are kept in " << scratch << '\n';
 }
 
@@ -313,7 +313,7 @@ void check_settings(const std::string& program) {
     check(has_line(after, "volume = 60") && has_line(after, "focus_pause = true"),
           "options given for one run are not remembered");
   }
-  if (failures() == 0) std::filesystem::remove_all(scratch);
+  if (failures == 0) std::filesystem::remove_all(scratch);
   else std::cout << "the files are kept in " << scratch << '\n';
 }
 
