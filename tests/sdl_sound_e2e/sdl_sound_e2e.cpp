@@ -204,14 +204,13 @@ void compare(const std::vector<std::int16_t>& device, const Reference& reference
   check(result.extra_holes == 0, "no silent hole longer than " + ms(kLongestHole) + " that the WAV does not have (" +
                                      std::to_string(result.extra_holes) + ", the longest " +
                                      ms(result.longest_extra_hole) + ")");
-  std::int64_t worst = 0;
   for (std::size_t b = 0; b < result.boundary_offsets.size(); ++b) {
     const std::int64_t offset = result.boundary_offsets[b];
     if (std::abs(offset) > kBoundaryOffsetLimit) {
       std::cout << "  boundary " << b << " at " << ms(reference.boundaries[b].sample) << " of the WAV: " << ms(offset) << '\n';
     }
-    worst = std::abs(offset) > std::abs(worst) ? offset : worst;
   }
+  const std::int64_t worst = result.worst_boundary_offset();
   const bool found = result.boundaries_not_found.empty();
   check(std::abs(worst) <= kBoundaryOffsetLimit && found,
         "every one of the " + std::to_string(reference.boundaries.size()) + " tone boundaries within " +
