@@ -17,9 +17,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
-#include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <optional>
 #include <sstream>
@@ -33,6 +31,7 @@
 #include "sdl_e2e/x_window.h"
 #include "sdl_game_e2e/check_log.h"
 #include "sdl_game_e2e/child_process.h"
+#include "raw_samples.h"
 #include "sound_comparison.h"
 
 namespace tp::e2e {
@@ -61,19 +60,6 @@ std::string make_scratch_folder() {
   std::string pattern = (std::filesystem::current_path() / "sdl_sound_e2e.XXXXXX").string();
   if (!mkdtemp(pattern.data())) return {};
   return pattern;
-}
-
-// Raw 16-bit samples of the machine's byte order, from `skip` bytes on.
-std::vector<std::int16_t> read_samples(const std::string& path, std::size_t skip) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  const std::string text = bytes.str();
-  std::vector<std::int16_t> samples;
-  if (text.size() <= skip) return samples;
-  samples.resize((text.size() - skip) / 2);
-  std::memcpy(samples.data(), text.data() + skip, samples.size() * 2);
-  return samples;
 }
 
 std::string ms(std::int64_t samples) {
@@ -121,7 +107,7 @@ std::optional<Reference> headless_reference(const std::string& replay, const std
     std::cout << err.str();
     return std::nullopt;
   }
-  Reference reference{read_samples(wav, kWavHeaderBytes), {}, std::nullopt};
+  Reference reference{samples_in(wav, kWavHeaderBytes), {}, std::nullopt};
   add_boundaries(reference, tones);
   std::cout << "the WAV: " << tones.size() << " tones, " << ms(static_cast<std::int64_t>(reference.samples.size()))
             << '\n';
@@ -182,7 +168,7 @@ std::optional<std::vector<std::int16_t>> device_sound(const std::string& program
   bool complete = false;
   while (!complete && Clock::now() - started < kSoundLimit && game.running()) {
     std::this_thread::sleep_for(200ms);
-    samples = read_samples(raw, 0);
+    samples = samples_in(raw);
     const std::int64_t first = first_sound_in(samples);
     complete = first >= 0 && static_cast<std::int64_t>(samples.size()) >= first + expected_span + kSilenceAfter;
   }
@@ -194,7 +180,7 @@ std::optional<std::vector<std::int16_t>> device_sound(const std::string& program
   game.kill_now();
   game_pid = -1;
   if (!complete) return std::nullopt;
-  return read_samples(raw, 0);
+  return samples_in(raw);
 }
 
 void compare(const std::vector<std::int16_t>& device, const Reference& reference) {

@@ -42,6 +42,7 @@
 #include "sdl_e2e/x_window.h"
 #include "sdl_game_e2e/check_log.h"
 #include "sdl_game_e2e/child_process.h"
+#include "raw_samples.h"
 #include "sound_server.h"
 
 namespace tp::e2e {
@@ -326,16 +327,6 @@ class SmallDisk {
   bool mounted_ = false;
   std::string failure_;
 };
-
-std::vector<std::int16_t> samples_in(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  const std::string text = bytes.str();
-  std::vector<std::int16_t> samples(text.size() / 2);
-  std::memcpy(samples.data(), text.data(), samples.size() * 2);
-  return samples;
-}
 
 int disk_full(const Paths& paths) {
   // About 11 s of the device's samples in all; the filler leaves under 3 s.

@@ -14,6 +14,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "raw_samples.h"
+
 namespace tp::e2e {
 namespace {
 
@@ -104,10 +106,7 @@ std::vector<std::int16_t> PrivateSoundServer::record(std::chrono::milliseconds l
   }
   parec.signal(SIGTERM);
   if (!parec.wait_for_exit(3s)) parec.kill_now();
-  const std::string bytes = text_of(raw);
-  std::vector<std::int16_t> samples(bytes.size() / 2);
-  std::memcpy(samples.data(), bytes.data(), samples.size() * 2);
-  return samples;
+  return samples_in(raw);
 }
 
 int PrivateSoundServer::clients_named(const std::string& name) {
