@@ -31,6 +31,7 @@
 #include "sdl_e2e/x_window.h"
 #include "sdl_game_e2e/check_log.h"
 #include "sdl_game_e2e/child_process.h"
+#include "sdl_game_e2e/scratch_files.h"
 #include "raw_samples.h"
 #include "sound_comparison.h"
 
@@ -55,12 +56,6 @@ constexpr auto kSoundLimit = 40s;
 constexpr auto kWholeCheckLimit = 80s;
 
 std::atomic<pid_t> game_pid{-1};
-
-std::string make_scratch_folder() {
-  std::string pattern = (std::filesystem::current_path() / "sdl_sound_e2e.XXXXXX").string();
-  if (!mkdtemp(pattern.data())) return {};
-  return pattern;
-}
 
 std::string ms(std::int64_t samples) {
   char text[32];
@@ -214,7 +209,7 @@ int run_check(const std::string& program, const std::string& xdotool, const std:
   start_watchdog(kWholeCheckLimit, [] {
     if (const pid_t pid = game_pid.load(); pid > 0) kill(pid, SIGKILL);
   });
-  const std::string scratch = make_scratch_folder();
+  const std::string scratch = make_scratch_folder("sdl_sound_e2e").string();
   if (!check(!scratch.empty(), "a scratch folder is made")) return 1;
   const std::string wav = scratch + "/headless.wav";
   const std::string raw = scratch + "/device.raw";

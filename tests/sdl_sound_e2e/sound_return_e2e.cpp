@@ -34,7 +34,6 @@
 #include <iostream>
 #include <map>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -42,6 +41,7 @@
 #include "sdl_e2e/x_window.h"
 #include "sdl_game_e2e/check_log.h"
 #include "sdl_game_e2e/child_process.h"
+#include "sdl_game_e2e/scratch_files.h"
 #include "raw_samples.h"
 #include "sound_server.h"
 
@@ -82,13 +82,6 @@ bool within(Clock::duration limit, const std::function<bool()>& holds) {
   return true;
 }
 
-std::vector<std::string> lines_of(const std::string& path) {
-  std::ifstream in(path);
-  std::vector<std::string> lines;
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  return lines;
-}
-
 std::string quoted_lines(const std::vector<std::string>& lines) {
   std::string text;
   for (const std::string& line : lines) text += "\n    | " + line;
@@ -124,7 +117,7 @@ class Game {
 
   bool shown() const { return !window_.empty(); }
   int colours_shown() const { return shown() ? colours_in_window(std::stoul(window_), 4) : 0; }
-  std::vector<std::string> lines() const { return lines_of(output_); }
+  std::vector<std::string> lines() const { return lines_of(read_text(output_)); }
 
   // Types a key into the window, as xdotool names it.
   bool press(const std::string& key, const Paths& paths) const {

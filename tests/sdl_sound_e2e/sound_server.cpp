@@ -15,6 +15,7 @@
 #include <sstream>
 
 #include "raw_samples.h"
+#include "sdl_game_e2e/scratch_files.h"
 
 namespace tp::e2e {
 namespace {
@@ -27,13 +28,6 @@ constexpr int kRate = 48'000;
 constexpr std::int16_t kToneLevel = 1000;
 constexpr auto kStartLimit = 10s;
 constexpr auto kRecordLimit = 10s;
-
-std::string text_of(const std::string& path) {
-  std::ifstream in(path);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 }  // namespace
 
@@ -66,11 +60,11 @@ std::optional<std::string> PrivateSoundServer::start() {
   if (!server_->started()) return programs_.pulseaudio + " could not be started";
   const auto started = std::chrono::steady_clock::now();
   while (std::chrono::steady_clock::now() - started < kStartLimit) {
-    if (!server_->running()) return "pulseaudio stopped at once: " + text_of(log);
+    if (!server_->running()) return "pulseaudio stopped at once: " + read_text(log);
     if (answers()) return std::nullopt;
     std::this_thread::sleep_for(100ms);
   }
-  return "pulseaudio did not answer within " + std::to_string(kStartLimit.count()) + " s: " + text_of(log);
+  return "pulseaudio did not answer within " + std::to_string(kStartLimit.count()) + " s: " + read_text(log);
 }
 
 void PrivateSoundServer::kill() {
