@@ -2,11 +2,9 @@
 
 #include <string>
 
-namespace tp::e2e {
+#include "sdl_game_e2e/check_log.h"
 
-// Prints one line per check; the program fails if any check did.
-bool check(bool ok, const std::string& what);
-int failures();
+namespace tp::e2e {
 
 // A shell command's standard output, without its last line ending.
 std::string output_of(const std::string& command);

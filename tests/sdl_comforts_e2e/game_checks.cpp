@@ -23,6 +23,7 @@
 #include "sdl_e2e/x_window.h"
 #include "sdl_game_e2e/child_process.h"
 #include "sdl_game_e2e/rgb_picture.h"
+#include "sdl_game_e2e/scratch_files.h"
 #include "sdl_game_e2e/window_match.h"
 #include "window_text.h"
 #include "x_properties.h"
@@ -42,19 +43,6 @@ constexpr auto kQuestionLimit = 20s;
 constexpr int kScoreRow = 7, kScoreColumn = 31, kScoreLength = 5;
 
 void pause_for(std::chrono::milliseconds time) { std::this_thread::sleep_for(time); }
-
-std::string make_scratch_folder(const char* name) {
-  std::string pattern = (std::filesystem::current_path() / (std::string(name) + ".XXXXXX")).string();
-  if (!mkdtemp(pattern.data())) return {};
-  return pattern;
-}
-
-std::string read_text(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 bool has_line(const std::string& text, const std::string& line) {
   std::istringstream lines(text);
@@ -158,7 +146,7 @@ bool shows_picture(const std::string& window, const RgbPicture& expected, const 
 }  // namespace
 
 void check_game(const std::string& program, double unfocused_seconds) {
-  const std::string scratch = make_scratch_folder("sdl_comforts_game");
+  const std::string scratch = make_scratch_folder("sdl_comforts_game").string();
   if (!check(!scratch.empty(), "a scratch folder is made")) return;
   set_environment(scratch);
   const std::string recording = scratch + "/recorded.txt";
@@ -236,12 +224,12 @@ void check_game(const std::string& program, double unfocused_seconds) {
   close_game(game, window);
   check(std::filesystem::exists(scratch + "/config/trundlepaths/trundlepaths.conf"),
         "the settings are written as the window closes");
-  if (failures() == 0) std::filesystem::remove_all(scratch);
+  if (failures == 0) std::filesystem::remove_all(scratch);
   else std::cout << "the pictures and files are kept in " << scratch << '\n';
 }
 
 void check_settings(const std::string& program) {
-  const std::string scratch = make_scratch_folder("sdl_comforts_settings");
+  const std::string scratch = make_scratch_folder("sdl_comforts_settings").string();
   if (!check(!scratch.empty(), "a scratch folder is made")) return;
   set_environment(scratch);
   const std::filesystem::path file = scratch + "/config/trundlepaths/trundlepaths.conf";
@@ -313,7 +301,7 @@ void check_settings(const std::string& program) {
     check(has_line(after, "volume = 60") && has_line(after, "focus_pause = true"),
           "options given for one run are not remembered");
   }
-  if (failures() == 0) std::filesystem::remove_all(scratch);
+  if (failures == 0) std::filesystem::remove_all(scratch);
   else std::cout << "the files are kept in " << scratch << '\n';
 }
 

@@ -18,6 +18,7 @@
 #include "checks.h"
 #include "platform/sdl/sdl_platform.h"
 #include "sdl_game_e2e/rgb_picture.h"
+#include "sdl_game_e2e/scratch_files.h"
 #include "services/services.h"
 #include "x_properties.h"
 
@@ -190,7 +191,8 @@ void check_pointer(Machine& m) {
 }  // namespace
 
 void check_machine() {
-  const std::string scratch = output_of("mktemp -d");
+  const std::string scratch = make_scratch_folder("sdl_comforts_machine").string();
+  if (!check(!scratch.empty(), "a scratch folder is made")) return;
   setenv("SDL_AUDIODRIVER", "disk", 0);
   setenv("SDL_DISKAUDIOFILE", (scratch + "/sound.raw").c_str(), 1);
   std::vector<SdlPlatform::Current> changes;
@@ -234,7 +236,7 @@ void check_machine() {
   run_shell("xdotool windowfocus --sync " + window + " key alt+m");
   services.clock.sleep_until(services.clock.now() + 100ms);
   check(platform.has_sound() && !platform.current().mute, "Alt+M opens the sound device");
-  run_shell("rm -rf " + scratch);
+  std::filesystem::remove_all(scratch);
 }
 
 }  // namespace tp::e2e

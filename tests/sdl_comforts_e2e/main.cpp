@@ -24,7 +24,6 @@
 #include <iostream>
 #include <string>
 #include <string_view>
-#include <thread>
 
 #include "checks.h"
 
@@ -33,26 +32,9 @@ namespace {
 
 using namespace std::chrono_literals;
 
-int failed = 0;
 constexpr auto kWholeCheckLimit = 100s;
 
-void start_watchdog() {
-  std::thread([] {
-    std::this_thread::sleep_for(kWholeCheckLimit);
-    std::cout << "FAILED the check did not finish within " << kWholeCheckLimit.count() << " s" << std::endl;
-    std::_Exit(1);
-  }).detach();
-}
-
 }  // namespace
-
-bool check(bool ok, const std::string& what) {
-  std::cout << (ok ? "ok     " : "FAILED ") << what << std::endl;
-  if (!ok) ++failed;
-  return ok;
-}
-
-int failures() { return failed; }
 
 std::string output_of(const std::string& command) {
   std::string out;
@@ -78,7 +60,7 @@ std::string window_title(const std::string& window) { return output_of("xdotool 
 int main(int argc, char** argv) {
   using namespace tp::e2e;
   const std::string_view scenario = argc > 1 ? argv[1] : "";
-  start_watchdog();
+  start_watchdog(kWholeCheckLimit);
   if (scenario == "machine" && argc == 2) {
     check_machine();
   } else if (scenario == "game" && (argc == 3 || argc == 4)) {
@@ -89,5 +71,5 @@ int main(int argc, char** argv) {
     std::cerr << "usage: sdl_comforts_e2e machine | game PROGRAM [UNFOCUSED_SECONDS] | settings PROGRAM\n";
     return 2;
   }
-  return failures() == 0 ? 0 : 1;
+  return failures == 0 ? 0 : 1;
 }

@@ -27,10 +27,10 @@
 #include "app/replay_file.h"
 #include "own_x_server.h"
 #include "platform/sdl/pointer_hiding.h"
-#include "scratch_files.h"
 #include "sdl_comforts_e2e/x_properties.h"
 #include "sdl_game_e2e/check_log.h"
 #include "sdl_game_e2e/child_process.h"
+#include "sdl_game_e2e/scratch_files.h"
 #include "services/key_string.h"
 #include "x_error_checks.h"
 

@@ -20,7 +20,6 @@
 #include <fstream>
 #include <iostream>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <variant>
@@ -30,6 +29,7 @@
 #include "check_log.h"
 #include "child_process.h"
 #include "rgb_picture.h"
+#include "scratch_files.h"
 #include "sdl_e2e/x_window.h"
 #include "window_match.h"
 
@@ -60,19 +60,6 @@ constexpr auto kWholeCheckLimit = 50s;
 constexpr std::size_t kMismatchesShown = 8;
 
 std::atomic<pid_t> game_pid{-1};
-
-std::string make_scratch_folder() {
-  std::string pattern = (std::filesystem::current_path() / "sdl_game_e2e.XXXXXX").string();
-  if (!mkdtemp(pattern.data())) return {};
-  return pattern;
-}
-
-std::string read_text(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 std::string replay_of_game() {
   std::string text = std::string(kReplayHeader) + "\n";
@@ -191,7 +178,7 @@ int run_check(const Paths& given) {
     if (const pid_t pid = game_pid.load(); pid > 0) kill(pid, SIGKILL);
   });
   Paths paths = given;
-  paths.scratch = make_scratch_folder();
+  paths.scratch = make_scratch_folder("sdl_game_e2e").string();
   if (!check(!paths.scratch.empty(), "a scratch folder is made")) return 1;
   paths.replay = paths.scratch + "/keys.txt";
   paths.headless_picture = paths.scratch + "/headless.png";

@@ -17,9 +17,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
-#include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <optional>
 #include <sstream>
@@ -31,7 +29,10 @@
 #include "app/run.h"
 #include "app/sound_track.h"
 #include "sdl_e2e/x_window.h"
+#include "sdl_game_e2e/check_log.h"
 #include "sdl_game_e2e/child_process.h"
+#include "sdl_game_e2e/scratch_files.h"
+#include "raw_samples.h"
 #include "sound_comparison.h"
 
 namespace tp::e2e {
@@ -54,42 +55,7 @@ constexpr std::size_t kWavHeaderBytes = 44;
 constexpr auto kSoundLimit = 40s;
 constexpr auto kWholeCheckLimit = 80s;
 
-int failures = 0;
 std::atomic<pid_t> game_pid{-1};
-
-bool check(bool ok, const std::string& what) {
-  std::cout << (ok ? "ok     " : "FAILED ") << what << std::endl;
-  if (!ok) ++failures;
-  return ok;
-}
-
-void start_watchdog() {
-  std::thread([] {
-    std::this_thread::sleep_for(kWholeCheckLimit);
-    std::cout << "FAILED the check did not finish within " << kWholeCheckLimit.count() << " s" << std::endl;
-    if (const pid_t pid = game_pid.load(); pid > 0) kill(pid, SIGKILL);
-    std::_Exit(1);
-  }).detach();
-}
-
-std::string make_scratch_folder() {
-  std::string pattern = (std::filesystem::current_path() / "sdl_sound_e2e.XXXXXX").string();
-  if (!mkdtemp(pattern.data())) return {};
-  return pattern;
-}
-
-// Raw 16-bit samples of the machine's byte order, from `skip` bytes on.
-std::vector<std::int16_t> read_samples(const std::string& path, std::size_t skip) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  const std::string text = bytes.str();
-  std::vector<std::int16_t> samples;
-  if (text.size() <= skip) return samples;
-  samples.resize((text.size() - skip) / 2);
-  std::memcpy(samples.data(), text.data() + skip, samples.size() * 2);
-  return samples;
-}
 
 std::string ms(std::int64_t samples) {
   char text[32];
@@ -136,7 +102,7 @@ std::optional<Reference> headless_reference(const std::string& replay, const std
     std::cout << err.str();
     return std::nullopt;
   }
-  Reference reference{read_samples(wav, kWavHeaderBytes), {}, std::nullopt};
+  Reference reference{samples_in(wav, kWavHeaderBytes), {}, std::nullopt};
   add_boundaries(reference, tones);
   std::cout << "the WAV: " << tones.size() << " tones, " << ms(static_cast<std::int64_t>(reference.samples.size()))
             << '\n';
@@ -197,7 +163,7 @@ std::optional<std::vector<std::int16_t>> device_sound(const std::string& program
   bool complete = false;
   while (!complete && Clock::now() - started < kSoundLimit && game.running()) {
     std::this_thread::sleep_for(200ms);
-    samples = read_samples(raw, 0);
+    samples = samples_in(raw);
     const std::int64_t first = first_sound_in(samples);
     complete = first >= 0 && static_cast<std::int64_t>(samples.size()) >= first + expected_span + kSilenceAfter;
   }
@@ -209,7 +175,7 @@ std::optional<std::vector<std::int16_t>> device_sound(const std::string& program
   game.kill_now();
   game_pid = -1;
   if (!complete) return std::nullopt;
-  return read_samples(raw, 0);
+  return samples_in(raw);
 }
 
 void compare(const std::vector<std::int16_t>& device, const Reference& reference) {
@@ -219,14 +185,13 @@ void compare(const std::vector<std::int16_t>& device, const Reference& reference
   check(result.extra_holes == 0, "no silent hole longer than " + ms(kLongestHole) + " that the WAV does not have (" +
                                      std::to_string(result.extra_holes) + ", the longest " +
                                      ms(result.longest_extra_hole) + ")");
-  std::int64_t worst = 0;
   for (std::size_t b = 0; b < result.boundary_offsets.size(); ++b) {
     const std::int64_t offset = result.boundary_offsets[b];
     if (std::abs(offset) > kBoundaryOffsetLimit) {
       std::cout << "  boundary " << b << " at " << ms(reference.boundaries[b].sample) << " of the WAV: " << ms(offset) << '\n';
     }
-    worst = std::abs(offset) > std::abs(worst) ? offset : worst;
   }
+  const std::int64_t worst = result.worst_boundary_offset();
   const bool found = result.boundaries_not_found.empty();
   check(std::abs(worst) <= kBoundaryOffsetLimit && found,
         "every one of the " + std::to_string(reference.boundaries.size()) + " tone boundaries within " +
@@ -240,8 +205,11 @@ void compare(const std::vector<std::int16_t>& device, const Reference& reference
 
 int run_check(const std::string& program, const std::string& xdotool, const std::string& replay) {
   const auto start = Clock::now();
-  start_watchdog();
-  const std::string scratch = make_scratch_folder();
+  // A game whose sound never comes out is killed with the check.
+  start_watchdog(kWholeCheckLimit, [] {
+    if (const pid_t pid = game_pid.load(); pid > 0) kill(pid, SIGKILL);
+  });
+  const std::string scratch = make_scratch_folder("sdl_sound_e2e").string();
   if (!check(!scratch.empty(), "a scratch folder is made")) return 1;
   const std::string wav = scratch + "/headless.wav";
   const std::string raw = scratch + "/device.raw";

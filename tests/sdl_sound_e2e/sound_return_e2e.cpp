@@ -34,13 +34,15 @@
 #include <iostream>
 #include <map>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "sdl_e2e/x_window.h"
+#include "sdl_game_e2e/check_log.h"
 #include "sdl_game_e2e/child_process.h"
+#include "sdl_game_e2e/scratch_files.h"
+#include "raw_samples.h"
 #include "sound_server.h"
 
 namespace tp::e2e {
@@ -61,27 +63,11 @@ constexpr auto kRetryPause = 3s;
 constexpr auto kLineLimit = 15s;
 constexpr auto kWholeCheckLimit = 100s;
 
-int failures = 0;
 std::atomic<pid_t> game_pid{-1};
-
-bool check(bool ok, const std::string& what) {
-  std::cout << (ok ? "ok     " : "FAILED ") << what << std::endl;
-  if (!ok) ++failures;
-  return ok;
-}
 
 int skip(const std::string& why) {
   std::cout << "SKIPPED " << why << std::endl;
   return kSkipped;
-}
-
-void start_watchdog() {
-  std::thread([] {
-    std::this_thread::sleep_for(kWholeCheckLimit);
-    std::cout << "FAILED the check did not finish within " << kWholeCheckLimit.count() << " s" << std::endl;
-    if (const pid_t pid = game_pid.load(); pid > 0) kill(pid, SIGKILL);
-    std::_Exit(1);
-  }).detach();
 }
 
 double seconds_since(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
@@ -94,13 +80,6 @@ bool within(Clock::duration limit, const std::function<bool()>& holds) {
     std::this_thread::sleep_for(50ms);
   }
   return true;
-}
-
-std::vector<std::string> lines_of(const std::string& path) {
-  std::ifstream in(path);
-  std::vector<std::string> lines;
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  return lines;
 }
 
 std::string quoted_lines(const std::vector<std::string>& lines) {
@@ -138,7 +117,7 @@ class Game {
 
   bool shown() const { return !window_.empty(); }
   int colours_shown() const { return shown() ? colours_in_window(std::stoul(window_), 4) : 0; }
-  std::vector<std::string> lines() const { return lines_of(output_); }
+  std::vector<std::string> lines() const { return lines_of(read_text(output_)); }
 
   // Types a key into the window, as xdotool names it.
   bool press(const std::string& key, const Paths& paths) const {
@@ -342,16 +321,6 @@ class SmallDisk {
   std::string failure_;
 };
 
-std::vector<std::int16_t> samples_in(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  const std::string text = bytes.str();
-  std::vector<std::int16_t> samples(text.size() / 2);
-  std::memcpy(samples.data(), text.data(), samples.size() * 2);
-  return samples;
-}
-
 int disk_full(const Paths& paths) {
   // About 11 s of the device's samples in all; the filler leaves under 3 s.
   constexpr std::size_t kDisk = 1 << 20;
@@ -409,7 +378,10 @@ int main(int argc, char** argv) {
   // On a virtual X server OpenGL presents take most of a core from the game.
   setenv("SDL_RENDER_DRIVER", "software", 1);
   setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", 1);
-  start_watchdog();
+  // A game that hangs with its device is killed with the check.
+  start_watchdog(kWholeCheckLimit, [] {
+    if (const pid_t pid = game_pid.load(); pid > 0) kill(pid, SIGKILL);
+  });
   const auto start = Clock::now();
   const int status = chosen->second(paths);
   if (status == 0 || status == kSkipped) {

@@ -14,6 +14,9 @@
 #include <fstream>
 #include <sstream>
 
+#include "raw_samples.h"
+#include "sdl_game_e2e/scratch_files.h"
+
 namespace tp::e2e {
 namespace {
 
@@ -25,13 +28,6 @@ constexpr int kRate = 48'000;
 constexpr std::int16_t kToneLevel = 1000;
 constexpr auto kStartLimit = 10s;
 constexpr auto kRecordLimit = 10s;
-
-std::string text_of(const std::string& path) {
-  std::ifstream in(path);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 }  // namespace
 
@@ -64,11 +60,11 @@ std::optional<std::string> PrivateSoundServer::start() {
   if (!server_->started()) return programs_.pulseaudio + " could not be started";
   const auto started = std::chrono::steady_clock::now();
   while (std::chrono::steady_clock::now() - started < kStartLimit) {
-    if (!server_->running()) return "pulseaudio stopped at once: " + text_of(log);
+    if (!server_->running()) return "pulseaudio stopped at once: " + read_text(log);
     if (answers()) return std::nullopt;
     std::this_thread::sleep_for(100ms);
   }
-  return "pulseaudio did not answer within " + std::to_string(kStartLimit.count()) + " s: " + text_of(log);
+  return "pulseaudio did not answer within " + std::to_string(kStartLimit.count()) + " s: " + read_text(log);
 }
 
 void PrivateSoundServer::kill() {
@@ -104,10 +100,7 @@ std::vector<std::int16_t> PrivateSoundServer::record(std::chrono::milliseconds l
   }
   parec.signal(SIGTERM);
   if (!parec.wait_for_exit(3s)) parec.kill_now();
-  const std::string bytes = text_of(raw);
-  std::vector<std::int16_t> samples(bytes.size() / 2);
-  std::memcpy(samples.data(), bytes.data(), samples.size() * 2);
-  return samples;
+  return samples_in(raw);
 }
 
 int PrivateSoundServer::clients_named(const std::string& name) {
