@@ -59,6 +59,10 @@ refuse_if_installed() {
     fail "trundlepaths is installed already at $found; remove it first (cmake --build <its build folder> --target uninstall)"
   fi
 }
+# The dpkg part changes the whole machine: two test runs on one machine take
+# turns at it rather than undoing each other's install.
+exec 9>"${TMPDIR:-/tmp}/trundlepaths-package-check.lock"
+flock 9
 refuse_if_installed
 
 work="$(mktemp -d)"
