@@ -28,6 +28,14 @@ MazeCheck check_maze(std::string_view text) {
   return ProvedMaze{std::move(file), std::move(*reach.way)};
 }
 
+std::vector<MazeDescription> lettered_mazes(std::vector<MazeDescription> mazes) {
+  for (std::size_t i = 0; i < mazes.size(); ++i) {
+    mazes[i].number = static_cast<int>(i) + 1;
+    mazes[i].letter = static_cast<char>('A' + i);
+  }
+  return mazes;
+}
+
 std::string maze_error_line(std::string_view file_name, const MazeFileError& error) {
   std::string line(file_name);
   if (error.line > 0) line += " line " + std::to_string(error.line);

@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 #include <variant>
+#include <vector>
 
 #include "maze/maze_file.h"
 #include "maze/maze_search.h"
@@ -22,6 +23,10 @@ using MazeCheck = std::variant<ProvedMaze, MazeFileError>;
 // goal, as the ten mazes are proved. A maze that cannot be finished is
 // refused with the place the ball gets nearest to the goal.
 MazeCheck check_maze(std::string_view text);
+
+// Mazes of one's own as a game offers them: lettered A, B, ... and numbered
+// from 1 in the order given.
+std::vector<MazeDescription> lettered_mazes(std::vector<MazeDescription> mazes);
 
 // The one line said for a file: "FILE: NAME keeps every rule ..." or
 // "FILE line N: what is wrong".

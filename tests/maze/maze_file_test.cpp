@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <variant>
 #include <vector>
@@ -121,6 +124,21 @@ TEST(MazeFile, ReadsCommentsBlankLinesCrLfAndTabsAsNothing) {
   const std::string canonical = with_line(kFirstSteps, 5, "draw_path c2 U120 r125 d125 l175 u5 r50");
   EXPECT_EQ(write_maze_file(file.maze), canonical);
   EXPECT_TRUE(std::holds_alternative<ProvedMaze>(check_maze(loose)));
+}
+
+// The mazes of our own in mazes/ show the format; every one of them passes.
+TEST(MazeFile, EveryMazeOfOurOwnKeepsTheRulesAndCanBeFinished) {
+  int checked = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(std::string(TP_TEST_DATA) + "/../mazes")) {
+    if (entry.path().extension() != ".maze") continue;
+    std::ifstream in(entry.path(), std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    const MazeCheck check = check_maze(text.str());
+    EXPECT_TRUE(std::holds_alternative<ProvedMaze>(check)) << maze_check_line(entry.path().filename().string(), check);
+    ++checked;
+  }
+  EXPECT_GT(checked, 0) << "no maze found in mazes/";
 }
 
 struct BrokenFile {
