@@ -22,7 +22,7 @@ HeadlessOutcome run_headless(const HeadlessSettings& settings, const PrepareMach
 
   HeadlessOutcome outcome;
   try {
-    run_program(game, services);
+    run_program(game, services, settings.mazes.empty() ? maze_catalogue() : settings.mazes);
   } catch (const MachineStop& stop) {
     outcome.exit_status = stop.exit_status;
     outcome.reason = stop.what();

@@ -77,7 +77,8 @@ std::string what_the_display_did(const DisplayLost& lost) {
 
 }  // namespace
 
-WindowEnd run_window(const Options& options, const std::function<void(Services&)>& prepare, std::ostream& err) {
+WindowEnd run_window(const Options& options, const std::vector<MazeDescription>& mazes,
+                     const std::function<void(Services&)>& prepare, std::ostream& err) {
   // Declared before the machine, which reports its last settings as it closes.
   KeptSettings kept(options, err);
   SdlPlatform::Options window = window_options(settings_for_run(kept.from_file(), options));
@@ -98,7 +99,7 @@ WindowEnd run_window(const Options& options, const std::function<void(Services&)
   GameState game;
   if (prepare) prepare(services);
   try {
-    run_program(game, services);
+    run_program(game, services, mazes);
   } catch (const MachineStop& stop) {
     return WindowEnd{stop.exit_status, stop.what(), true};
   } catch (const DisplayLost& lost) {

@@ -15,14 +15,15 @@
 
 namespace tp {
 
-std::variant<std::unique_ptr<Recorder>, std::string> Recorder::create(const std::string& path) {
+std::variant<std::unique_ptr<Recorder>, std::string> Recorder::create(const std::string& path,
+                                                                      const std::vector<std::string>& mazes) {
   // O_EXCL: made here or not at all, never an existing file overwritten.
   const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
   if (fd < 0) {
     if (errno == EEXIST) return "cannot record to " + quoted_path(path) + ": the file exists already";
     return "cannot record to " + quoted_path(path) + ": " + std::strerror(errno);
   }
-  const std::string header = std::string(kReplayHeader) + "\n";
+  const std::string header = replay_header_text(mazes);
   if (const int error = write_all(fd, header)) {
     ::close(fd);
     ::unlink(path.c_str());
