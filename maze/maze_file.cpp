@@ -1,6 +1,7 @@
 #include "maze/maze_file.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <optional>
 
 #include "services/font.h"
@@ -189,6 +190,18 @@ std::variant<MazeOperation, std::string> read_operation(const OperationForm& for
 }
 
 }  // namespace
+
+std::string maze_hash(const MazeDescription& maze) {
+  std::uint64_t hash = 0xcbf29ce484222325ull;
+  for (const char c : write_maze_file(maze)) {
+    hash ^= static_cast<unsigned char>(c);
+    hash *= 0x100000001b3ull;
+  }
+  static constexpr char kDigits[] = "0123456789abcdef";
+  std::string text(16, '0');
+  for (int i = 15; i >= 0; --i, hash >>= 4) text[static_cast<std::size_t>(i)] = kDigits[hash & 0xF];
+  return text;
+}
 
 std::string padded_maze_name(std::string_view name) {
   std::string padded(name);

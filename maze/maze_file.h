@@ -57,6 +57,11 @@ std::variant<MazeFile, MazeFileError> read_maze_file(std::string_view text);
 // The same maze always gives the same text, whatever file it came from.
 std::string write_maze_file(const MazeDescription& maze);
 
+// A maze named by its content: 16 hexadecimal digits of a 64-bit FNV-1a
+// hash of its written text, so comments and spacing in its file do not
+// count, and any change of a name or an operation does.
+std::string maze_hash(const MazeDescription& maze);
+
 // The name as the menus show it: filled up with blanks to 18 characters.
 std::string padded_maze_name(std::string_view name);
 
