@@ -12,10 +12,10 @@ scripts/setup.sh
 build=build/fuzz
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ -DTP_SANITIZE=OFF \
   -DTP_WERROR=ON -DTP_FUZZ=ON -DTP_BUILD_TESTS=OFF -DTP_BUILD_BENCHMARKS=OFF >/dev/null
-cmake --build "$build" --target path_fuzzer replay_fuzzer settings_fuzzer quote_fuzzer -j "$(nproc)"
+cmake --build "$build" --target path_fuzzer replay_fuzzer settings_fuzzer quote_fuzzer maze_fuzzer -j "$(nproc)"
 
 status=0
-for name in path replay settings quote; do
+for name in path replay settings quote maze; do
   target="$build/fuzz/${name}_fuzzer"
   corpus="$build/corpus/$name"
   artifacts="$build/artifacts/$name"
