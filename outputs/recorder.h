@@ -1,7 +1,5 @@
 #pragma once
 
-#include <sys/types.h>
-
 #include <functional>
 #include <memory>
 #include <optional>
@@ -9,6 +7,7 @@
 #include <variant>
 #include <vector>
 
+#include "outputs/system_files.h"
 #include "services/keyboard.h"
 
 namespace tp {
@@ -28,7 +27,7 @@ class Recorder : public KeyReadHook {
   // never overwritten. Returns the reason when the file cannot be made.
   static std::variant<std::unique_ptr<Recorder>, std::string> create(const std::string& path,
                                                                      const std::vector<std::string>& mazes = {});
-  ~Recorder() override;
+  ~Recorder() override = default;
   Recorder(const Recorder&) = delete;
   Recorder& operator=(const Recorder&) = delete;
 
@@ -52,14 +51,14 @@ class Recorder : public KeyReadHook {
   const std::string& path() const { return path_; }
 
  private:
-  Recorder(std::string path, int fd) : path_(std::move(path)), fd_(fd) {}
+  Recorder(std::string path, SystemFile file) : path_(std::move(path)), file_(std::move(file)) {}
   void write_line(const std::string& line, std::uint64_t read);
-  void fail(int error, std::uint64_t read);
+  void fail(std::error_code error, std::uint64_t read);
 
   std::string path_;
-  int fd_;
+  SystemFile file_;
   std::function<void(const std::string& line)> tell_;
-  off_t whole_lines_end_ = 0;  // where the last whole line ends
+  std::uint64_t whole_lines_end_ = 0;  // where the last whole line ends
   std::optional<std::string> incomplete_;
 };
 
