@@ -293,11 +293,15 @@ Module.page = (function () {
     const refusal = Module._tp_web_open_replay(copy, length);
     _free(copy);
     if (refusal) return UTF8ToString(refusal);
+    restarted('Watching a replay; once it has run out the keyboard takes over.');
+    return null;
+  }
+  // The game ends and starts again, as a replay or mazes were opened.
+  function restarted(text) {
     keys.length = 0;
     over = false;
-    setStatus('Watching a replay; once it has run out the keyboard takes over.');
+    setStatus(text);
     wake();
-    return null;
   }
   document.getElementById('save').addEventListener('click', () => {
     const link = document.createElement('a');
@@ -365,7 +369,7 @@ Module.page = (function () {
   // The minifier of the build does not know shorthand properties: all are spelt out.
   const page = {
     now: now, sleep: sleep, takeKey: takeKey, show: show, soundRate: soundRate, play: play, tone: tone, gameOver: gameOver,
-    waitingForKey: false,
+    restarted: restarted, setStatus: setStatus, waitingForKey: false,
   };
   return page;
 })();
