@@ -1,5 +1,6 @@
 #include "maze/maze_rules.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 
@@ -159,8 +160,9 @@ class RuleCheck {
     Screen scratch;
     scratch.enter_graphics_mode();
     scratch.draw_circle(op.x1, op.y1, op.radius, kWallColour);
-    for (int y = 0; y < Screen::kGraphicsHeight; ++y) {
-      for (int x = 0; x < Screen::kGraphicsWidth; ++x) {
+    // No pixel of a circle lies further out than its radius, either way.
+    for (int y = std::max(0, op.y1 - op.radius); y <= std::min(Screen::kGraphicsHeight - 1, op.y1 + op.radius); ++y) {
+      for (int x = std::max(0, op.x1 - op.radius); x <= std::min(Screen::kGraphicsWidth - 1, op.x1 + op.radius); ++x) {
         if (scratch.read_pixel(x, y) != 0 && !inside_drawing_area(x, y)) {
           return "the circle reaches outside the maze's area, x 40-215, y 35-160, at " + point_text(x, y);
         }
