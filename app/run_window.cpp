@@ -4,7 +4,6 @@
 #include <ostream>
 #include <variant>
 
-#include "app/exit_status.h"
 #include "app/game_icon.h"
 #include "app/program_name.h"
 #include "app/remembered_settings.h"
@@ -63,18 +62,6 @@ void take_screenshot(const PictureView& picture, std::ostream& err) {
   }
 }
 
-std::string what_the_display_did(const DisplayLost& lost) {
-  switch (lost.loss) {
-    case DisplayLoss::went_away:
-      return "the display went away";
-    case DisplayLoss::window_destroyed:
-      return "the window was destroyed from outside";
-    case DisplayLoss::request_refused:
-      break;
-  }
-  return std::string("the display refused the window a request: ") + lost.what();
-}
-
 }  // namespace
 
 WindowEnd run_window(const Options& options, const std::function<void(Services&)>& prepare, std::ostream& err) {
@@ -101,8 +88,6 @@ WindowEnd run_window(const Options& options, const std::function<void(Services&)
     run_program(game, services);
   } catch (const MachineStop& stop) {
     return WindowEnd{stop.exit_status, stop.what(), true};
-  } catch (const DisplayLost& lost) {
-    return WindowEnd{exit_status::kDisplayLost, what_the_display_did(lost), true};
   }
 }
 
