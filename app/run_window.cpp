@@ -11,9 +11,7 @@
 #include "frontend/program.h"
 #include "outputs/screenshot_file.h"
 #include "platform/sdl/sdl_platform.h"
-#include "play/game_state.h"
 #include "replay/quoted_text.h"
-#include "services/machine_stop.h"
 
 namespace tp {
 namespace {
@@ -81,14 +79,10 @@ WindowEnd run_window(const Options& options, const std::function<void(Services&)
   kept.start(platform->current());
   platform->on_settings_changed([&kept](const SdlPlatform::Current& now) { kept.changed(now); });
   platform->on_screenshot([&err](const PictureView& picture) { take_screenshot(picture, err); });
-  Services services(*platform);
-  GameState game;
-  if (prepare) prepare(services);
-  try {
-    run_program(game, services);
-  } catch (const MachineStop& stop) {
-    return WindowEnd{stop.exit_status, stop.what(), true};
-  }
+  ProgramRun program(*platform);
+  if (prepare) prepare(program.services());
+  const ProgramStop stop = program.run();
+  return WindowEnd{stop.exit_status, stop.reason, true};
 }
 
 }  // namespace tp
