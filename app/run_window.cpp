@@ -72,7 +72,9 @@ WindowEnd run_window(const Options& options, const std::function<void(Services&)
 
   std::unique_ptr<SdlPlatform> platform;
   try {
-    platform = std::make_unique<SdlPlatform>(window);
+    platform = std::make_unique<SdlPlatform>(window, [&err](const std::string& line) {
+      err << kProgramName << line << '\n' << std::flush;
+    });
   } catch (const SdlUnavailable& unavailable) {
     return WindowEnd{unavailable.exit_status, unavailable.what(), false};
   }
