@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <ostream>
 
-#include "app/exit_status.h"
 #include "app/program_name.h"
 #include "maze/maze_catalogue.h"
 #include "maze/maze_check.h"

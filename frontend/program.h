@@ -1,9 +1,11 @@
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "maze/maze_catalogue.h"
 #include "play/game_state.h"
+#include "services/platform.h"
 #include "services/services.h"
 
 namespace tp {
@@ -14,5 +16,33 @@ namespace tp {
 // Every game offers `mazes`: the ten, or a player's own, 1 to 10 of them.
 [[noreturn]] void run_program(GameState& game, Services& services,
                               const std::vector<MazeDescription>& mazes = maze_catalogue());
+
+// How the machine stopped the program: its exit status and why, in a few
+// words.
+struct ProgramStop {
+  int exit_status = 0;
+  std::string reason;
+};
+
+// One run of the program on a machine, the same on every machine (headless,
+// window, page): the services and the game's state built on the machine, and
+// the program run until the machine stops it. Whoever owns the machine hooks
+// the keyboard (a replay, a recording) on services() before run().
+class ProgramRun {
+ public:
+  explicit ProgramRun(Platform& platform) : services_(platform) {}
+  ProgramRun(const ProgramRun&) = delete;
+  ProgramRun& operator=(const ProgramRun&) = delete;
+
+  Services& services() { return services_; }
+  const Services& services() const { return services_; }
+
+  // Every game offers `mazes`: the ten, or a player's own.
+  ProgramStop run(const std::vector<MazeDescription>& mazes = maze_catalogue());
+
+ private:
+  Services services_;
+  GameState game_;
+};
 
 }  // namespace tp
