@@ -5,8 +5,9 @@
 // link that plays them. A page opened with such a link plays its mazes.
 (function () {
   const kMostMazes = 10;
-  const bar = document.getElementById('bar');
   const status = document.getElementById('status');
+  // Beside the page's other buttons, before its status line.
+  const bar = (status && status.parentNode) || document.body;
 
   const button = document.createElement('button');
   button.id = 'open-mazes';
@@ -19,8 +20,8 @@
   input.multiple = true;
   input.accept = '.maze,.txt,text/plain';
   input.hidden = true;
-  bar.insertBefore(button, status);
-  bar.insertBefore(input, status);
+  bar.insertBefore(button, status && status.parentNode === bar ? status : null);
+  bar.insertBefore(input, button.nextSibling);
   // Buttons never keep the keyboard: Space and Enter belong to the game.
   button.addEventListener('mouseup', () => button.blur());
   button.addEventListener('click', () => input.click());
@@ -106,5 +107,5 @@
   };
 
   window.trundlepaths.openMazes = openMazes;
-  window.trundlepaths.status = () => status.textContent;
+  window.trundlepaths.status = () => (status ? status.textContent : '');
 })();

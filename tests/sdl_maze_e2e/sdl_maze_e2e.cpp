@@ -1,12 +1,14 @@
-// A maze of our own played in the real window on a virtual X server: the
-// program solves it into a replay, the window plays that replay from the
-// menus to the perfect rating, and its picture at the play-again question is
-// compared pixel for pixel with the headless picture of the same keys. Then
-// xdotool answers the question as a player would, which ends the game, and
-// the window's recording names the same maze and holds the same keys. A
-// broken maze is refused before any window opens.
+// Mazes of our own played in the real window on a virtual X server: one
+// maze that the program solves into a replay, and the multi-level game over
+// two, its replay made by a steering player on the headless machine. The
+// window plays each replay from the menus to the perfect rating, and its
+// picture at the play-again question is compared pixel for pixel with the
+// headless picture of the same keys. Then xdotool answers the question as a
+// player would, which ends the game, and the window's recording names the
+// same mazes and holds the same keys. A broken maze is refused before any
+// window opens.
 //
-//   sdl_maze_e2e PROGRAM XDOTOOL IMPORT MAZE
+//   sdl_maze_e2e PROGRAM XDOTOOL IMPORT MAZES_FOLDER
 //
 // Run under xvfb-run. On failure the pictures stay in the scratch folder
 // named in the output.
@@ -24,12 +26,15 @@
 #include <thread>
 #include <vector>
 
+#include "app/own_mazes.h"
+#include "replay/replay_file.h"
 #include "sdl_game_e2e/check_log.h"
 #include "sdl_game_e2e/child_process.h"
 #include "sdl_game_e2e/rgb_picture.h"
 #include "sdl_game_e2e/scratch_files.h"
 #include "sdl_e2e/x_window.h"
 #include "sdl_game_e2e/window_match.h"
+#include "tools/steered_game.h"
 
 namespace tp::e2e {
 namespace {
@@ -37,25 +42,42 @@ namespace {
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
 
-// The run at level E takes under 10 s, the perfect rating's tune a few more.
-constexpr auto kQuestionLimit = 40s;
+// The runs at level E take under 10 s and under 30 s, the perfect rating's
+// tune a few seconds more.
+constexpr auto kQuestionLimit = 60s;
 constexpr auto kGrabEvery = 250ms;
-constexpr auto kWholeCheckLimit = 90s;
+constexpr auto kWholeCheckLimit = 150s;
 constexpr std::size_t kMismatchesShown = 8;
 
 std::atomic<pid_t> game_pid{-1};
 
 struct Paths {
-  std::string program, xdotool, import, maze;
-  std::string scratch, replay, headless_picture, window_picture, recording, sound, broken;
+  std::string program, xdotool, import, mazes;
+  std::string scratch, headless_picture, window_picture, recording, sound, broken;
 };
+
+// One game to play: the mazes given with --maze and the replay of its keys.
+struct MazeGame {
+  std::string what;
+  std::vector<std::string> mazes;
+  std::string replay;
+};
+
+std::vector<std::string> with_mazes(std::vector<std::string> command, const MazeGame& game) {
+  for (const std::string& maze : game.mazes) {
+    command.push_back("--maze");
+    command.push_back(maze);
+  }
+  return command;
+}
 
 std::string first_line(const std::string& text) { return text.substr(0, text.find('\n')); }
 
-std::optional<RgbPicture> headless_picture(const Paths& paths) {
-  const Finished run = run_to_end({paths.program, "--headless", "--maze", paths.maze, "--replay", paths.replay,
-                                   "--screenshot", paths.headless_picture},
-                                  20s);
+std::optional<RgbPicture> headless_picture(const Paths& paths, const MazeGame& game) {
+  std::filesystem::remove(paths.headless_picture);
+  const Finished run = run_to_end(
+      with_mazes({paths.program, "--headless", "--replay", game.replay, "--screenshot", paths.headless_picture}, game),
+      20s);
   std::cout << "headless: " << run.output;
   if (!check(run.ok && run.output.find("stopped: waiting for a key") != std::string::npos,
              "the headless run plays the replay to the play-again question")) {
@@ -78,7 +100,7 @@ std::optional<WindowMatch> wait_for_picture(const Paths& paths, const std::strin
     if (!grabbed) continue;
     match = match_window(expected, *grabbed);
     if (match->matches()) {
-      std::cout << "the window showed the perfect rating "
+      std::cout << "the window showed the rating "
                 << std::chrono::duration<double>(Clock::now() - started).count() << " s after it opened\n";
       break;
     }
@@ -86,12 +108,13 @@ std::optional<WindowMatch> wait_for_picture(const Paths& paths, const std::strin
   return match;
 }
 
-void play_in_window(const Paths& paths, const RgbPicture& expected) {
+void play_in_window(const Paths& paths, const MazeGame& played, const RgbPicture& expected) {
   setenv("SDL_AUDIODRIVER", "disk", 1);
   setenv("SDL_DISKAUDIOFILE", paths.sound.c_str(), 1);
-  ChildProcess game({paths.program, "--no-settings", "--maze", paths.maze, "--replay", paths.replay, "--record",
-                     paths.recording},
-                    false);
+  std::filesystem::remove(paths.recording);
+  ChildProcess game(
+      with_mazes({paths.program, "--no-settings", "--replay", played.replay, "--record", paths.recording}, played),
+      false);
   if (!check(game.started(), "the game starts in a window")) return;
   game_pid = game.pid();
   const Finished search =
@@ -100,7 +123,7 @@ void play_in_window(const Paths& paths, const RgbPicture& expected) {
   if (!check(search.ok && !window.empty(), "a window titled TRUNDLEPATHS shows")) return;
 
   const std::optional<WindowMatch> match = wait_for_picture(paths, window, expected, game);
-  check(match && match->matches(), "the window shows the headless picture of the perfect rating: " +
+  check(match && match->matches(), played.what + ": the window shows the headless picture of the perfect rating: " +
                                        (match ? match->summary(kMismatchesShown) : std::string("no grab could be read")));
   // The replay is used up: the keyboard answers the question, and N ends it.
   check(run_to_end({paths.xdotool, "key", "--window", window, "n"}, 10s).ok, "xdotool answers the question with n");
@@ -112,15 +135,15 @@ void play_in_window(const Paths& paths, const RgbPicture& expected) {
 }
 
 // The recording is the replay with the typed n after it.
-void compare_recording(const Paths& paths) {
-  const std::string replay = read_text(paths.replay);
+void compare_recording(const Paths& paths, const MazeGame& game) {
+  const std::string replay = read_text(game.replay);
   const std::string recorded = read_text(paths.recording);
   const std::vector<std::string> replay_lines = lines_of(replay);
   const std::vector<std::string> recorded_lines = lines_of(recorded);
   bool same = recorded_lines.size() == replay_lines.size() + 1;
   for (std::size_t i = 0; same && i < replay_lines.size(); ++i) same = replay_lines[i] == recorded_lines[i];
   same = same && recorded_lines.back().ends_with(" n");
-  if (!check(same, "the window's recording names the maze and holds the replay's keys, then the n")) {
+  if (!check(same, game.what + ": the window's recording names the mazes and holds the replay's keys, then the n")) {
     std::cout << "replay:\n" << replay << "recorded:\n" << recorded << '\n';
   }
 }
@@ -135,6 +158,29 @@ void refuse_broken_maze(const Paths& paths) {
         "with the check's line, before any window: " + game.output());
 }
 
+// The multi-level game over two mazes, each run the shortest way, played
+// on the headless machine by a steering player and kept as a replay.
+bool write_multi_level_replay(const MazeGame& game) {
+  auto mazes = load_own_mazes(game.mazes);
+  if (!check(std::holds_alternative<std::vector<MazeDescription>>(mazes), "the two mazes load")) return false;
+  const auto& loaded = std::get<std::vector<MazeDescription>>(mazes);
+  const tools::SteeredGame played = tools::play_steered({"y", " ", "n", "E", "Z"}, tools::solve, loaded);
+  if (!check(played.mazes_played == 2 && played.game.score == 100, "the steering player finishes both mazes")) {
+    return false;
+  }
+  std::string text = replay_header_text(maze_names_for_replay(loaded));
+  for (const ReplayEntry& entry : played.entries) text += replay_line(entry);
+  std::ofstream(game.replay) << text;
+  return true;
+}
+
+void check_game(const Paths& paths, const MazeGame& game) {
+  if (const auto expected = headless_picture(paths, game)) {
+    play_in_window(paths, game, *expected);
+    compare_recording(paths, game);
+  }
+}
+
 int run_check(const Paths& given) {
   start_watchdog(kWholeCheckLimit, [] {
     if (const pid_t pid = game_pid.load(); pid > 0) kill(pid, SIGKILL);
@@ -142,20 +188,19 @@ int run_check(const Paths& given) {
   Paths paths = given;
   paths.scratch = make_scratch_folder("sdl_maze_e2e").string();
   if (!check(!paths.scratch.empty(), "a scratch folder is made")) return 1;
-  paths.replay = paths.scratch + "/solved.replay";
   paths.headless_picture = paths.scratch + "/headless.png";
   paths.window_picture = paths.scratch + "/window.png";
   paths.recording = paths.scratch + "/recorded.replay";
   paths.sound = paths.scratch + "/sound.raw";
   paths.broken = paths.scratch + "/broken.maze";
 
-  const Finished solved = run_to_end({paths.program, "--solve-maze", paths.maze, "--record", paths.replay}, 20s);
-  if (check(solved.ok, "the program solves the maze into a replay: " + first_line(solved.output))) {
-    if (const auto expected = headless_picture(paths)) {
-      play_in_window(paths, *expected);
-      compare_recording(paths);
-    }
-  }
+  const std::string spiral = paths.mazes + "/spiral.maze";
+  const std::string zigzag = paths.mazes + "/zigzag.maze";
+  const MazeGame one{"one maze", {spiral}, paths.scratch + "/solved.replay"};
+  const Finished solved = run_to_end({paths.program, "--solve-maze", spiral, "--record", one.replay}, 20s);
+  if (check(solved.ok, "the program solves the maze into a replay: " + first_line(solved.output))) check_game(paths, one);
+  const MazeGame two{"the multi-level game over two", {zigzag, spiral}, paths.scratch + "/multi_level.replay"};
+  if (write_multi_level_replay(two)) check_game(paths, two);
   refuse_broken_maze(paths);
 
   if (failures == 0) {
@@ -171,13 +216,13 @@ int run_check(const Paths& given) {
 
 int main(int argc, char** argv) {
   if (argc != 5) {
-    std::cerr << "usage: sdl_maze_e2e PROGRAM XDOTOOL IMPORT MAZE\n";
+    std::cerr << "usage: sdl_maze_e2e PROGRAM XDOTOOL IMPORT MAZES_FOLDER\n";
     return 2;
   }
   tp::e2e::Paths paths;
   paths.program = argv[1];
   paths.xdotool = argv[2];
   paths.import = argv[3];
-  paths.maze = argv[4];
+  paths.mazes = argv[4];
   return tp::e2e::run_check(paths);
 }
