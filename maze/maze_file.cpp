@@ -232,7 +232,7 @@ std::variant<MazeFile, MazeFileError> read_maze_file(std::string_view text) {
     const std::string_view rest = item.substr(first.size());
 
     if (next == Next::header) {
-      if (item.substr(0, kMazeFileFirstWords.size()) != kMazeFileFirstWords || words.size() != 3) {
+      if (words.size() != 3 || words[0] != "trundlepaths" || words[1] != "maze") {
         return MazeFileError{line_number, "not a maze file: the first line must be \"" + std::string(kMazeFileHeader) + "\""};
       }
       if (words[2] != std::to_string(kMazeFileVersion)) {

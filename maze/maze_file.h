@@ -24,7 +24,6 @@ namespace tp {
 // an optional COLOUR, which the maze rules refuse), draw_circle X Y RADIUS
 // COLOUR, and draw_path with the rest of its line as its path string.
 constexpr std::string_view kMazeFileHeader = "trundlepaths maze 1";
-constexpr std::string_view kMazeFileFirstWords = "trundlepaths maze";
 constexpr int kMazeFileVersion = 1;
 
 // The longest maze of the ten is under 9 KB written out; a file this large

@@ -46,6 +46,8 @@ inline const std::vector<BrokenFile> kBrokenFiles = {
     {"empty file", "", "my.maze line 1: empty: a maze file begins \"trundlepaths maze 1\""},
     {"another first line", with_line(kFirstSteps, 1, "trundlepaths replay 1"),
      "my.maze line 1: not a maze file: the first line must be \"trundlepaths maze 1\""},
+    {"a first word run on", with_line(kFirstSteps, 1, "trundlepaths mazes 1"),
+     "my.maze line 1: not a maze file: the first line must be \"trundlepaths maze 1\""},
     {"unknown version", with_line(kFirstSteps, 1, "trundlepaths maze 2"),
      "my.maze line 1: maze file version 2 is not known: this program reads version 1"},
     {"no name", "trundlepaths maze 1\n# nothing else\n",
