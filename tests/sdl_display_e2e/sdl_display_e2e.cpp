@@ -93,31 +93,32 @@ struct Case {
 constexpr bool kAtKeyWait = true, kInPlay = false;
 
 const std::vector<Case> kCases = {
-    {"killed-key-wait-surface", "server killed at a key wait, surface", Fault::server_killed, "surface", &kToMazeChoice, kAtKeyWait, Extra::none},
-    {"killed-key-wait-renderer", "server killed at a key wait, renderer", Fault::server_killed, "renderer", &kToMazeChoice, kAtKeyWait,
-     Extra::none},
+    {"killed-key-wait-surface", "server killed at a key wait, surface", Fault::server_killed, "surface", &kToMazeChoice,
+     kAtKeyWait, Extra::none},
+    {"killed-key-wait-renderer", "server killed at a key wait, renderer", Fault::server_killed, "renderer",
+     &kToMazeChoice, kAtKeyWait, Extra::none},
     {"killed-in-play", "server killed in play", Fault::server_killed, "surface", &kIntoPlay, kInPlay, Extra::none},
-    {"terminated-in-play-renderer", "server ended by SIGTERM in play, renderer", Fault::server_terminated, "renderer", &kIntoPlay, kInPlay,
+    {"terminated-in-play-renderer", "server ended by SIGTERM in play, renderer", Fault::server_terminated, "renderer",
+     &kIntoPlay, kInPlay, Extra::none},
+    {"killed-fullscreen", "server killed in fullscreen under a window manager", Fault::server_killed, "surface",
+     &kToMazeChoice, kAtKeyWait, Extra::fullscreen_under_window_manager},
+    {"destroyed-key-wait-surface", "window destroyed at a key wait, surface", Fault::window_destroyed, "surface",
+     &kToMazeChoice, kAtKeyWait, Extra::none},
+    {"destroyed-key-wait-renderer", "window destroyed at a key wait, renderer", Fault::window_destroyed, "renderer",
+     &kToMazeChoice, kAtKeyWait, Extra::none},
+    {"destroyed-in-play", "window destroyed in play", Fault::window_destroyed, "surface", &kIntoPlay, kInPlay,
      Extra::none},
-    {"killed-fullscreen", "server killed in fullscreen under a window manager", Fault::server_killed, "surface", &kToMazeChoice,
-     kAtKeyWait, Extra::fullscreen_under_window_manager},
-    {"destroyed-key-wait-surface", "window destroyed at a key wait, surface", Fault::window_destroyed, "surface", &kToMazeChoice, kAtKeyWait,
-     Extra::none},
-    {"destroyed-key-wait-renderer", "window destroyed at a key wait, renderer", Fault::window_destroyed, "renderer", &kToMazeChoice, kAtKeyWait,
-     Extra::none},
-    {"destroyed-in-play", "window destroyed in play", Fault::window_destroyed, "surface", &kIntoPlay, kInPlay, Extra::none},
-    {"destroyed-fullscreen", "window destroyed in fullscreen under a window manager", Fault::window_destroyed, "surface", &kToMazeChoice,
-     kAtKeyWait, Extra::fullscreen_under_window_manager},
-    {"killed-settings-kept", "server killed with the settings kept", Fault::server_killed, "surface", &kToMazeChoice, kAtKeyWait,
-     Extra::settings_kept},
-    {"killed-recording-cut-short", "server killed after the recording could not be written", Fault::server_killed, "surface", &kToMazeChoice,
-     kAtKeyWait, Extra::recording_cut_short},
+    {"destroyed-fullscreen", "window destroyed in fullscreen under a window manager", Fault::window_destroyed,
+     "surface", &kToMazeChoice, kAtKeyWait, Extra::fullscreen_under_window_manager},
+    {"killed-settings-kept", "server killed with the settings kept", Fault::server_killed, "surface", &kToMazeChoice,
+     kAtKeyWait, Extra::settings_kept},
+    {"killed-recording-cut-short", "server killed after the recording could not be written", Fault::server_killed,
+     "surface", &kToMazeChoice, kAtKeyWait, Extra::recording_cut_short},
 };
 
 // The header and the first two key lines fit; the third line is refused.
 constexpr std::size_t kKeysWithinLimit = 2;
-constexpr std::size_t kFileSizeLimit =
-    kReplayHeader.size() + 1 + kKeysWithinLimit * std::string_view("0 y\n").size();
+constexpr std::size_t kFileSizeLimit = kReplayHeader.size() + 1 + kKeysWithinLimit * std::string_view("0 y\n").size();
 
 // A game that overruns is killed with the check.
 std::atomic<pid_t> game_pid{-1};

@@ -25,8 +25,7 @@ ChildProcess::ChildProcess(const std::vector<std::string>& command, bool keep_ou
   output_pipe_ = pipe_ends[0];
 }
 
-ChildProcess::ChildProcess(const std::vector<std::string>& command, const std::string& output_file,
-                           bool with_errors) {
+ChildProcess::ChildProcess(const std::vector<std::string>& command, const std::string& output_file, bool with_errors) {
   const int output = ::open(output_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
   if (output < 0) return;
   Launch how;
