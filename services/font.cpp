@@ -13,7 +13,9 @@ struct Drawing {
 };
 
 // Letters use columns 0-6 and rows 0-6, so neighbouring characters keep a
-// gap; only descenders and a few marks reach into the bottom row.
+// gap; only descenders and a few marks reach into the bottom row. The
+// drawings keep one row a line, as the glyphs look.
+// clang-format off
 constexpr std::array kDrawings{
     Drawing{24, {  // up arrow
         "..##....",
@@ -907,6 +909,7 @@ constexpr std::array kDrawings{
         "........",
         "........"}},
 };
+// clang-format on
 
 // Throwing here turns a malformed drawing into a compile error, because the
 // table below is built during compilation.
