@@ -16,14 +16,14 @@
 #include <vector>
 
 #include "app/headless_run.h"
-#include "app/quoted_text.h"
-#include "app/replay_file.h"
-#include "app/replayer.h"
 #include "checks.h"
-#include "tests/support/x_window.h"
+#include "replay/quoted_text.h"
+#include "replay/replay_file.h"
+#include "replay/replayer.h"
 #include "tests/support/child_process.h"
 #include "tests/support/png_file.h"
 #include "tests/support/text_files.h"
+#include "tests/support/x_window.h"
 #include "sdl_game_e2e/window_match.h"
 #include "window_text.h"
 #include "x_properties.h"

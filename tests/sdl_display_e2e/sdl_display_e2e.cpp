@@ -24,9 +24,9 @@
 #include <thread>
 #include <vector>
 
-#include "app/replay_file.h"
 #include "own_x_server.h"
 #include "platform/sdl/pointer_hiding.h"
+#include "replay/replay_file.h"
 #include "sdl_comforts_e2e/x_properties.h"
 #include "tests/support/check_log.h"
 #include "tests/support/child_process.h"

@@ -25,7 +25,7 @@
 #include <variant>
 #include <vector>
 
-#include "app/replay_file.h"
+#include "replay/replay_file.h"
 #include "tests/support/check_log.h"
 #include "tests/support/child_process.h"
 #include "tests/support/png_file.h"

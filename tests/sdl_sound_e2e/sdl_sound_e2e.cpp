@@ -27,12 +27,12 @@
 
 #include "app/headless_run.h"
 #include "app/run.h"
-#include "app/sound_track.h"
-#include "tests/support/x_window.h"
+#include "outputs/sound_track.h"
+#include "raw_samples.h"
 #include "tests/support/check_log.h"
 #include "tests/support/child_process.h"
 #include "tests/support/text_files.h"
-#include "raw_samples.h"
+#include "tests/support/x_window.h"
 #include "sound_comparison.h"
 
 namespace tp::e2e {

@@ -1,20 +1,14 @@
-#include "app/screenshot_file.h"
+#include "outputs/screenshot_file.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstring>
 #include <ctime>
 #include <fstream>
 #include <optional>
 
-#include "app/folder_sync.h"
-#include "app/interrupt_cleanup.h"
-#include "app/png_writer.h"
-#include "app/quoted_text.h"
-#include "app/user_folders.h"
-#include "app/write_all.h"
+#include "outputs/interrupt_cleanup.h"
+#include "outputs/png_writer.h"
+#include "outputs/system_files.h"
+#include "outputs/user_folders.h"
+#include "replay/quoted_text.h"
 
 namespace tp {
 namespace {
@@ -48,8 +42,7 @@ std::optional<fs::path> pictures_folder_from_user_dirs() {
 
 std::string name_for(std::chrono::system_clock::time_point taken, int number) {
   const std::time_t seconds = std::chrono::system_clock::to_time_t(taken);
-  std::tm local{};
-  localtime_r(&seconds, &local);
+  const std::tm local = local_time(seconds);
   char stamp[32];
   std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
   return "trundlepaths-" + std::string(stamp) + (number > 1 ? "-" + std::to_string(number) : "") + ".png";
@@ -80,18 +73,24 @@ std::variant<fs::path, std::string> save_screenshot(const PictureView& picture, 
 
   for (int number = 1; number <= kMostShotsASecond; ++number) {
     const std::string path = (folder / name_for(taken, number)).string();
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd < 0 && errno == EEXIST) continue;
-    if (fd < 0) return cannot + std::strerror(errno);
+    auto created = SystemFile::create_new(path);
+    if (auto* refused = std::get_if<std::error_code>(&created)) {
+      if (*refused == std::errc::file_exists) continue;
+      return cannot + refused->message();
+    }
+    SystemFile& file = std::get<SystemFile>(created);
     remove_if_interrupted(path.c_str());
-    int failure = write_all(fd, std::get<std::vector<std::uint8_t>>(png));
+    std::error_code failure = file.write_all(std::get<std::vector<std::uint8_t>>(png));
     // On the disk before it is told as saved, so a power cut leaves no
     // screenshot cut short under its name.
-    if (failure == 0 && ::fsync(fd) != 0) failure = errno;
-    if (::close(fd) != 0 && failure == 0) failure = errno;
-    if (failure != 0) ::unlink(path.c_str());
+    if (!failure) {
+      failure = file.sync_and_close();
+    } else {
+      file.close();
+    }
+    if (failure) remove_file(path);
     forget_if_interrupted(path.c_str());
-    if (failure != 0) return "cannot write the screenshot " + quoted_path(path) + ": " + std::strerror(failure);
+    if (failure) return "cannot write the screenshot " + quoted_path(path) + ": " + failure.message();
     sync_folder_of(path);
     return fs::path(path);
   }

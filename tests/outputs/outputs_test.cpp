@@ -5,11 +5,11 @@
 #include <fstream>
 #include <iterator>
 
-#include "app/output_file.h"
-#include "app/png_writer.h"
-#include "app/quoted_text.h"
-#include "app/sound_track.h"
-#include "app/wav_writer.h"
+#include "outputs/output_file.h"
+#include "outputs/png_writer.h"
+#include "outputs/sound_track.h"
+#include "outputs/wav_writer.h"
+#include "replay/quoted_text.h"
 #include "services/speaker.h"
 #include "tests/support/png_file.h"
 #include "tests/support/temp_folder.h"

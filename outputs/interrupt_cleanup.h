@@ -1,17 +1,13 @@
 #pragma once
 
-#include <signal.h>
-
 #include <string_view>
 
 namespace tp {
 
-// Ctrl-C (SIGINT), SIGTERM and a closed terminal (SIGHUP) end the program at
-// once with exit status 130, 143 or 129 and one line on stderr. The temporary
-// files of outputs not yet complete are removed first, so an interrupted run
-// leaves nothing half-written behind; a recording is written a whole line at
-// a time, so it keeps every key read before the signal.
-void end_on_interrupt();
+// Ctrl-C, SIGTERM and a closed terminal end the program at once. The
+// temporary files of outputs not yet complete are removed first, so an
+// interrupted run leaves nothing half-written behind; a recording is written
+// a whole line at a time, so it keeps every key read before the signal.
 
 // The temporary files to remove if the program is interrupted. The text must
 // stay in place until it is forgotten again.
@@ -23,7 +19,12 @@ void forget_if_interrupted(const char* path);
 // incomplete. The first note given stays; a very long one is cut.
 void tell_on_interrupt(std::string_view note);
 
-// While one lives, the signals above wait for this thread: a recording's
+// For the signal's handler, and safe in it: removes every temporary file
+// still pending, and gives the note told (empty when none was).
+void remove_pending_outputs();
+std::string_view interrupt_note();
+
+// While one lives, those interrupts wait for this thread: a recording's
 // line, its cut after a failed write and the note of it are never split by
 // an interrupt.
 class InterruptsHeld {
@@ -32,9 +33,6 @@ class InterruptsHeld {
   ~InterruptsHeld();
   InterruptsHeld(const InterruptsHeld&) = delete;
   InterruptsHeld& operator=(const InterruptsHeld&) = delete;
-
- private:
-  sigset_t before_;
 };
 
 }  // namespace tp
