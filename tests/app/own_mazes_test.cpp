@@ -10,8 +10,9 @@
 #include "maze/maze_file.h"
 #include "services/screen.h"
 #include "support/screen_reading.h"
-#include "tests/app/png_reader.h"
-#include "tests/app/temp_folder.h"
+#include "tests/support/png_file.h"
+#include "tests/support/temp_folder.h"
+#include "tests/support/text_files.h"
 #include "tests/maze/broken_maze_files.h"
 
 // Mazes of one's own through the real program: checked, written out, solved
@@ -33,8 +34,8 @@ class OwnMazeProgram : public ::testing::Test {
     const std::string command = "cd '" + temp_.folder().string() + "' && '" TP_PROGRAM "' " + args +
                                 " >stdout 2>stderr </dev/null";
     const int status = std::system(command.c_str());
-    out_ = testing::read_file(temp_.path("stdout"));
-    err_ = testing::read_file(temp_.path("stderr"));
+    out_ = testing::read_text(temp_.path("stdout"));
+    err_ = testing::read_text(temp_.path("stderr"));
     fs::remove(temp_.path("stdout"));
     fs::remove(temp_.path("stderr"));
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -118,11 +119,11 @@ TEST_F(OwnMazeProgram, WritesTheTenOutAsMazeFilesThatPassTheCheck) {
 // --solve-maze writes a replay that, with the maze given to the game, plays
 // it from start-up to a perfect rating; its recording names the maze.
 TEST_F(OwnMazeProgram, SolvesAMazeIntoAReplayThatPlaysToAPerfectRating) {
-  write("spiral.maze", testing::read_file(kMazes + "spiral.maze"));
+  write("spiral.maze", testing::read_text(kMazes + "spiral.maze"));
   ASSERT_EQ(run("--solve-maze spiral.maze --record solved.replay"), 0) << err_;
   EXPECT_EQ(out_, "solved.replay: plays spiral.maze at level E to a perfect rating in 371 steps; replay it with "
                   "'--maze spiral.maze'\n");
-  const std::string replay = testing::read_file(temp_.path("solved.replay"));
+  const std::string replay = testing::read_text(temp_.path("solved.replay"));
   EXPECT_EQ(replay.rfind("trundlepaths replay 1\nmazes ", 0), 0u) << replay;
 
   ASSERT_EQ(run("--headless --maze spiral.maze --replay solved.replay --screenshot end.png --record again.replay"), 0)
@@ -132,10 +133,10 @@ TEST_F(OwnMazeProgram, SolvesAMazeIntoAReplayThatPlaysToAPerfectRating) {
   EXPECT_EQ(testing::graphics_text_at(end, 10, 28, 12), std::string(1, kPointer) + "100-PERFECT");
   EXPECT_EQ(testing::graphics_text_at(end, 23, 12, 18), "SPIRAL STAIRS     ");
   EXPECT_EQ(testing::graphics_text_at(end, 7, 31, 5), " 100 ");
-  EXPECT_EQ(testing::read_file(temp_.path("again.replay")), replay) << "the same keys and the same maze named";
+  EXPECT_EQ(testing::read_text(temp_.path("again.replay")), replay) << "the same keys and the same maze named";
 
   // Comments and spacing are not the maze's content: the replay still fits.
-  write("spiral.maze", "# the same maze\n" + testing::read_file(kMazes + "spiral.maze") + "\n\n");
+  write("spiral.maze", "# the same maze\n" + testing::read_text(kMazes + "spiral.maze") + "\n\n");
   EXPECT_EQ(run("--headless --maze spiral.maze --replay solved.replay"), 0) << err_;
   EXPECT_EQ(run("--solve-maze spiral.maze --record solved.replay"), 2) << "never over an existing file";
   EXPECT_NE(err_.find("exists already"), std::string::npos) << err_;

@@ -10,10 +10,13 @@
 
 #include "own_x_server.h"
 #include "platform/sdl/sdl_platform.h"
-#include "sdl_game_e2e/check_log.h"
+#include "tests/support/check_log.h"
 #include "x_requests.h"
 
 namespace tp::e2e {
+
+using namespace tp::testing;
+
 namespace {
 
 using namespace std::chrono_literals;

@@ -28,15 +28,18 @@
 
 #include "app/own_mazes.h"
 #include "replay/replay_file.h"
-#include "sdl_game_e2e/check_log.h"
-#include "sdl_game_e2e/child_process.h"
-#include "sdl_game_e2e/rgb_picture.h"
-#include "sdl_game_e2e/scratch_files.h"
-#include "sdl_e2e/x_window.h"
 #include "sdl_game_e2e/window_match.h"
+#include "tests/support/check_log.h"
+#include "tests/support/child_process.h"
+#include "tests/support/png_file.h"
+#include "tests/support/text_files.h"
+#include "tests/support/x_window.h"
 #include "tools/steered_game.h"
 
 namespace tp::e2e {
+
+using namespace tp::testing;
+
 namespace {
 
 using namespace std::chrono_literals;
@@ -83,7 +86,7 @@ std::optional<RgbPicture> headless_picture(const Paths& paths, const MazeGame& g
              "the headless run plays the replay to the play-again question")) {
     return std::nullopt;
   }
-  auto picture = read_png(paths.headless_picture);
+  auto picture = read_rgb_png(paths.headless_picture);
   check(picture.has_value(), "the headless picture reads back");
   return picture;
 }
@@ -96,7 +99,7 @@ std::optional<WindowMatch> wait_for_picture(const Paths& paths, const std::strin
     std::this_thread::sleep_for(kGrabEvery);
     std::filesystem::remove(paths.window_picture);
     if (!run_to_end({paths.import, "-window", window, "png:" + paths.window_picture}, 10s).ok) continue;
-    const auto grabbed = read_png(paths.window_picture);
+    const auto grabbed = read_rgb_png(paths.window_picture);
     if (!grabbed) continue;
     match = match_window(expected, *grabbed);
     if (match->matches()) {
