@@ -17,6 +17,9 @@ const mazes = fileURLToPath(new URL('../../mazes/', import.meta.url));
 const spiral = join(mazes, 'spiral.maze');
 const zigzag = join(mazes, 'zigzag.maze');
 const broken = 'trundlepaths maze 1\nname BROKEN\nplot_point 90 155\n';
+// The multi-level game over zigzag and spiral, each by its shortest way
+// (scripts/make_replays.sh writes it again).
+const multiLevel = fileURLToPath(new URL('./zigzag_spiral_multi_level.replay', import.meta.url));
 
 function base64url(text) {
   return Buffer.from(text, 'utf8').toString('base64url');
@@ -94,6 +97,28 @@ describe('mazes of your own on the page', () => {
     assertSamePicture(await pagePicture(page), expected.files['end.png'], 'the perfect rating');
     assert.equal(await page.evaluate(() => window.trundlepaths.recording()), replay,
       'the page records the same keys and names the same maze');
+    assert.deepEqual(errors, []);
+    await page.close();
+  });
+
+  it('plays the multi-level game over two mazes to the perfect rating, as the program does', async () => {
+    const link = [zigzag, spiral].map((maze) => `maze=${base64url(readFileSync(maze, 'utf8'))}`).join('&');
+    const { page, errors } = await openPage(browser, `${pageUrl}#${link}`);
+    const replay = readFileSync(multiLevel, 'utf8');
+    const expected = headless(['--headless', '--maze', zigzag, '--maze', spiral, '--replay', 'solved.replay',
+      '--screenshot', 'end.png'], { 'solved.replay': replay });
+    assert.equal(expected.status, 0, expected.stderr);
+    assert.equal(await page.evaluate((text) => window.trundlepaths.openReplay(text), replay), null);
+    // Both mazes at the ball's own pace take about half a minute.
+    await page.waitForFunction(
+      (wanted) => {
+        const state = window.trundlepaths.state();
+        return state.waitingForKey && !state.replaying && state.reads === wanted;
+      },
+      { timeout: 120000, polling: 100 },
+      expected.reads,
+    );
+    assertSamePicture(await pagePicture(page), expected.files['end.png'], 'the rating after both mazes');
     assert.deepEqual(errors, []);
     await page.close();
   });
