@@ -95,7 +95,7 @@ Module.links = (function () {
     const packed = links.carried('replay');
     if (packed === null) return;
     // The replay waits for the game to have started, as the button does.
-    while (!window.trundlepaths.state().started) await new Promise((resolve) => setTimeout(resolve, 20));
+    while (!page.started()) await new Promise((resolve) => setTimeout(resolve, 20));
     let text;
     try {
       text = await links.unpack(packed, (bytes) => {

@@ -414,6 +414,8 @@ Module.page = (function () {
     waitingForKey: false,
     // For the touch keys and the links (touch.js, links.js).
     giveKey: giveKey, setStatus: setStatus, openReplay: openReplay, recording: recording,
+    // Whether the game has shown its first picture (and its calls can be made).
+    started: () => picture !== null,
   };
   return page;
 })();

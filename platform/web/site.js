@@ -23,7 +23,7 @@
     const offerNewBuild = () => {
       const waiting = registration.waiting;
       if (!waiting || !navigator.serviceWorker.controller) return;
-      if (window.trundlepaths.state().reads === 0) {
+      if (!page.started() || window.trundlepaths.state().reads === 0) {
         navigator.serviceWorker.addEventListener('controllerchange', () => window.location.reload(), { once: true });
         waiting.postMessage('take-over');
       } else {
