@@ -31,5 +31,5 @@ done
 # a test measures is the page's own. TP_WEB_TESTS names a few files instead.
 cd tests/web
 # shellcheck disable=SC2086  # a list of file names
-TP_WEB_URL="http://127.0.0.1:$port/" TP_PROGRAM="$program" TP_REPLAYS="$(cd ../replays && pwd)" \
+TP_WEB_URL="http://127.0.0.1:$port/" TP_WEB_SITE="$(cd ../../build/web/site && pwd)" TP_PROGRAM="$program" TP_REPLAYS="$(cd ../replays && pwd)" \
   node --test --test-concurrency=1 --test-reporter=tap ${TP_WEB_TESTS:-*.test.mjs}
