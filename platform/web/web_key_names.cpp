@@ -7,7 +7,7 @@
 #include <cstring>
 #include <optional>
 
-#include "app/replay_file.h"
+#include "replay/replay_file.h"
 
 extern "C" {
 
