@@ -283,7 +283,7 @@ Module.page = (function () {
     label(pauseButton, pausedFor.player ? 'Go on' : 'Pause', pausedFor.player ? 'Go on' : 'Pause');
     pauseButton.setAttribute('aria-pressed', String(pausedFor.player));
     if (pausedFor.player) {
-      setStatus(document.body.classList.contains('touch') ? 'Paused: Go on goes on.' : 'Paused: Alt+P goes on.', true);
+      setStatus(document.body.classList.contains('touch') ? 'Paused: touch Go on to play on.' : 'Paused: Alt+P goes on.', true);
     } else {
       setStatus('');
     }
