@@ -1,6 +1,5 @@
-// The page after one visit, with no network: its service worker keeps the
-// site's files, one build whole at a time. Chromium only: Firefox's BiDi
-// has no switch for the network.
+// The page after one visit, with no network, in both engines: its service
+// worker keeps the site's files, one build whole at a time.
 import assert from 'node:assert/strict';
 import { spawn } from 'node:child_process';
 import { createHash } from 'node:crypto';
@@ -8,9 +7,9 @@ import { cpSync, mkdtempSync, readFileSync, rmSync, utimesSync, writeFileSync } 
 import { createServer } from 'node:net';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
-import { after, before, describe, it } from 'node:test';
+import { after, before, it } from 'node:test';
 
-import { assertSameAsHeadless, engines, kPatience, openGame, pressOneByOne, waitForKeyWait } from './support.mjs';
+import { assertSameAsHeadless, forEachEngine, kPatience, openGame, pressOneByOne, waitForKeyWait } from './support.mjs';
 
 const site = process.env.TP_WEB_SITE;
 const sha256 = (bytes) => createHash('sha256').update(bytes).digest('hex');
@@ -80,10 +79,10 @@ function rebuildWorker(folder) {
   writeBuilt(path, worker);
 }
 
-describe('the page offline in Chromium', () => {
+forEachEngine('the page offline', (engine) => {
   let browser;
   before(async () => {
-    browser = await engines[0].launch();
+    browser = await engine.launch();
   });
   after(async () => {
     await browser?.close();
