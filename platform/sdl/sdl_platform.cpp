@@ -8,6 +8,7 @@
 #include <optional>
 #include <stdexcept>
 
+#include "platform/sdl/quiet_stderr.h"
 #include "platform/sdl/sdl_audio.h"
 #include "platform/sdl/sdl_keys.h"
 #include "platform/sdl/sdl_window.h"
@@ -61,6 +62,14 @@ bool window_lost_picture(Uint8 window_event) {
   }
 }
 
+// The display libraries SDL tries in turn write their own complaints to
+// stderr when they find no server (Wayland's about XDG_RUNTIME_DIR); the
+// machine says it in its own one line.
+bool init_video_quietly() {
+  QuietStderr quiet;
+  return SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
+}
+
 }  // namespace
 
 struct SdlPlatform::Devices {
@@ -88,7 +97,7 @@ SdlPlatform::SdlPlatform(Options options)
   // Ctrl+C in the terminal stops the program as usual, not as a closed window.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   devices_->faults.emplace();
-  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+  if (!init_video_quietly()) {
     throw SdlUnavailable(std::string("no display to open a window on (") + SDL_GetError() + ")" + kHeadlessHint);
   }
   if (is_invisible_driver(SDL_GetCurrentVideoDriver()) && !driver_chosen_by_user()) {
