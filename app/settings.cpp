@@ -4,10 +4,10 @@
 
 #include <span>
 
-#include "app/file_text.h"
-#include "app/output_file.h"
-#include "app/quoted_text.h"
-#include "app/user_folders.h"
+#include "outputs/file_text.h"
+#include "outputs/output_file.h"
+#include "outputs/user_folders.h"
+#include "replay/quoted_text.h"
 
 namespace tp {
 namespace {
