@@ -8,8 +8,11 @@
 #include <ctime>
 #include <fstream>
 #include <optional>
+#include <string_view>
+#include <utility>
 
 #include "outputs/folder_sync.h"
+#include "outputs/four_by_three.h"
 #include "outputs/interrupt_cleanup.h"
 #include "outputs/png_writer.h"
 #include "outputs/user_folders.h"
@@ -46,14 +49,57 @@ std::optional<fs::path> pictures_folder_from_user_dirs() {
   return std::nullopt;
 }
 
-std::string name_for(std::chrono::system_clock::time_point taken, int number) {
+std::string name_for(std::chrono::system_clock::time_point taken, int number, std::string_view ending) {
   const std::time_t seconds = std::chrono::system_clock::to_time_t(taken);
   std::tm local{};
   localtime_r(&seconds, &local);
   char stamp[32];
   std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
-  return "trundlepaths-" + std::string(stamp) + (number > 1 ? "-" + std::to_string(number) : "") + ".png";
+  return "trundlepaths-" + std::string(stamp) + (number > 1 ? "-" + std::to_string(number) : "") + std::string(ending) +
+         ".png";
 }
+
+// A file claimed under its name: made exclusively, and taken away again
+// unless it was written whole.
+class NewFile {
+ public:
+  explicit NewFile(std::string path)
+      : path_(std::move(path)), fd_(::open(path_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666)),
+        error_(fd_ < 0 ? errno : 0), claimed_(fd_ >= 0) {
+    if (claimed_) remove_if_interrupted(path_.c_str());
+  }
+  NewFile(const NewFile&) = delete;
+  NewFile& operator=(const NewFile&) = delete;
+  ~NewFile() {
+    if (fd_ >= 0) ::close(fd_);
+    if (!claimed_) return;
+    if (!kept_) ::unlink(path_.c_str());
+    forget_if_interrupted(path_.c_str());
+  }
+
+  bool claimed() const { return claimed_; }
+  int error() const { return error_; }
+  const std::string& path() const { return path_; }
+
+  // Writes the bytes and closes the file, which is on the disk before it is
+  // told as saved, so a power cut leaves no screenshot cut short under its
+  // name; 0 or the error.
+  int write_and_close(const std::vector<std::uint8_t>& bytes) {
+    int failure = write_all(fd_, bytes);
+    if (failure == 0 && ::fsync(fd_) != 0) failure = errno;
+    if (::close(fd_) != 0 && failure == 0) failure = errno;
+    fd_ = -1;
+    return failure;
+  }
+  void keep() { kept_ = true; }
+
+ private:
+  std::string path_;
+  int fd_;
+  int error_;
+  bool claimed_;
+  bool kept_ = false;
+};
 
 }  // namespace
 
@@ -65,35 +111,37 @@ fs::path screenshot_folder() {
   return error ? fs::path(".") : current;
 }
 
-std::variant<fs::path, std::string> save_screenshot(const PictureView& picture, const fs::path& folder) {
+std::variant<SavedScreenshot, std::string> save_screenshot(const PictureView& picture, const fs::path& folder) {
   return save_screenshot(picture, folder, std::chrono::system_clock::now());
 }
 
-std::variant<fs::path, std::string> save_screenshot(const PictureView& picture, const fs::path& folder,
-                                                    std::chrono::system_clock::time_point taken) {
+std::variant<SavedScreenshot, std::string> save_screenshot(const PictureView& picture, const fs::path& folder,
+                                                           std::chrono::system_clock::time_point taken) {
   const std::string cannot = "cannot save a screenshot in " + quoted_path(folder.string()) + ": ";
-  auto png = encode_png(picture);
-  if (auto* reason = std::get_if<std::string>(&png)) return cannot + *reason;
+  auto exact_png = encode_png(picture);
+  if (auto* reason = std::get_if<std::string>(&exact_png)) return cannot + *reason;
+  auto wide_png = encode_png(at_four_by_three(picture).view());
+  if (auto* reason = std::get_if<std::string>(&wide_png)) return cannot + *reason;
   std::error_code error;
   fs::create_directories(folder, error);
   if (error) return cannot + error.message();
 
   for (int number = 1; number <= kMostShotsASecond; ++number) {
-    const std::string path = (folder / name_for(taken, number)).string();
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd < 0 && errno == EEXIST) continue;
-    if (fd < 0) return cannot + std::strerror(errno);
-    remove_if_interrupted(path.c_str());
-    int failure = write_all(fd, std::get<std::vector<std::uint8_t>>(png));
-    // On the disk before it is told as saved, so a power cut leaves no
-    // screenshot cut short under its name.
-    if (failure == 0 && ::fsync(fd) != 0) failure = errno;
-    if (::close(fd) != 0 && failure == 0) failure = errno;
-    if (failure != 0) ::unlink(path.c_str());
-    forget_if_interrupted(path.c_str());
-    if (failure != 0) return "cannot write the screenshot " + quoted_path(path) + ": " + std::strerror(failure);
-    sync_folder_of(path);
-    return fs::path(path);
+    // A number is free when both its names are.
+    NewFile exact((folder / name_for(taken, number, "")).string());
+    if (!exact.claimed() && exact.error() == EEXIST) continue;
+    if (!exact.claimed()) return cannot + std::strerror(exact.error());
+    NewFile wide((folder / name_for(taken, number, "-4x3")).string());
+    if (!wide.claimed() && wide.error() == EEXIST) continue;
+    if (!wide.claimed()) return cannot + std::strerror(wide.error());
+    for (auto [file, png] : {std::pair{&exact, &exact_png}, std::pair{&wide, &wide_png}}) {
+      const int failure = file->write_and_close(std::get<std::vector<std::uint8_t>>(*png));
+      if (failure != 0) return "cannot write the screenshot " + quoted_path(file->path()) + ": " + std::strerror(failure);
+    }
+    exact.keep();
+    wide.keep();
+    sync_folder_of(exact.path());
+    return SavedScreenshot{exact.path(), wide.path()};
   }
   return cannot + "every name for this second is taken";
 }
