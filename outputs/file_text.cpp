@@ -1,12 +1,8 @@
 #include "outputs/file_text.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
+
+#include "outputs/system_files.h"
 
 namespace tp {
 namespace {
@@ -15,22 +11,7 @@ namespace {
 // a refusal has read little past it.
 constexpr std::size_t kPiece = 64 * 1024;
 
-// Closes the file however the reading ends.
-class OpenFile {
- public:
-  explicit OpenFile(const std::string& path) : fd_(::open(path.c_str(), O_RDONLY | O_CLOEXEC)) {}
-  ~OpenFile() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  OpenFile(const OpenFile&) = delete;
-  OpenFile& operator=(const OpenFile&) = delete;
-  int fd() const { return fd_; }
-
- private:
-  int fd_;
-};
-
-FileRefusal system_refusal(int error) { return FileRefusal{false, std::strerror(error)}; }
+FileRefusal system_refusal(std::error_code error) { return FileRefusal{false, error.message()}; }
 
 }  // namespace
 
@@ -43,25 +24,23 @@ std::string size_words(std::size_t bytes) {
 }
 
 std::variant<std::string, FileRefusal> read_file_text(const std::string& path, std::size_t longest) {
-  const OpenFile file(path);
-  if (file.fd() < 0) return system_refusal(errno);
-  struct stat status {};
-  if (::fstat(file.fd(), &status) != 0) return system_refusal(errno);
-  if (S_ISDIR(status.st_mode)) return FileRefusal{false, "it is a folder"};
+  auto opened = SystemFile::open_to_read(path);
+  if (auto* error = std::get_if<std::error_code>(&opened)) return system_refusal(*error);
+  SystemFile& file = std::get<SystemFile>(opened);
+  const auto folder = file.is_folder();
+  if (auto* error = std::get_if<std::error_code>(&folder)) return system_refusal(*error);
+  if (std::get<bool>(folder)) return FileRefusal{false, "it is a folder"};
 
   std::string text;
   while (text.size() <= longest) {
     const std::size_t had = text.size();
     const std::size_t wanted = std::min(kPiece, longest + 1 - had);
     text.resize(had + wanted);
-    const ssize_t got = ::read(file.fd(), text.data() + had, wanted);
-    if (got < 0 && errno == EINTR) {
-      text.resize(had);
-      continue;
-    }
-    if (got < 0) return system_refusal(errno);
-    text.resize(had + static_cast<std::size_t>(got));
-    if (got == 0) return text;
+    const auto got = file.read_some(std::span(text.data() + had, wanted));
+    if (auto* error = std::get_if<std::error_code>(&got)) return system_refusal(*error);
+    const std::size_t count = std::get<std::size_t>(got);
+    text.resize(had + count);
+    if (count == 0) return text;
   }
   return FileRefusal{true, "it is larger than " + size_words(longest)};
 }

@@ -1,16 +1,8 @@
 #include "outputs/output_file.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstring>
 #include <random>
 
-#include "outputs/folder_sync.h"
 #include "outputs/interrupt_cleanup.h"
-#include "outputs/write_all.h"
 #include "replay/quoted_text.h"
 
 namespace tp {
@@ -19,8 +11,8 @@ namespace {
 // Enough tries that only a folder that refuses every new name runs out.
 constexpr int kTemporaryNameTries = 100;
 
-std::string failure(const std::string& path, int error) {
-  return "cannot write " + quoted_path(path) + ": " + std::strerror(error);
+std::string failure(const std::string& path, std::error_code error) {
+  return "cannot write " + quoted_path(path) + ": " + error.message();
 }
 
 // ".name.XXXXXX" beside the target: hidden, and plainly whose it is.
@@ -38,22 +30,21 @@ std::string temporary_name_for(const std::string& path, std::mt19937& random) {
 }  // namespace
 
 std::variant<std::unique_ptr<PendingOutput>, std::string> PendingOutput::claim(const std::string& path) {
-  struct stat status {};
-  if (::stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode)) {
+  if (is_folder(path)) {
     return "cannot write " + quoted_path(path) + ": it is a directory";
   }
   std::random_device seed;
   std::mt19937 random(seed());
-  int error = EEXIST;
-  for (int tries = 0; tries < kTemporaryNameTries && error == EEXIST; ++tries) {
+  std::error_code error = std::make_error_code(std::errc::file_exists);
+  for (int tries = 0; tries < kTemporaryNameTries && error == std::errc::file_exists; ++tries) {
     std::string temporary = temporary_name_for(path, random);
-    // The kernel takes the umask off the mode itself.
-    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd < 0) {
-      error = errno;
+    auto created = SystemFile::create_new(temporary);
+    if (auto* refused = std::get_if<std::error_code>(&created)) {
+      error = *refused;
       continue;
     }
-    std::unique_ptr<PendingOutput> output(new PendingOutput(path, std::move(temporary), fd));
+    std::unique_ptr<PendingOutput> output(
+        new PendingOutput(path, std::move(temporary), std::get<SystemFile>(std::move(created))));
     remove_if_interrupted(output->temporary_.c_str());
     return output;
   }
@@ -61,33 +52,29 @@ std::variant<std::unique_ptr<PendingOutput>, std::string> PendingOutput::claim(c
 }
 
 PendingOutput::~PendingOutput() {
-  if (fd_ >= 0) ::close(fd_);
-  if (!committed_) ::unlink(temporary_.c_str());
+  file_.close();
+  if (!committed_) remove_file(temporary_);
   forget_if_interrupted(temporary_.c_str());
 }
 
 std::optional<std::string> PendingOutput::append(std::span<const std::uint8_t> content) {
-  if (fd_ < 0) return "cannot write " + quoted_path(path_) + ": it is closed already";
-  if (const int error = write_all(fd_, content)) return failure(path_, error);
+  if (!file_.is_open()) return "cannot write " + quoted_path(path_) + ": it is closed already";
+  if (const auto error = file_.write_all(content)) return failure(path_, error);
   return std::nullopt;
 }
 
-std::optional<std::string> PendingOutput::set_mode(mode_t mode) {
-  if (fd_ < 0) return "cannot write " + quoted_path(path_) + ": it is closed already";
-  if (::fchmod(fd_, mode) != 0) return failure(path_, errno);
+std::optional<std::string> PendingOutput::take_permissions_of_target() {
+  if (!file_.is_open()) return "cannot write " + quoted_path(path_) + ": it is closed already";
+  if (const auto error = file_.take_permissions_of(path_)) return failure(path_, error);
   return std::nullopt;
 }
 
 std::optional<std::string> PendingOutput::commit() {
-  if (fd_ < 0) return "cannot write " + quoted_path(path_) + ": it is closed already";
-  const int fd = fd_;
-  fd_ = -1;
+  if (!file_.is_open()) return "cannot write " + quoted_path(path_) + ": it is closed already";
   // On the disk before it takes the name: a power cut then leaves the old
   // file or the new one, never a name with nothing in it.
-  int error = ::fsync(fd) == 0 ? 0 : errno;
-  if (::close(fd) != 0 && error == 0) error = errno;
-  if (error != 0) return failure(path_, error);
-  if (::rename(temporary_.c_str(), path_.c_str()) != 0) return failure(path_, errno);
+  if (const auto error = file_.sync_and_close()) return failure(path_, error);
+  if (const auto error = rename_file(temporary_, path_)) return failure(path_, error);
   committed_ = true;
   forget_if_interrupted(temporary_.c_str());
   sync_folder_of(path_);

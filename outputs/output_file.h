@@ -1,13 +1,13 @@
 #pragma once
 
-#include <sys/types.h>
-
 #include <cstdint>
 #include <memory>
 #include <optional>
 #include <span>
 #include <string>
 #include <variant>
+
+#include "outputs/system_files.h"
 
 namespace tp {
 
@@ -26,8 +26,9 @@ class PendingOutput {
 
   // Writes the next part of the content; the reason on failure.
   std::optional<std::string> append(std::span<const std::uint8_t> content);
-  // Gives the file these permission bits instead; the reason on failure.
-  std::optional<std::string> set_mode(mode_t mode);
+  // Gives the file the permissions the target has now, if it is there: a
+  // file the user keeps private stays so. The reason on failure.
+  std::optional<std::string> take_permissions_of_target();
   // Gives the complete file the target's name; the reason on failure, which
   // leaves the target as it was.
   std::optional<std::string> commit();
@@ -35,12 +36,12 @@ class PendingOutput {
   const std::string& path() const { return path_; }
 
  private:
-  PendingOutput(std::string path, std::string temporary, int fd)
-      : path_(std::move(path)), temporary_(std::move(temporary)), fd_(fd) {}
+  PendingOutput(std::string path, std::string temporary, SystemFile file)
+      : path_(std::move(path)), temporary_(std::move(temporary)), file_(std::move(file)) {}
 
   std::string path_;
   std::string temporary_;
-  int fd_;
+  SystemFile file_;
   bool committed_ = false;
 };
 

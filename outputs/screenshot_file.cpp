@@ -1,22 +1,16 @@
 #include "outputs/screenshot_file.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstring>
 #include <ctime>
 #include <fstream>
 #include <optional>
 #include <string_view>
 #include <utility>
 
-#include "outputs/folder_sync.h"
 #include "outputs/four_by_three.h"
 #include "outputs/interrupt_cleanup.h"
 #include "outputs/png_writer.h"
+#include "outputs/system_files.h"
 #include "outputs/user_folders.h"
-#include "outputs/write_all.h"
 #include "replay/quoted_text.h"
 
 namespace tp {
@@ -51,53 +45,54 @@ std::optional<fs::path> pictures_folder_from_user_dirs() {
 
 std::string name_for(std::chrono::system_clock::time_point taken, int number, std::string_view ending) {
   const std::time_t seconds = std::chrono::system_clock::to_time_t(taken);
-  std::tm local{};
-  localtime_r(&seconds, &local);
+  const std::tm local = local_time(seconds);
   char stamp[32];
   std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
   return "trundlepaths-" + std::string(stamp) + (number > 1 ? "-" + std::to_string(number) : "") + std::string(ending) +
          ".png";
 }
 
-// A file claimed under its name: made exclusively, and taken away again
-// unless it was written whole.
+// A file claimed under its name: made new, and taken away again unless it
+// was written whole.
 class NewFile {
  public:
-  explicit NewFile(std::string path)
-      : path_(std::move(path)), fd_(::open(path_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666)),
-        error_(fd_ < 0 ? errno : 0), claimed_(fd_ >= 0) {
-    if (claimed_) remove_if_interrupted(path_.c_str());
+  explicit NewFile(std::string path) : path_(std::move(path)) {
+    auto created = SystemFile::create_new(path_);
+    if (auto* refused = std::get_if<std::error_code>(&created)) {
+      refused_ = *refused;
+      return;
+    }
+    file_.emplace(std::move(std::get<SystemFile>(created)));
+    remove_if_interrupted(path_.c_str());
   }
   NewFile(const NewFile&) = delete;
   NewFile& operator=(const NewFile&) = delete;
   ~NewFile() {
-    if (fd_ >= 0) ::close(fd_);
-    if (!claimed_) return;
-    if (!kept_) ::unlink(path_.c_str());
+    if (!file_) return;
+    file_->close();
+    if (!kept_) remove_file(path_);
     forget_if_interrupted(path_.c_str());
   }
 
-  bool claimed() const { return claimed_; }
-  int error() const { return error_; }
+  bool claimed() const { return file_.has_value(); }
+  std::error_code refused() const { return refused_; }
   const std::string& path() const { return path_; }
 
   // Writes the bytes and closes the file, which is on the disk before it is
   // told as saved, so a power cut leaves no screenshot cut short under its
-  // name; 0 or the error.
-  int write_and_close(const std::vector<std::uint8_t>& bytes) {
-    int failure = write_all(fd_, bytes);
-    if (failure == 0 && ::fsync(fd_) != 0) failure = errno;
-    if (::close(fd_) != 0 && failure == 0) failure = errno;
-    fd_ = -1;
+  // name.
+  std::error_code write(const std::vector<std::uint8_t>& bytes) {
+    std::error_code failure = file_->write_all(bytes);
+    if (!failure) return file_->sync_and_close();
+    file_->close();
     return failure;
   }
   void keep() { kept_ = true; }
 
  private:
   std::string path_;
-  int fd_;
-  int error_;
-  bool claimed_;
+  std::optional<SystemFile> file_;
+  std::error_code refused_;
   bool kept_ = false;
 };
 
@@ -129,14 +124,15 @@ std::variant<SavedScreenshot, std::string> save_screenshot(const PictureView& pi
   for (int number = 1; number <= kMostShotsASecond; ++number) {
     // A number is free when both its names are.
     NewFile exact((folder / name_for(taken, number, "")).string());
-    if (!exact.claimed() && exact.error() == EEXIST) continue;
-    if (!exact.claimed()) return cannot + std::strerror(exact.error());
+    if (exact.refused() == std::errc::file_exists) continue;
+    if (!exact.claimed()) return cannot + exact.refused().message();
     NewFile wide((folder / name_for(taken, number, "-4x3")).string());
-    if (!wide.claimed() && wide.error() == EEXIST) continue;
-    if (!wide.claimed()) return cannot + std::strerror(wide.error());
+    if (wide.refused() == std::errc::file_exists) continue;
+    if (!wide.claimed()) return cannot + wide.refused().message();
     for (auto [file, png] : {std::pair{&exact, &exact_png}, std::pair{&wide, &wide_png}}) {
-      const int failure = file->write_and_close(std::get<std::vector<std::uint8_t>>(*png));
-      if (failure != 0) return "cannot write the screenshot " + quoted_path(file->path()) + ": " + std::strerror(failure);
+      if (const std::error_code failure = file->write(std::get<std::vector<std::uint8_t>>(*png))) {
+        return "cannot write the screenshot " + quoted_path(file->path()) + ": " + failure.message();
+      }
     }
     exact.keep();
     wide.keep();

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/held_keys.h"
+#include "platform/report.h"
 #include "platform/sdl/display_lost.h"
 #include "platform/sdl/hotkeys.h"
 #include "platform/sdl/pause.h"
@@ -92,8 +93,10 @@ class SdlPlatform : public Platform {
 
   // Opens the window and the sound device. Throws SdlUnavailable when there
   // is no display (SDL's fallback to its off-screen driver counts as none,
-  // unless SDL_VIDEODRIVER asked for it).
-  explicit SdlPlatform(Options options);
+  // unless SDL_VIDEODRIVER asked for it). What the machine tells the player
+  // beside the game (the sound's going and coming back) goes to `report`,
+  // or to stderr as it is without one.
+  explicit SdlPlatform(Options options, Report report = {});
   ~SdlPlatform() override;
   SdlPlatform(const SdlPlatform&) = delete;
   SdlPlatform& operator=(const SdlPlatform&) = delete;
@@ -112,7 +115,6 @@ class SdlPlatform : public Platform {
   // Alt+S: the game's picture, to save as a screenshot.
   void on_screenshot(std::function<void(const PictureView&)> take) { screenshot_ = std::move(take); }
   const Current& current() const { return current_; }
-  bool paused() const { return clock_.stopped(); }
 
   bool has_sound() const;
   // The way the window shows the picture: surface or renderer.
@@ -165,6 +167,7 @@ class SdlPlatform : public Platform {
   bool sleep_for_event(TimePoint until);
 
   Options options_;
+  Report report_;
   std::chrono::steady_clock::time_point created_;
   std::unique_ptr<Devices> devices_;
   KeySink* keys_ = nullptr;

@@ -1,13 +1,14 @@
 #include "outputs/screenshot_file.h"
 
 #include <gtest/gtest.h>
+#include <png.h>
 
 #include <ctime>
 #include <fstream>
 
 #include "tests/app/environment.h"
-#include "tests/app/png_reader.h"
-#include "tests/app/temp_folder.h"
+#include "tests/support/png_file.h"
+#include "tests/support/temp_folder.h"
 #include "tests/support/machine.h"
 
 namespace tp {
@@ -100,7 +101,7 @@ TEST_F(ScreenshotFile, ShotsInTheSameSecondGetNamesOfTheirOwnAndNothingIsOverwri
     ASSERT_TRUE(std::holds_alternative<SavedScreenshot>(saved)) << c.taken_name;
     EXPECT_EQ(std::get<SavedScreenshot>(saved).exact, folder / (stamp + "-2.png")) << c.taken_name;
     EXPECT_EQ(std::get<SavedScreenshot>(saved).four_by_three, folder / (stamp + "-2-4x3.png")) << c.taken_name;
-    EXPECT_EQ(testing::read_file((folder / c.taken_name).string()), "mine");
+    EXPECT_EQ(testing::read_text((folder / c.taken_name).string()), "mine");
   }
   EXPECT_FALSE(fs::exists(folder / "trundlepaths-20261222-144611-4x3.png")) << "no half of a shot is left";
   EXPECT_FALSE(fs::exists(folder / "trundlepaths-20261222-144612.png")) << "no half of a shot is left";

@@ -21,15 +21,18 @@
 #include "replay/quoted_text.h"
 #include "replay/replay_file.h"
 #include "replay/replayer.h"
-#include "sdl_e2e/x_window.h"
-#include "sdl_game_e2e/child_process.h"
-#include "sdl_game_e2e/rgb_picture.h"
-#include "sdl_game_e2e/scratch_files.h"
+#include "tests/support/child_process.h"
+#include "tests/support/png_file.h"
+#include "tests/support/text_files.h"
+#include "tests/support/x_window.h"
 #include "sdl_game_e2e/window_match.h"
 #include "window_text.h"
 #include "x_properties.h"
 
 namespace tp::e2e {
+
+using namespace tp::testing;
+
 namespace {
 
 using namespace std::chrono_literals;
@@ -69,7 +72,7 @@ class WindowManager {
 std::optional<RgbPicture> grab(const std::string& window, const std::string& path) {
   std::filesystem::remove(path);
   if (!run_to_end({"import", "-window", window, "png:" + path}, 10s).ok) return std::nullopt;
-  return read_png(path);
+  return read_rgb_png(path);
 }
 
 bool xdotool(const std::vector<std::string>& words) {
@@ -219,7 +222,7 @@ void check_game(const std::string& program, double unfocused_seconds) {
   const Finished headless =
       run_to_end({program, "--headless", "--replay", recording, "--screenshot", headless_picture}, 20s);
   std::cout << "headless: " << headless.output;
-  const auto expected = read_png(headless_picture);
+  const auto expected = read_rgb_png(headless_picture);
   check(headless.ok && expected && shows_picture(window, *expected, scratch + "/window.png"),
         "the recording replays headless to the picture of the window at the play-again question");
   close_game(game, window);
@@ -277,21 +280,21 @@ void check_settings(const std::string& program) {
       }
       // The exact picture first, then its 4:3 one ("-" sorts before ".").
       std::sort(shots.begin(), shots.end(), [](const auto& a, const auto& b) { return a.string().size() < b.string().size(); });
-      if (shots.size() == 2 && read_png(shots[0].string()) && read_png(shots[1].string())) break;
+      if (shots.size() == 2 && read_rgb_png(shots[0].string()) && read_rgb_png(shots[1].string())) break;
     }
     const std::string headless_picture = scratch + "/headless.png";
     const bool headless = run_to_end({program, "--headless", "--screenshot", headless_picture}, 20s).ok;
-    const auto expected = read_png(headless_picture);
+    const auto expected = read_rgb_png(headless_picture);
     const bool two = shots.size() == 2 && shots[1].string().ends_with("-4x3.png") &&
                      shots[0].string() == shots[1].string().substr(0, shots[1].string().size() - 8) + ".png";
-    const auto saved = two ? read_png(shots[0].string()) : std::nullopt;
+    const auto saved = two ? read_rgb_png(shots[0].string()) : std::nullopt;
     check(headless && expected && saved && saved->width == expected->width && saved->height == expected->height &&
               saved->rgb == expected->rgb,
           "Alt+S saves a PNG of the game's picture in the pictures folder");
     // Beside it the picture as the 4:3 screen showed it, in whole pixels:
     // the start's 640 x 200 text screen at 3200 x 2400, each pixel 5 wide
     // and 12 high.
-    const auto wide = two ? read_png(shots[1].string()) : std::nullopt;
+    const auto wide = two ? read_rgb_png(shots[1].string()) : std::nullopt;
     bool same = expected && wide && expected->width == 640 && expected->height == 200 && wide->width == 3200 &&
                 wide->height == 2400;
     for (int y = 0; same && y < wide->height; ++y) {
