@@ -1,26 +1,38 @@
 // Mazes of one's own on the page. "Open mazes" takes 1 to 10 maze files; the
 // game checks and proves every one before it plays them, in place of the
-// ten, and the page's address then carries them (#maze=...&maze=..., each
-// the maze as its file is written, in base64url) so that the address is a
-// link that plays them. A page opened with such a link plays its mazes.
+// ten, and the page's address then carries them (#mazes=..., the mazes as
+// their files are written, one after the other, packed as links.js packs a
+// replay), so that the address is a link that plays them. A page opened with
+// such a link plays its mazes.
 (function () {
+  'use strict';
+
   const kMostMazes = 10;
-  const status = document.getElementById('status');
-  // Beside the page's other buttons, before its status line.
-  const bar = (status && status.parentNode) || document.body;
+  const kLongestMazeFile = 256 * 1024;
+  const page = Module.page;
+  const links = Module.links;
 
   const button = document.createElement('button');
   button.id = 'open-mazes';
   button.tabIndex = -1;
-  button.textContent = 'Open mazes';
   button.title = 'Play maze files of your own in place of the ten';
+  const labels = [{ kind: 'long', text: 'Open mazes' }, { kind: 'short', text: 'Mazes' }];
+  for (const label of labels) {
+    const span = document.createElement('span');
+    span.className = label.kind;
+    span.textContent = label.text;
+    button.appendChild(span);
+  }
   const input = document.createElement('input');
   input.id = 'maze-files';
   input.type = 'file';
   input.multiple = true;
   input.accept = '.maze,.txt,text/plain';
   input.hidden = true;
-  bar.insertBefore(button, status && status.parentNode === bar ? status : null);
+  // Beside the button that opens a replay, or wherever the buttons are.
+  const openReplay = document.getElementById('open');
+  const bar = (openReplay && openReplay.parentNode) || document.getElementById('bar') || document.body;
+  bar.insertBefore(button, openReplay ? openReplay.nextSibling : null);
   bar.insertBefore(input, button.nextSibling);
   // Buttons never keep the keyboard: Space and Enter belong to the game.
   button.addEventListener('mouseup', () => button.blur());
@@ -37,24 +49,14 @@
     }
   }
 
-  function toBase64url(text) {
-    let binary = '';
-    for (const byte of new TextEncoder().encode(text)) binary += String.fromCharCode(byte);
-    return btoa(binary).replace(/\+/g, '-').replace(/\//g, '_').replace(/=+$/, '');
-  }
-  function fromBase64url(word) {
-    const binary = atob(word.replace(/-/g, '+').replace(/_/g, '/'));
-    return new TextDecoder('utf-8', { fatal: true }).decode(Uint8Array.from(binary, (c) => c.charCodeAt(0)));
-  }
-
-  function openMazeLink() {
-    const words = [];
+  // The open mazes as the link carries them: each as its file is written.
+  function openMazesText() {
+    let text = '';
     for (let i = 0; ; ++i) {
-      const text = UTF8ToString(Module._tp_web_maze_text(i));
-      if (!text) break;
-      words.push('maze=' + toBase64url(text));
+      const maze = UTF8ToString(Module._tp_web_maze_text(i));
+      if (!maze) return text;
+      text += maze;
     }
-    return '#' + words.join('&');
   }
 
   // Checks every file ({name, text}) and plays them all, or none. Returns
@@ -68,9 +70,9 @@
       if (refusal) return UTF8ToString(refusal);
     }
     Module._tp_web_play_mazes();
-    history.replaceState(null, '', openMazeLink());
-    Module.page.restarted(
-      `Mazes of your own: ${UTF8ToString(Module._tp_web_maze_titles())}. The page's address is a link that plays them.`);
+    page.restarted(`Mazes of your own: ${UTF8ToString(Module._tp_web_maze_titles())}. ` +
+      "The page's address is a link that plays them.");
+    links.address('mazes', openMazesText()).then((address) => history.replaceState(null, '', address));
     return null;
   }
 
@@ -80,32 +82,28 @@
     input.value = '';
     if (files.length === 0) return;
     const refusal = openMazes(files);
-    if (refusal) Module.page.setStatus(`Not mazes the game can play: ${refusal}`);
+    if (refusal) page.setStatus(`Not mazes the game can play: ${refusal}`, true);
   });
 
-  // The mazes of the page's address, before the first game starts.
-  function mazesOfTheAddress() {
-    const words = new URLSearchParams(location.hash.slice(1)).getAll('maze');
-    if (words.length === 0) return;
-    const files = [];
-    for (let i = 0; i < words.length; ++i) {
-      const name = `the link's maze ${i + 1}`;
-      try {
-        files.push({ name: name, text: fromBase64url(words[i]) });
-      } catch (error) {
-        Module.page.setStatus(`Not mazes the game can play: ${name} is not a maze written into a link`);
-        return;
-      }
+  // The mazes of the page's address, each file beginning with its first line.
+  async function openCarriedMazes() {
+    const packed = links.carried('mazes');
+    if (packed === null) return;
+    while (!page.started()) await new Promise((resolve) => setTimeout(resolve, 20));
+    let text;
+    try {
+      text = await links.unpack(packed, (bytes) =>
+        bytes > kMostMazes * kLongestMazeFile ? `more than ${kMostMazes} mazes could hold` : null);
+    } catch (error) {
+      page.setStatus(`Not mazes the game can play: ${error.message}`, true);
+      return;
     }
+    const files = text.split(/^(?=trundlepaths maze )/m).map((maze, i) => ({ name: `the link's maze ${i + 1}`, text: maze }));
     const refusal = openMazes(files);
-    if (refusal) Module.page.setStatus(`Not mazes the game can play: ${refusal}`);
+    if (refusal) page.setStatus(`Not mazes the game can play: ${refusal}`, true);
   }
-  const initialised = Module.onRuntimeInitialized;
-  Module.onRuntimeInitialized = () => {
-    if (initialised) initialised();
-    mazesOfTheAddress();
-  };
+  openCarriedMazes();
+  window.addEventListener('hashchange', openCarriedMazes);
 
   window.trundlepaths.openMazes = openMazes;
-  window.trundlepaths.status = () => (status ? status.textContent : '');
 })();

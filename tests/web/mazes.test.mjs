@@ -7,6 +7,7 @@ import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { fileURLToPath } from 'node:url';
+import { deflateSync } from 'node:zlib';
 import { after, before, describe, it } from 'node:test';
 
 import {
@@ -21,8 +22,24 @@ const broken = 'trundlepaths maze 1\nname BROKEN\nplot_point 90 155\n';
 // (scripts/make_replays.sh writes it again).
 const multiLevel = fileURLToPath(new URL('./zigzag_spiral_multi_level.replay', import.meta.url));
 
-function base64url(text) {
-  return Buffer.from(text, 'utf8').toString('base64url');
+// The page's address carrying maze files, one after the other, as the page
+// packs them: deflate, then base64url.
+function mazeLink(...texts) {
+  return `${pageUrl}#mazes=${deflateSync(Buffer.from(texts.join(''), 'utf8')).toString('base64url')}`;
+}
+
+function statusOf(page) {
+  return page.evaluate(() => document.getElementById('status').textContent);
+}
+
+// The page opened with mazes in its address, once it plays them.
+async function openWithMazes(browser, address, names) {
+  const opened = await openPage(browser, address);
+  await opened.page.waitForFunction(
+    (wanted) => document.getElementById('status').textContent.startsWith(`Mazes of your own: ${wanted}.`),
+    kPatience, names);
+  await waitForKeyWait(opened.page, 0);
+  return opened;
 }
 
 // Runs the headless program in a scratch folder; its last picture, reads and
@@ -84,9 +101,7 @@ describe('mazes of your own on the page', () => {
   });
 
   it('plays a maze carried in its address from the menus to the perfect rating, as the program does', async () => {
-    const spiralText = readFileSync(spiral, 'utf8');
-    const { page, errors } = await openPage(browser, `${pageUrl}#maze=${base64url(spiralText)}`);
-    assert.match(await page.evaluate(() => window.trundlepaths.status()), /Mazes of your own: SPIRAL STAIRS\./);
+    const { page, errors } = await openWithMazes(browser, mazeLink(readFileSync(spiral, 'utf8')), 'SPIRAL STAIRS');
     const replay = solvedReplay(spiral);
     const expected = headless(['--headless', '--maze', spiral, '--replay', 'solved.replay', '--screenshot', 'end.png'],
       { 'solved.replay': replay });
@@ -102,8 +117,8 @@ describe('mazes of your own on the page', () => {
   });
 
   it('plays the multi-level game over two mazes to the perfect rating, as the program does', async () => {
-    const link = [zigzag, spiral].map((maze) => `maze=${base64url(readFileSync(maze, 'utf8'))}`).join('&');
-    const { page, errors } = await openPage(browser, `${pageUrl}#${link}`);
+    const { page, errors } = await openWithMazes(
+      browser, mazeLink(readFileSync(zigzag, 'utf8'), readFileSync(spiral, 'utf8')), 'ZIGZAG, SPIRAL STAIRS');
     const replay = readFileSync(multiLevel, 'utf8');
     const expected = headless(['--headless', '--maze', zigzag, '--maze', spiral, '--replay', 'solved.replay',
       '--screenshot', 'end.png'], { 'solved.replay': replay });
@@ -127,7 +142,8 @@ describe('mazes of your own on the page', () => {
     const { page, errors } = await openPage(browser, pageUrl);
     const [chooser] = await Promise.all([page.waitForFileChooser(kPatience), page.click('#open-mazes')]);
     await chooser.accept([zigzag, spiral]);
-    await page.waitForFunction(() => /Mazes of your own: ZIGZAG, SPIRAL STAIRS\./.test(window.trundlepaths.status()),
+    await page.waitForFunction(
+      () => document.getElementById('status').textContent.startsWith('Mazes of your own: ZIGZAG, SPIRAL STAIRS.'),
       kPatience);
     await waitForKeyWait(page, 0);
     await pressOneByOne(page, ['y', 't', 'n', 'e']);
@@ -141,10 +157,9 @@ describe('mazes of your own on the page', () => {
     assertSamePicture(await pagePicture(page), expected.files['end.png'], 'the maze menu with A and B');
 
     // The address now plays the same two mazes.
+    await page.waitForFunction(() => location.hash.startsWith('#mazes='), kPatience);
     const address = await page.evaluate(() => location.href);
-    const words = new URLSearchParams(new URL(address).hash.slice(1)).getAll('maze');
-    assert.equal(words.length, 2);
-    const linked = await openPage(browser, address);
+    const linked = await openWithMazes(browser, address, 'ZIGZAG, SPIRAL STAIRS');
     await pressOneByOne(linked.page, ['y', 't', 'n', 'e']);
     await waitForKeyWait(linked.page, 4);
     assertSamePicture(await pagePicture(linked.page), expected.files['end.png'], 'the maze menu of the link');
@@ -168,15 +183,17 @@ describe('mazes of your own on the page', () => {
     assert.deepEqual(errors, []);
     await page.close();
 
-    const linked = await openPage(browser, `${pageUrl}#maze=${base64url(broken)}`);
-    assert.equal(await linked.page.evaluate(() => window.trundlepaths.status()),
+    const linked = await openPage(browser, mazeLink(broken));
+    await linked.page.waitForFunction(() => document.getElementById('status').textContent.startsWith('Not mazes'),
+      kPatience);
+    assert.equal(await statusOf(linked.page),
       "Not mazes the game can play: the link's maze 1 line 3: the first operation must be the goal square: fill_box X1 Y1 X2 Y2 1");
     assert.deepEqual(linked.errors, []);
     await linked.page.close();
   });
 
   it('refuses a replay made with other mazes', async () => {
-    const { page, errors } = await openPage(browser, `${pageUrl}#maze=${base64url(readFileSync(zigzag, 'utf8'))}`);
+    const { page, errors } = await openWithMazes(browser, mazeLink(readFileSync(zigzag, 'utf8')), 'ZIGZAG');
     const replay = solvedReplay(spiral);
     assert.equal(await page.evaluate((text) => window.trundlepaths.openReplay(text), replay),
       'it was played with other mazes than the ones open');
