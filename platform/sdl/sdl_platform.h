@@ -35,11 +35,11 @@ struct SdlUnavailable : std::runtime_error {
 // Closing the window stops the run (MachineStop, exit status 0) from the wait
 // in which it is seen. When the display ends the window instead (its server
 // goes away, another program destroys the window, a request is refused), the
-// wait that sees it throws DisplayLost, and nothing of Xlib's reaches stderr.
-// Without a sound device the game runs on silently with the same timing,
-// after one warning on stderr; the device is tried again when SDL sees one
-// come, or at a tone a few seconds after the last try, and the sound goes on
-// from the next tone with one more line on stderr.
+// wait that sees it throws DisplayLost (a MachineStop, exit status 6), and
+// nothing of Xlib's reaches stderr. Without a sound device the game runs on
+// silently with the same timing, after one line to the report; the device is
+// tried again when SDL sees one come, or at a tone a few seconds after the
+// last try, and the sound goes on from the next tone with one more line.
 //
 // The machine's comforts, which the game never sees: the game stands still
 // while the window lacks the focus or the player paused it (Alt+P), and its
