@@ -4,6 +4,8 @@
 # scripts/test.sh before). TP_JOBS=N builds N at a time.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+# npm's word that a newer npm is out is no part of the tests' output.
+export npm_config_update_notifier=false
 
 program="${TP_PROGRAM:-$PWD/build/release/trundlepaths}"
 if [ ! -x "$program" ]; then
