@@ -48,13 +48,16 @@ std::variant<std::string, FileRefusal> read_file_text(const std::string& path, s
   struct stat status {};
   if (::fstat(file.fd(), &status) != 0) return system_refusal(errno);
   if (S_ISDIR(status.st_mode)) return FileRefusal{false, "it is a folder"};
+  return read_file_text(file.fd(), longest);
+}
 
+std::variant<std::string, FileRefusal> read_file_text(int fd, std::size_t longest) {
   std::string text;
   while (text.size() <= longest) {
     const std::size_t had = text.size();
     const std::size_t wanted = std::min(kPiece, longest + 1 - had);
     text.resize(had + wanted);
-    const ssize_t got = ::read(file.fd(), text.data() + had, wanted);
+    const ssize_t got = ::read(fd, text.data() + had, wanted);
     if (got < 0 && errno == EINTR) {
       text.resize(had);
       continue;

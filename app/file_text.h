@@ -17,6 +17,9 @@ struct FileRefusal {
 // (/dev/zero), a pipe fed for ever or a huge file is refused as soon as it
 // passes the limit, without waiting for its end or filling the memory.
 std::variant<std::string, FileRefusal> read_file_text(const std::string& path, std::size_t longest);
+// The same from a file opened already, read from where it stands; the file
+// stays open.
+std::variant<std::string, FileRefusal> read_file_text(int fd, std::size_t longest);
 
 // A size as a message states it: "16 MiB", "4 KiB" or "300 bytes".
 std::string size_words(std::size_t bytes);

@@ -37,7 +37,7 @@ std::string temporary_name_for(const std::string& path, std::mt19937& random) {
 
 }  // namespace
 
-std::variant<std::unique_ptr<PendingOutput>, std::string> PendingOutput::claim(const std::string& path) {
+std::variant<std::unique_ptr<PendingOutput>, std::string> PendingOutput::claim(const std::string& path, mode_t mode) {
   struct stat status {};
   if (::stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode)) {
     return "cannot write " + quoted_path(path) + ": it is a directory";
@@ -48,7 +48,7 @@ std::variant<std::unique_ptr<PendingOutput>, std::string> PendingOutput::claim(c
   for (int tries = 0; tries < kTemporaryNameTries && error == EEXIST; ++tries) {
     std::string temporary = temporary_name_for(path, random);
     // The kernel takes the umask off the mode itself.
-    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
     if (fd < 0) {
       error = errno;
       continue;
@@ -75,6 +75,18 @@ std::optional<std::string> PendingOutput::append(std::span<const std::uint8_t> c
 std::optional<std::string> PendingOutput::set_mode(mode_t mode) {
   if (fd_ < 0) return "cannot write " + quoted_path(path_) + ": it is closed already";
   if (::fchmod(fd_, mode) != 0) return failure(path_, errno);
+  return std::nullopt;
+}
+
+std::optional<std::string> PendingOutput::set_owner(uid_t owner, gid_t group) {
+  if (fd_ < 0) return "cannot write " + quoted_path(path_) + ": it is closed already";
+  if (::fchown(fd_, owner, group) != 0) return failure(path_, errno);
+  return std::nullopt;
+}
+
+std::optional<std::string> PendingOutput::status(struct stat& into) const {
+  if (fd_ < 0) return "cannot write " + quoted_path(path_) + ": it is closed already";
+  if (::fstat(fd_, &into) != 0) return failure(path_, errno);
   return std::nullopt;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <sys/stat.h>
 #include <sys/types.h>
 
 #include <cstdint>
@@ -18,8 +19,11 @@ namespace tp {
 // power cut.
 class PendingOutput {
  public:
-  // The file is made with mode 0666 less the umask, as any ordinary file.
-  static std::variant<std::unique_ptr<PendingOutput>, std::string> claim(const std::string& path);
+  // The file is made with mode 0666 less the umask, as any ordinary file, or
+  // with the mode given less the umask, so that a private file is never
+  // readable by others, not even while it is being written.
+  static std::variant<std::unique_ptr<PendingOutput>, std::string> claim(const std::string& path,
+                                                                         mode_t mode = 0666);
   ~PendingOutput();
   PendingOutput(const PendingOutput&) = delete;
   PendingOutput& operator=(const PendingOutput&) = delete;
@@ -28,6 +32,11 @@ class PendingOutput {
   std::optional<std::string> append(std::span<const std::uint8_t> content);
   // Gives the file these permission bits instead; the reason on failure.
   std::optional<std::string> set_mode(mode_t mode);
+  // Gives the file this owner and group (-1 for the one it has); the reason
+  // on failure.
+  std::optional<std::string> set_owner(uid_t owner, gid_t group);
+  // The file's status as it is being written.
+  std::optional<std::string> status(struct stat& into) const;
   // Gives the complete file the target's name; the reason on failure, which
   // leaves the target as it was.
   std::optional<std::string> commit();

@@ -3,6 +3,7 @@
 namespace tp {
 
 const MachineSettings& RememberedSettings::after(const SdlPlatform::Current& now) {
+  const MachineSettings before = remembered_;
   if (now.volume != last_.volume) remembered_.volume = now.volume;
   if (now.mute != last_.mute) remembered_.mute = now.mute;
   if (now.fullscreen != last_.fullscreen) remembered_.fullscreen = now.fullscreen;
@@ -13,6 +14,7 @@ const MachineSettings& RememberedSettings::after(const SdlPlatform::Current& now
     remembered_.window_height = now.window_height;
   }
   last_ = now;
+  unwritten_ |= names_that_differ(before, remembered_);
   return remembered_;
 }
 

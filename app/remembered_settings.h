@@ -16,10 +16,16 @@ class RememberedSettings {
 
   // The settings to keep once the window reports where things stand now.
   const MachineSettings& after(const SdlPlatform::Current& now);
+  // The names the player changed that are not in the file yet: only these
+  // are written, so that what another game wrote meanwhile stays.
+  SettingNames unwritten() const { return unwritten_; }
+  // The file now holds every change so far.
+  void written() { unwritten_ = 0; }
 
  private:
   MachineSettings remembered_;
   SdlPlatform::Current last_;
+  SettingNames unwritten_ = 0;
 };
 
 // The window's options for a run with these settings.

@@ -40,7 +40,10 @@ class KeptSettings {
 
   void changed(const SdlPlatform::Current& now) {
     if (!file_ || !remembered_) return;
-    const std::optional<std::string> failure = file_->write(remembered_->after(now));
+    const MachineSettings& values = remembered_->after(now);
+    if (remembered_->unwritten() == 0) return;
+    const std::optional<std::string> failure = file_->write(values, remembered_->unwritten());
+    if (!failure) remembered_->written();
     if (failure && !failure_told_) {
       err_ << kProgramName << "the settings are not kept: " << *failure << '\n';
       failure_told_ = true;

@@ -1,12 +1,13 @@
 #include "app/settings.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <span>
 
-#include "app/file_text.h"
 #include "app/output_file.h"
 #include "app/quoted_text.h"
+#include "app/settings_disk.h"
 #include "app/user_folders.h"
 
 namespace tp {
@@ -22,6 +23,14 @@ std::string cannot_read(const fs::path& path, const std::string& reason) {
          "; playing with the defaults, the file left as it is";
 }
 
+std::string not_settings(const SettingsText& text) {
+  return "it is not a settings file: " + std::to_string(text.not_settings_lines()) + " of its " +
+         std::to_string(text.content_lines()) + " lines are not 'name = value'";
+}
+
+// A permission bits' worth of a file's mode.
+constexpr mode_t kModeBits = 07777;
+
 }  // namespace
 
 std::optional<fs::path> settings_path() {
@@ -30,53 +39,92 @@ std::optional<fs::path> settings_path() {
 }
 
 SettingsFile SettingsFile::read(const fs::path& path, std::vector<std::string>& warnings) {
-  std::error_code error;
-  const fs::file_status status = fs::status(path, error);
-  if (status.type() == fs::file_type::not_found) return SettingsFile(path, SettingsText{});
-  auto read = read_file_text(path.string(), kLongestSettingsFile);
-  if (auto* refusal = std::get_if<FileRefusal>(&read)) {
-    warnings.push_back(cannot_read(path, refusal->reason));
+  const auto refused = [&](std::string reason) {
+    warnings.push_back(cannot_read(path, reason));
     SettingsFile file(path, SettingsText{});
-    file.unreadable_ = std::move(refusal->reason);
+    file.unreadable_ = std::move(reason);
     return file;
+  };
+  auto target = link_target(path);
+  if (auto* reason = std::get_if<std::string>(&target)) return refused(*reason);
+  const fs::path& real = std::get<fs::path>(target);
+  {
+    std::error_code error;
+    if (fs::is_directory(real.parent_path(), error)) {
+      auto lock = FolderLock::take(real.parent_path());
+      if (std::holds_alternative<FolderLock>(lock)) clear_stale_temporaries(real);
+    }
   }
-  std::string& text = std::get<std::string>(read);
-  SettingsFile file(path, SettingsText::parse(text, path.string(), warnings));
-  file.on_disk_ = std::move(text);
-  return file;
+  auto read = read_regular_file(real, kLongestSettingsFile);
+  if (auto* reason = std::get_if<std::string>(&read)) return refused(*reason);
+  const std::optional<FileOnDisk>& on_disk = std::get<std::optional<FileOnDisk>>(read);
+  if (!on_disk) return SettingsFile(path, SettingsText{});
+  std::vector<std::string> line_warnings;
+  SettingsText text = SettingsText::parse(on_disk->text, path.string(), line_warnings);
+  if (!text.is_settings()) return refused(not_settings(text));
+  warnings.insert(warnings.end(), line_warnings.begin(), line_warnings.end());
+  return SettingsFile(path, std::move(text));
 }
 
-std::optional<std::string> SettingsFile::write(const MachineSettings& settings) {
+std::optional<std::string> SettingsFile::write(const MachineSettings& settings, SettingNames names) {
   const std::string cannot = "cannot write the settings " + quoted_path(path_.string()) + ": ";
   if (unreadable_) return cannot + "it could not be read (" + *unreadable_ + ")";
-  std::string text = text_.with(settings);
-  if (on_disk_ == text) return std::nullopt;
+  if (names == 0) return std::nullopt;
 
   // A settings file linked from elsewhere (a folder of dotfiles) stays a link.
+  auto resolved = link_target(path_);
+  if (auto* reason = std::get_if<std::string>(&resolved)) return cannot + *reason;
+  const fs::path& target = std::get<fs::path>(resolved);
   std::error_code error;
-  fs::path target = path_;
-  if (fs::is_symlink(path_, error)) {
-    if (fs::path resolved = fs::canonical(path_, error); !error) target = resolved;
-  }
-  fs::create_directories(target.parent_path(), error);
+  if (target == path_) fs::create_directories(target.parent_path(), error);
   if (error) return cannot + "cannot make the folder " + quoted_path(target.parent_path().string()) + ": " + error.message();
 
-  struct stat old {};
-  const bool existed = ::stat(target.c_str(), &old) == 0;
-  auto claimed = PendingOutput::claim(target.string());
-  if (auto* reason = std::get_if<std::string>(&claimed)) return *reason;
-  PendingOutput& output = *std::get<std::unique_ptr<PendingOutput>>(claimed);
-  const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
-  if (auto reason = output.append(std::span(bytes, text.size()))) return reason;
-  // The user may have kept the file private: it stays so, even for a moment.
-  if (existed) {
-    if (auto reason = output.set_mode(old.st_mode & 07777)) return reason;
+  auto lock = FolderLock::take(target.parent_path());
+  if (auto* reason = std::get_if<std::string>(&lock)) return cannot + *reason;
+  auto read = read_regular_file(target, kLongestSettingsFile);
+  if (auto* reason = std::get_if<std::string>(&read)) return cannot + *reason;
+  const std::optional<FileOnDisk>& on_disk = std::get<std::optional<FileOnDisk>>(read);
+
+  // The file as it is now; when it has gone, the lines this game read.
+  SettingsText now = text_;
+  if (on_disk) {
+    std::vector<std::string> known_already;
+    now = SettingsText::parse(on_disk->text, path_.string(), known_already);
+    if (!now.is_settings()) return cannot + not_settings(now);
+    if (on_disk->status.st_uid != ::geteuid()) return cannot + "it belongs to another user";
   }
-  if (auto reason = output.commit()) return reason;
+  std::string text = now.with(settings, names);
+  if (on_disk && on_disk->text == text) {
+    text_ = std::move(now);
+    return std::nullopt;
+  }
+
+  if (on_disk && on_disk->status.st_nlink > 1) {
+    if (auto reason = write_in_place(target, text)) return cannot + *reason;
+  } else {
+    const mode_t mode = on_disk ? on_disk->status.st_mode & kModeBits : 0666;
+    auto claimed = PendingOutput::claim(target.string(), mode & 0777);
+    if (auto* reason = std::get_if<std::string>(&claimed)) return *reason;
+    PendingOutput& output = *std::get<std::unique_ptr<PendingOutput>>(claimed);
+    if (on_disk) {
+      // The file keeps its group and exactly its mode, which the umask may
+      // have narrowed; it is never more open than that on the way.
+      struct stat made {};
+      if (auto reason = output.status(made)) return reason;
+      if (made.st_gid != on_disk->status.st_gid) {
+        if (auto reason = output.set_owner(static_cast<uid_t>(-1), on_disk->status.st_gid)) return reason;
+      }
+      if ((made.st_mode & kModeBits) != mode) {
+        if (auto reason = output.set_mode(mode)) return reason;
+      }
+    }
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
+    if (auto reason = output.append(std::span(bytes, text.size()))) return reason;
+    if (auto reason = output.commit()) return reason;
+  }
 
   std::vector<std::string> known_already;
   text_ = SettingsText::parse(text, path_.string(), known_already);
-  on_disk_ = std::move(text);
   return std::nullopt;
 }
 

@@ -254,8 +254,11 @@ TEST_F(SettingsFileTest, AFileLargerThan1MiBIsRefusedAsUnreadableAndNeverWritten
     const char* name;
     std::function<void(const fs::path&)> make;
     bool refused;
+    const char* reason = "it is larger than 1 MiB";
   } cases[] = {
-      {"endless", [](const fs::path& at) { fs::create_symlink("/dev/zero", at); }, true},
+      // Only a regular file is read: a device is not even opened for long.
+      {"endless", [](const fs::path& at) { fs::create_symlink("/dev/zero", at); }, true,
+       "it is a device, not a regular file"},
       {"a byte too long", [&](const fs::path& at) { put(at, at_limit + "\n"); }, true},
       {"at the limit", [&](const fs::path& at) { put(at, at_limit); }, false},
   };
@@ -282,11 +285,11 @@ TEST_F(SettingsFileTest, AFileLargerThan1MiBIsRefusedAsUnreadableAndNeverWritten
     }
     EXPECT_EQ(read_settings, MachineSettings{}) << c.name;
     EXPECT_EQ(warnings_, std::vector<std::string>{"trundlepaths: cannot read the settings " + quoted_path(file().string()) +
-                                                  ": it is larger than 1 MiB; playing with the defaults, the file "
+                                                  ": " + c.reason + "; playing with the defaults, the file "
                                                   "left as it is"})
         << c.name;
     ASSERT_TRUE(reason.has_value()) << c.name;
-    EXPECT_NE(reason->find("it could not be read (it is larger than 1 MiB)"), std::string::npos) << *reason;
+    EXPECT_NE(reason->find("it could not be read (" + std::string(c.reason) + ")"), std::string::npos) << *reason;
     EXPECT_TRUE(left() == before) << c.name << ": the file is left as it was";
   }
 }
