@@ -5,10 +5,10 @@
 
 #include <span>
 
-#include "app/output_file.h"
-#include "app/quoted_text.h"
 #include "app/settings_disk.h"
-#include "app/user_folders.h"
+#include "outputs/output_file.h"
+#include "outputs/user_folders.h"
+#include "replay/quoted_text.h"
 
 namespace tp {
 namespace {

@@ -9,9 +9,9 @@
 #include <cstring>
 #include <thread>
 
-#include "app/file_text.h"
-#include "app/quoted_text.h"
-#include "app/write_all.h"
+#include "outputs/file_text.h"
+#include "outputs/write_all.h"
+#include "replay/quoted_text.h"
 
 namespace tp {
 namespace {

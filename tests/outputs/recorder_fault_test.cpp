@@ -4,8 +4,8 @@
 
 #include <sstream>
 
-#include "app/quoted_text.h"
-#include "app/recorder.h"
+#include "outputs/recorder.h"
+#include "replay/quoted_text.h"
 #include "tests/app/temp_folder.h"
 
 namespace tp {
@@ -41,7 +41,7 @@ class RecorderFault : public ::testing::Test {
     auto made = Recorder::create(file_);
     EXPECT_TRUE(std::holds_alternative<std::unique_ptr<Recorder>>(made));
     auto recorder = std::get<std::unique_ptr<Recorder>>(std::move(made));
-    recorder->tell_failure_to(err_);
+    recorder->tell_failure_to([this](const std::string& line) { err_ << line << '\n'; });
     return recorder;
   }
 
@@ -63,7 +63,7 @@ TEST_F(RecorderFault, AfterAFailedWriteNothingMoreGoesInEvenWhenThereIsRoomAgain
   limit_.lift();
   EXPECT_EQ(testing::read_file(file_), before) << "what fitted of \"7 up\" is gone again";
   const std::string named = tp::quoted_path(file_);
-  EXPECT_EQ(err_.str(), "trundlepaths: cannot write the recording " + named +
+  EXPECT_EQ(err_.str(), "cannot write the recording " + named +
                             ": File too large; it ends before read 7, the game plays on unrecorded\n");
   EXPECT_EQ(recorder->incomplete_note(), "the recording " + named + " is incomplete, it ends before read 7");
 

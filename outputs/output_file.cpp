@@ -1,4 +1,4 @@
-#include "app/output_file.h"
+#include "outputs/output_file.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -8,10 +8,10 @@
 #include <cstring>
 #include <random>
 
-#include "app/folder_sync.h"
-#include "app/interrupt_cleanup.h"
-#include "app/quoted_text.h"
-#include "app/write_all.h"
+#include "outputs/folder_sync.h"
+#include "outputs/interrupt_cleanup.h"
+#include "outputs/write_all.h"
+#include "replay/quoted_text.h"
 
 namespace tp {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <sys/types.h>
 
-#include <iosfwd>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -29,9 +29,9 @@ class Recorder : public KeyReadHook {
   Recorder(const Recorder&) = delete;
   Recorder& operator=(const Recorder&) = delete;
 
-  // Where the line of a failed write goes at once ("trundlepaths: cannot
-  // write the recording ..."); without it the failure is only kept.
-  void tell_failure_to(std::ostream& err) { err_ = &err; }
+  // Who is told the line of a failed write at once ("cannot write the
+  // recording ..."); without one the failure is only kept.
+  void tell_failure_to(std::function<void(const std::string& line)> tell) { tell_ = std::move(tell); }
 
   std::optional<KeyString> supply(std::uint64_t, ReadKind) override { return std::nullopt; }
   void returned(std::uint64_t read, ReadKind kind, const KeyString& key) override;
@@ -55,7 +55,7 @@ class Recorder : public KeyReadHook {
 
   std::string path_;
   int fd_;
-  std::ostream* err_ = nullptr;
+  std::function<void(const std::string& line)> tell_;
   off_t whole_lines_end_ = 0;  // where the last whole line ends
   std::optional<std::string> incomplete_;
 };

@@ -1,9 +1,9 @@
-#include "app/replay_file.h"
+#include "replay/replay_file.h"
 
 #include <array>
 #include <charconv>
 
-#include "app/quoted_text.h"
+#include "replay/quoted_text.h"
 
 namespace tp {
 namespace {

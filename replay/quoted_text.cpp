@@ -1,4 +1,4 @@
-#include "app/quoted_text.h"
+#include "replay/quoted_text.h"
 
 #include <vector>
 

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "app/replay_file.h"
+#include "replay/replay_file.h"
 #include "services/keyboard.h"
 
 namespace tp {

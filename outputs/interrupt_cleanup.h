@@ -2,16 +2,18 @@
 
 #include <signal.h>
 
+#include <array>
 #include <string_view>
 
 namespace tp {
 
 // Ctrl-C (SIGINT), SIGTERM and a closed terminal (SIGHUP) end the program at
-// once with exit status 130, 143 or 129 and one line on stderr. The temporary
-// files of outputs not yet complete are removed first, so an interrupted run
-// leaves nothing half-written behind; a recording is written a whole line at
-// a time, so it keeps every key read before the signal.
-void end_on_interrupt();
+// once (see end_on_interrupt). The temporary files of outputs not yet
+// complete are removed first, so an interrupted run leaves nothing
+// half-written behind; a recording is written a whole line at a time, so it
+// keeps every key read before the signal.
+inline constexpr std::array kEndingSignals = {SIGINT, SIGTERM, SIGHUP};
+sigset_t ending_signals();
 
 // The temporary files to remove if the program is interrupted. The text must
 // stay in place until it is forgotten again.
@@ -22,6 +24,11 @@ void forget_if_interrupted(const char* path);
 // written), its line going on with "; " and the note: how the recording is
 // incomplete. The first note given stays; a very long one is cut.
 void tell_on_interrupt(std::string_view note);
+
+// For the signal's handler, and safe in it: removes every temporary file
+// still pending, and gives the note told (empty when none was).
+void remove_pending_outputs();
+std::string_view interrupt_note();
 
 // While one lives, the signals above wait for this thread: a recording's
 // line, its cut after a failed write and the note of it are never split by

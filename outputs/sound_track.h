@@ -4,8 +4,8 @@
 #include <span>
 #include <vector>
 
-#include "services/platform.h"
 #include "platform/sound/sound_scheduler.h"
+#include "services/platform.h"
 
 namespace tp {
 

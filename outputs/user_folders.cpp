@@ -1,4 +1,4 @@
-#include "app/user_folders.h"
+#include "outputs/user_folders.h"
 
 #include <cstdlib>
 

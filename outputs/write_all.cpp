@@ -1,4 +1,4 @@
-#include "app/write_all.h"
+#include "outputs/write_all.h"
 
 #include <unistd.h>
 

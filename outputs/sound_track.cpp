@@ -1,4 +1,4 @@
-#include "app/sound_track.h"
+#include "outputs/sound_track.h"
 
 #include <algorithm>
 

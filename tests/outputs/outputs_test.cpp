@@ -4,11 +4,11 @@
 #include <fstream>
 #include <iterator>
 
-#include "app/output_file.h"
-#include "app/png_writer.h"
-#include "app/quoted_text.h"
-#include "app/sound_track.h"
-#include "app/wav_writer.h"
+#include "outputs/output_file.h"
+#include "outputs/png_writer.h"
+#include "outputs/sound_track.h"
+#include "outputs/wav_writer.h"
+#include "replay/quoted_text.h"
 #include "services/speaker.h"
 #include "tests/app/png_reader.h"
 #include "tests/app/temp_folder.h"

@@ -1,4 +1,4 @@
-#include "app/folder_sync.h"
+#include "outputs/folder_sync.h"
 
 #include <fcntl.h>
 #include <unistd.h>

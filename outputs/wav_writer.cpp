@@ -1,4 +1,4 @@
-#include "app/wav_writer.h"
+#include "outputs/wav_writer.h"
 
 #include <string_view>
 

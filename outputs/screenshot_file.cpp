@@ -1,4 +1,4 @@
-#include "app/screenshot_file.h"
+#include "outputs/screenshot_file.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -9,12 +9,12 @@
 #include <fstream>
 #include <optional>
 
-#include "app/folder_sync.h"
-#include "app/interrupt_cleanup.h"
-#include "app/png_writer.h"
-#include "app/quoted_text.h"
-#include "app/user_folders.h"
-#include "app/write_all.h"
+#include "outputs/folder_sync.h"
+#include "outputs/interrupt_cleanup.h"
+#include "outputs/png_writer.h"
+#include "outputs/user_folders.h"
+#include "outputs/write_all.h"
+#include "replay/quoted_text.h"
 
 namespace tp {
 namespace {

@@ -1,4 +1,4 @@
-#include "app/screenshot_file.h"
+#include "outputs/screenshot_file.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "app/replayer.h"
+#include "replay/replayer.h"
 
 #include "services/machine_stop.h"
 

@@ -1,4 +1,4 @@
-#include "app/file_text.h"
+#include "outputs/file_text.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

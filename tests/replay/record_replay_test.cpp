@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "app/headless_run.h"
-#include "app/recorder.h"
-#include "app/replay_file.h"
-#include "app/replayer.h"
+#include "outputs/recorder.h"
+#include "replay/replay_file.h"
+#include "replay/replayer.h"
 #include "services/clock.h"
 #include "services/machine_stop.h"
 #include "tests/app/scripted_player.h"

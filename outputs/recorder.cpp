@@ -1,19 +1,17 @@
-#include "app/recorder.h"
+#include "outputs/recorder.h"
 
 #include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
-#include <ostream>
 #include <string_view>
 
-#include "app/folder_sync.h"
-#include "app/interrupt_cleanup.h"
-#include "app/program_name.h"
-#include "app/quoted_text.h"
-#include "app/replay_file.h"
-#include "app/write_all.h"
+#include "outputs/folder_sync.h"
+#include "outputs/interrupt_cleanup.h"
+#include "outputs/write_all.h"
+#include "replay/quoted_text.h"
+#include "replay/replay_file.h"
 
 namespace tp {
 
@@ -59,10 +57,9 @@ void Recorder::fail(int error, std::uint64_t read) {
   const std::string where = "it ends before read " + std::to_string(read) + (cut ? "" : " in a cut line");
   incomplete_ = "the recording " + quoted_path(path_) + " is incomplete, " + where;
   tell_on_interrupt(*incomplete_);
-  if (err_ != nullptr) {
-    *err_ << kProgramName << "cannot write the recording " << quoted_path(path_) << ": " << std::strerror(error) << "; "
-          << where << ", the game plays on unrecorded\n"
-          << std::flush;
+  if (tell_) {
+    tell_("cannot write the recording " + quoted_path(path_) + ": " + std::strerror(error) + "; " + where +
+          ", the game plays on unrecorded");
   }
 }
 

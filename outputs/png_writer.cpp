@@ -1,4 +1,4 @@
-#include "app/png_writer.h"
+#include "outputs/png_writer.h"
 
 #include <png.h>
 
