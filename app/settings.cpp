@@ -51,7 +51,9 @@ SettingsFile SettingsFile::read(const fs::path& path, std::vector<std::string>& 
   {
     std::error_code error;
     if (fs::is_directory(real.parent_path(), error)) {
-      auto lock = FolderLock::take(real.parent_path());
+      // A game that holds the folder is writing: its temporary file is no
+      // one's leftover, and the start does not wait for it.
+      auto lock = FolderLock::take(real.parent_path(), FolderLock::Wait::not_at_all);
       if (std::holds_alternative<FolderLock>(lock)) clear_stale_temporaries(real);
     }
   }

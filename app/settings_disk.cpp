@@ -53,12 +53,13 @@ std::variant<fs::path, std::string> link_target(const fs::path& path) {
   return std::string("it is a chain of more than ") + std::to_string(kMostLinks) + " symbolic links";
 }
 
-std::variant<FolderLock, std::string> FolderLock::take(const fs::path& folder) {
+std::variant<FolderLock, std::string> FolderLock::take(const fs::path& folder, Wait wait) {
   const fs::path name = folder.empty() ? fs::path(".") : folder;
   const int fd = ::open(name.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return std::string(std::strerror(errno));
   FolderLock lock(fd);
-  const auto give_up = std::chrono::steady_clock::now() + kLockPatience;
+  const std::chrono::milliseconds patience = wait == Wait::a_moment ? kLockPatience : std::chrono::milliseconds(0);
+  const auto give_up = std::chrono::steady_clock::now() + patience;
   while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
     if (errno == EINTR) continue;
     if (errno != EWOULDBLOCK) return std::string(std::strerror(errno));

@@ -20,9 +20,10 @@ std::variant<std::filesystem::path, std::string> link_target(const std::filesyst
 // and changes it under the lock.
 class FolderLock {
  public:
-  // Waits a moment for another game to finish its write; the reason when the
-  // folder cannot be held.
-  static std::variant<FolderLock, std::string> take(const std::filesystem::path& folder);
+  // Waits a moment for another game to finish its write, or not at all; the
+  // reason when the folder cannot be held.
+  enum class Wait { a_moment, not_at_all };
+  static std::variant<FolderLock, std::string> take(const std::filesystem::path& folder, Wait wait = Wait::a_moment);
   ~FolderLock();
   FolderLock(FolderLock&& other) noexcept : fd_(other.fd_) { other.fd_ = -1; }
   FolderLock(const FolderLock&) = delete;
