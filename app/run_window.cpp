@@ -44,13 +44,24 @@ class KeptSettings {
     if (remembered_->unwritten() == 0) return;
     const std::optional<std::string> failure = file_->write(values, remembered_->unwritten());
     if (!failure) remembered_->written();
+    tell(failure);
+  }
+
+  // The run's last word: its last changes, and a file with every setting if
+  // there is none yet.
+  void close(const SdlPlatform::Current& now) {
+    changed(now);
+    if (file_ && remembered_) tell(file_->make_if_missing(remembered_->after(now)));
+  }
+
+ private:
+  void tell(const std::optional<std::string>& failure) {
     if (failure && !failure_told_) {
       err_ << kProgramName << "the settings are not kept: " << *failure << '\n';
       failure_told_ = true;
     }
   }
 
- private:
   std::ostream& err_;
   std::optional<SettingsFile> file_;
   std::optional<RememberedSettings> remembered_;
@@ -81,7 +92,6 @@ std::string what_the_display_did(const DisplayLost& lost) {
 }  // namespace
 
 WindowEnd run_window(const Options& options, const std::function<void(Services&)>& prepare, std::ostream& err) {
-  // Declared before the machine, which reports its last settings as it closes.
   KeptSettings kept(options, err);
   SdlPlatform::Options window = window_options(settings_for_run(kept.from_file(), options));
   window.monochrome = options.monochrome;
@@ -100,13 +110,16 @@ WindowEnd run_window(const Options& options, const std::function<void(Services&)
   Services services(*platform);
   GameState game;
   if (prepare) prepare(services);
+  WindowEnd end{exit_status::kOk, "", true};
   try {
     run_program(game, services);
   } catch (const MachineStop& stop) {
-    return WindowEnd{stop.exit_status, stop.what(), true};
+    end = WindowEnd{stop.exit_status, stop.what(), true};
   } catch (const DisplayLost& lost) {
-    return WindowEnd{exit_status::kDisplayLost, what_the_display_did(lost), true};
+    end = WindowEnd{exit_status::kDisplayLost, what_the_display_did(lost), true};
   }
+  kept.close(platform->current());
+  return end;
 }
 
 }  // namespace tp

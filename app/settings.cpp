@@ -69,6 +69,14 @@ SettingsFile SettingsFile::read(const fs::path& path, std::vector<std::string>& 
 }
 
 std::optional<std::string> SettingsFile::write(const MachineSettings& settings, SettingNames names) {
+  return write(settings, names, Only::never);
+}
+
+std::optional<std::string> SettingsFile::make_if_missing(const MachineSettings& settings) {
+  return write(settings, kEverySetting, Only::when_missing);
+}
+
+std::optional<std::string> SettingsFile::write(const MachineSettings& settings, SettingNames names, Only only) {
   const std::string cannot = "cannot write the settings " + quoted_path(path_.string()) + ": ";
   if (unreadable_) return cannot + "it could not be read (" + *unreadable_ + ")";
   if (names == 0) return std::nullopt;
@@ -86,9 +94,10 @@ std::optional<std::string> SettingsFile::write(const MachineSettings& settings, 
   auto read = read_regular_file(target, kLongestSettingsFile);
   if (auto* reason = std::get_if<std::string>(&read)) return cannot + *reason;
   const std::optional<FileOnDisk>& on_disk = std::get<std::optional<FileOnDisk>>(read);
+  if (on_disk && only == Only::when_missing) return std::nullopt;
 
   // The file as it is now; when it has gone, the lines this game read.
-  SettingsText now = text_;
+  SettingsText now = only == Only::when_missing ? SettingsText{} : text_;
   if (on_disk) {
     std::vector<std::string> known_already;
     now = SettingsText::parse(on_disk->text, path_.string(), known_already);

@@ -44,9 +44,15 @@ class SettingsFile {
   // nothing is changed and the answer is a one-line reason, without the
   // program's name in front.
   std::optional<std::string> write(const MachineSettings& settings, SettingNames names = kEverySetting);
+  // Makes the file with every setting at these values when there is none,
+  // so the player finds what can be set; a file that is there, whoever made
+  // it, is left as it is. The same answer as write's.
+  std::optional<std::string> make_if_missing(const MachineSettings& settings);
 
  private:
   SettingsFile(std::filesystem::path path, SettingsText text) : path_(std::move(path)), text_(std::move(text)) {}
+  enum class Only { when_missing, never };
+  std::optional<std::string> write(const MachineSettings& settings, SettingNames names, Only only);
 
   std::filesystem::path path_;
   SettingsText text_;

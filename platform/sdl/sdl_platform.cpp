@@ -116,12 +116,6 @@ SdlPlatform::SdlPlatform(Options options)
 }
 
 SdlPlatform::~SdlPlatform() {
-  // The last word on the settings; nothing may escape a destructor.
-  try {
-    if (settings_changed_) settings_changed_(current_);
-  } catch (const std::exception& failure) {
-    std::cerr << "trundlepaths: the settings were not kept (" << failure.what() << ")\n";
-  }
   devices_->audio.reset();
   devices_->opener.reset();
   const std::optional<DisplayLost>& fault = devices_->faults->fault();

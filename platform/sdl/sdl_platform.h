@@ -106,7 +106,7 @@ class SdlPlatform : public Platform {
   bool has_colour_graphics() override { return !options_.monochrome; }
 
   // What the player changed by a hotkey, a resize or Alt+Enter: called after
-  // each change, and once more when the machine closes.
+  // each change. What stands at the end is current().
   void on_settings_changed(std::function<void(const Current&)> changed) { settings_changed_ = std::move(changed); }
   // Alt+S: the game's picture, to save as a screenshot.
   void on_screenshot(std::function<void(const PictureView&)> take) { screenshot_ = std::move(take); }

@@ -298,7 +298,9 @@ void check_settings(const std::string& program) {
     check(window_title(window) == kTitle, "with --no-focus-pause the game plays on without the focus");
     close_game(game, window);
     const std::string after = read_text(file);
-    check(has_line(after, "volume = 60") && has_line(after, "focus_pause = true"),
+    // Only what the player changes is written: the file names no focus_pause.
+    check(has_line(after, "volume = 60") && !has_line(after, "focus_pause = false") &&
+              !has_line(after, "volume = 20"),
           "options given for one run are not remembered");
   }
   if (failures == 0) std::filesystem::remove_all(scratch);

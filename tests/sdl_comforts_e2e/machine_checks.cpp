@@ -196,7 +196,6 @@ void check_machine() {
   setenv("SDL_AUDIODRIVER", "disk", 0);
   setenv("SDL_DISKAUDIOFILE", (scratch + "/sound.raw").c_str(), 1);
   std::vector<SdlPlatform::Current> changes;
-  std::optional<SdlPlatform::Current> at_close;
   {
     SdlPlatform::Options options;
     options.icon = icon_of(draw_game_icon().picture());
@@ -221,9 +220,10 @@ void check_machine() {
     check_hotkeys(m, changes, shots);
     check_pointer(m);
     changes.clear();
-    at_close = platform.current();
   }
-  check(changes == std::vector<SdlPlatform::Current>{*at_close}, "closing the machine reports its settings once more");
+  // The run takes the last settings from current() before it closes the
+  // machine: nothing is called back from a destructor.
+  check(changes.empty(), "closing the machine calls nothing back");
 
   // Started muted, the machine opens no sound device until Alt+M asks for sound.
   SdlPlatform::Options muted;
