@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <random>
 
@@ -90,20 +91,50 @@ std::optional<std::string> PendingOutput::status(struct stat& into) const {
   return std::nullopt;
 }
 
-std::optional<std::string> PendingOutput::commit() {
-  if (fd_ < 0) return "cannot write " + quoted_path(path_) + ": it is closed already";
+int PendingOutput::finish_writing() {
+  if (written_) return 0;
+  if (fd_ < 0) return EBADF;
   const int fd = fd_;
   fd_ = -1;
   // On the disk before it takes the name: a power cut then leaves the old
   // file or the new one, never a name with nothing in it.
   int error = ::fsync(fd) == 0 ? 0 : errno;
   if (::close(fd) != 0 && error == 0) error = errno;
-  if (error != 0) return failure(path_, error);
+  written_ = error == 0;
+  return error;
+}
+
+std::optional<std::string> PendingOutput::commit() {
+  if (fd_ < 0 && !written_) return "cannot write " + quoted_path(path_) + ": it is closed already";
+  if (committed_) return "cannot write " + quoted_path(path_) + ": it is written already";
+  if (const int error = finish_writing()) return failure(path_, error);
   if (::rename(temporary_.c_str(), path_.c_str()) != 0) return failure(path_, errno);
   committed_ = true;
   forget_if_interrupted(temporary_.c_str());
   sync_folder_of(path_);
   return std::nullopt;
+}
+
+std::variant<bool, std::string> PendingOutput::commit_as_new(const std::string& path) {
+  if (fd_ < 0 && !written_) return "cannot write " + quoted_path(path) + ": it is closed already";
+  if (committed_) return "cannot write " + quoted_path(path) + ": it is written already";
+  if (const int error = finish_writing()) return failure(path, error);
+  if (::renameat2(AT_FDCWD, temporary_.c_str(), AT_FDCWD, path.c_str(), RENAME_NOREPLACE) != 0) {
+    if (errno == EEXIST) return false;
+    if (errno != EINVAL && errno != ENOSYS) return failure(path, errno);
+    // A file system without the exclusive rename: a second name made
+    // exclusively, then the temporary one taken away.
+    if (::link(temporary_.c_str(), path.c_str()) != 0) {
+      if (errno == EEXIST) return false;
+      return failure(path, errno);
+    }
+    ::unlink(temporary_.c_str());
+  }
+  path_ = path;
+  committed_ = true;
+  forget_if_interrupted(temporary_.c_str());
+  sync_folder_of(path_);
+  return true;
 }
 
 }  // namespace tp

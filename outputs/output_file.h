@@ -40,6 +40,11 @@ class PendingOutput {
   // Gives the complete file the target's name; the reason on failure, which
   // leaves the target as it was.
   std::optional<std::string> commit();
+  // Gives the complete file this name only if no file has it, never
+  // replacing one even when another program makes it at the same moment:
+  // true when it took the name, false when the name is taken (the file stays
+  // pending, for another name), or the reason on failure.
+  std::variant<bool, std::string> commit_as_new(const std::string& path);
 
   const std::string& path() const { return path_; }
 
@@ -49,7 +54,11 @@ class PendingOutput {
 
   std::string path_;
   std::string temporary_;
+  // Puts the content on the disk and closes the file, once; the error number.
+  int finish_writing();
+
   int fd_;
+  bool written_ = false;
   bool committed_ = false;
 };
 

@@ -1,6 +1,6 @@
 #include "outputs/screenshot_file.h"
 
-#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -9,11 +9,9 @@
 #include <fstream>
 #include <optional>
 
-#include "outputs/folder_sync.h"
-#include "outputs/interrupt_cleanup.h"
+#include "outputs/output_file.h"
 #include "outputs/png_writer.h"
 #include "outputs/user_folders.h"
-#include "outputs/write_all.h"
 #include "replay/quoted_text.h"
 
 namespace tp {
@@ -46,6 +44,27 @@ std::optional<fs::path> pictures_folder_from_user_dirs() {
   return std::nullopt;
 }
 
+bool is_root(const fs::path& folder) { return folder.has_root_directory() && folder.relative_path().empty(); }
+
+// A game killed while it wrote a screenshot leaves its temporary file
+// ".trundlepaths-....png.XXXXXX"; one that old is no game's any more.
+constexpr auto kStaleAfter = std::chrono::minutes(1);
+
+void clear_stale_temporaries(const fs::path& folder) {
+  const auto now = fs::file_time_type::clock::now();
+  std::error_code error;
+  for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+    const std::string name = it->path().filename().string();
+    const std::size_t png = name.rfind(".png.");
+    if (!name.starts_with(".trundlepaths-") || png == std::string::npos || name.size() != png + 5 + 6) continue;
+    struct stat status {};
+    if (::lstat(it->path().c_str(), &status) != 0 || !S_ISREG(status.st_mode) || status.st_uid != ::geteuid()) continue;
+    std::error_code age_error;
+    const auto written = fs::last_write_time(it->path(), age_error);
+    if (!age_error && now - written > kStaleAfter) ::unlink(it->path().c_str());
+  }
+}
+
 std::string name_for(std::chrono::system_clock::time_point taken, int number) {
   const std::time_t seconds = std::chrono::system_clock::to_time_t(taken);
   std::tm local{};
@@ -58,11 +77,20 @@ std::string name_for(std::chrono::system_clock::time_point taken, int number) {
 }  // namespace
 
 fs::path screenshot_folder() {
-  if (auto pictures = environment_variable("XDG_PICTURES_DIR")) return fs::path(*pictures);
+  // A relative path is to be ignored, as if it were not set.
+  if (auto pictures = environment_variable("XDG_PICTURES_DIR"); pictures && fs::path(*pictures).is_absolute()) {
+    return fs::path(*pictures);
+  }
   if (auto pictures = pictures_folder_from_user_dirs()) return *pictures;
+  // The current folder, unless it is the root of the file system (a game
+  // started from a desktop menu): then the home folder.
   std::error_code error;
-  fs::path current = fs::current_path(error);
-  return error ? fs::path(".") : current;
+  const fs::path current = fs::current_path(error);
+  if (!error && !is_root(current)) return current;
+  if (auto home = environment_variable("HOME"); home && fs::path(*home).is_absolute() && !is_root(*home)) {
+    return fs::path(*home);
+  }
+  return fs::path();
 }
 
 std::variant<fs::path, std::string> save_screenshot(const PictureView& picture, const fs::path& folder) {
@@ -71,29 +99,30 @@ std::variant<fs::path, std::string> save_screenshot(const PictureView& picture, 
 
 std::variant<fs::path, std::string> save_screenshot(const PictureView& picture, const fs::path& folder,
                                                     std::chrono::system_clock::time_point taken) {
+  if (folder.empty()) {
+    return std::string("cannot save a screenshot: there is no pictures folder, and no home folder to put it in");
+  }
   const std::string cannot = "cannot save a screenshot in " + quoted_path(folder.string()) + ": ";
   auto png = encode_png(picture);
   if (auto* reason = std::get_if<std::string>(&png)) return cannot + *reason;
   std::error_code error;
   fs::create_directories(folder, error);
   if (error) return cannot + error.message();
+  clear_stale_temporaries(folder);
 
+  // Written whole under a temporary name, then given the first free name:
+  // a game killed at any moment leaves no screenshot cut short under a
+  // screenshot's name.
+  const std::string first = (folder / name_for(taken, 1)).string();
+  auto claimed = PendingOutput::claim(first);
+  if (auto* reason = std::get_if<std::string>(&claimed)) return *reason;
+  PendingOutput& output = *std::get<std::unique_ptr<PendingOutput>>(claimed);
+  if (auto reason = output.append(std::get<std::vector<std::uint8_t>>(png))) return *reason;
   for (int number = 1; number <= kMostShotsASecond; ++number) {
     const std::string path = (folder / name_for(taken, number)).string();
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd < 0 && errno == EEXIST) continue;
-    if (fd < 0) return cannot + std::strerror(errno);
-    remove_if_interrupted(path.c_str());
-    int failure = write_all(fd, std::get<std::vector<std::uint8_t>>(png));
-    // On the disk before it is told as saved, so a power cut leaves no
-    // screenshot cut short under its name.
-    if (failure == 0 && ::fsync(fd) != 0) failure = errno;
-    if (::close(fd) != 0 && failure == 0) failure = errno;
-    if (failure != 0) ::unlink(path.c_str());
-    forget_if_interrupted(path.c_str());
-    if (failure != 0) return "cannot write the screenshot " + quoted_path(path) + ": " + std::strerror(failure);
-    sync_folder_of(path);
-    return fs::path(path);
+    auto took = output.commit_as_new(path);
+    if (auto* reason = std::get_if<std::string>(&took)) return *reason;
+    if (std::get<bool>(took)) return fs::path(path);
   }
   return cannot + "every name for this second is taken";
 }
