@@ -9,6 +9,7 @@
 #include "app/program_name.h"
 #include "app/program_stderr.h"
 #include "outputs/interrupt_cleanup.h"
+#include "outputs/posix/ending_signals.h"
 
 namespace tp {
 namespace {

@@ -1,8 +1,5 @@
 #include "app/settings.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <span>
 
 #include "app/settings_disk.h"
@@ -27,9 +24,6 @@ std::string not_settings(const SettingsText& text) {
   return "it is not a settings file: " + std::to_string(text.not_settings_lines()) + " of its " +
          std::to_string(text.content_lines()) + " lines are not 'name = value'";
 }
-
-// A permission bits' worth of a file's mode.
-constexpr mode_t kModeBits = 07777;
 
 }  // namespace
 
@@ -57,7 +51,7 @@ SettingsFile SettingsFile::read(const fs::path& path, std::vector<std::string>& 
       if (std::holds_alternative<FolderLock>(lock)) clear_stale_temporaries(real);
     }
   }
-  auto read = read_regular_file(real, kLongestSettingsFile);
+  auto read = read_settings_file(real, kLongestSettingsFile);
   if (auto* reason = std::get_if<std::string>(&read)) return refused(*reason);
   const std::optional<FileOnDisk>& on_disk = std::get<std::optional<FileOnDisk>>(read);
   if (!on_disk) return SettingsFile(path, SettingsText{});
@@ -91,7 +85,7 @@ std::optional<std::string> SettingsFile::write(const MachineSettings& settings, 
 
   auto lock = FolderLock::take(target.parent_path());
   if (auto* reason = std::get_if<std::string>(&lock)) return cannot + *reason;
-  auto read = read_regular_file(target, kLongestSettingsFile);
+  auto read = read_settings_file(target, kLongestSettingsFile);
   if (auto* reason = std::get_if<std::string>(&read)) return cannot + *reason;
   const std::optional<FileOnDisk>& on_disk = std::get<std::optional<FileOnDisk>>(read);
   if (on_disk && only == Only::when_missing) return std::nullopt;
@@ -102,7 +96,7 @@ std::optional<std::string> SettingsFile::write(const MachineSettings& settings, 
     std::vector<std::string> known_already;
     now = SettingsText::parse(on_disk->text, path_.string(), known_already);
     if (!now.is_settings()) return cannot + not_settings(now);
-    if (on_disk->status.st_uid != ::geteuid()) return cannot + "it belongs to another user";
+    if (on_disk->someone_elses) return cannot + "it belongs to another user";
   }
   std::string text = now.with(settings, names);
   if (on_disk && on_disk->text == text) {
@@ -110,25 +104,14 @@ std::optional<std::string> SettingsFile::write(const MachineSettings& settings, 
     return std::nullopt;
   }
 
-  if (on_disk && on_disk->status.st_nlink > 1) {
+  if (on_disk && on_disk->has_other_names) {
     if (auto reason = write_in_place(target, text)) return cannot + *reason;
   } else {
-    const mode_t mode = on_disk ? on_disk->status.st_mode & kModeBits : 0666;
-    auto claimed = PendingOutput::claim(target.string(), mode & 0777);
+    // The file keeps its mode and group, and is never more open than that
+    // on the way: a private file stays private even for a moment.
+    auto claimed = PendingOutput::claim(target.string(), PendingOutput::Permissions::of_the_target);
     if (auto* reason = std::get_if<std::string>(&claimed)) return *reason;
     PendingOutput& output = *std::get<std::unique_ptr<PendingOutput>>(claimed);
-    if (on_disk) {
-      // The file keeps its group and exactly its mode, which the umask may
-      // have narrowed; it is never more open than that on the way.
-      struct stat made {};
-      if (auto reason = output.status(made)) return reason;
-      if (made.st_gid != on_disk->status.st_gid) {
-        if (auto reason = output.set_owner(static_cast<uid_t>(-1), on_disk->status.st_gid)) return reason;
-      }
-      if ((made.st_mode & kModeBits) != mode) {
-        if (auto reason = output.set_mode(mode)) return reason;
-      }
-    }
     const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
     if (auto reason = output.append(std::span(bytes, text.size()))) return reason;
     if (auto reason = output.commit()) return reason;

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <sys/stat.h>
-
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -13,6 +11,9 @@ namespace tp {
 // not: the file a settings file linked from elsewhere really is. A link
 // that only leads to itself gives a one-line reason.
 std::variant<std::filesystem::path, std::string> link_target(const std::filesystem::path& path);
+
+// The settings' own ways with the file system; each system answers in a
+// folder of its own (app/posix/settings_disk.cpp).
 
 // A folder held for one game at a time (flock on the folder itself, so no
 // lock file is left behind), released when the lock is destroyed. Two games
@@ -37,16 +38,17 @@ class FolderLock {
 
 // A settings file as it is on the disk now.
 struct FileOnDisk {
-  struct stat status {};
   std::string text;
+  bool someone_elses = false;    // it belongs to another user
+  bool has_other_names = false;  // other names (hard links) name it too
 };
 
 // Reads a regular file of at most `longest` bytes: nullopt when nothing is
-// there, the text and its status, or a one-line reason for anything else (a
-// folder, a FIFO, a device, a socket, a file too long). Opened without
-// waiting, so a FIFO never holds the game at its start.
-std::variant<std::optional<FileOnDisk>, std::string> read_regular_file(const std::filesystem::path& path,
-                                                                       std::size_t longest);
+// there, the text, or a one-line reason for anything else (a folder, a FIFO,
+// a device, a socket, a file too long). Opened without waiting, so a FIFO
+// never holds the game at its start.
+std::variant<std::optional<FileOnDisk>, std::string> read_settings_file(const std::filesystem::path& path,
+                                                                        std::size_t longest);
 
 // Removes what an earlier game killed in the middle of a write left behind:
 // the temporary files ".NAME.XXXXXX" beside `path` that belong to this user.

@@ -1,12 +1,8 @@
 #include "outputs/file_text.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
+
+#include "outputs/system_files.h"
 
 namespace tp {
 namespace {
@@ -15,22 +11,7 @@ namespace {
 // a refusal has read little past it.
 constexpr std::size_t kPiece = 64 * 1024;
 
-// Closes the file however the reading ends.
-class OpenFile {
- public:
-  explicit OpenFile(const std::string& path) : fd_(::open(path.c_str(), O_RDONLY | O_CLOEXEC)) {}
-  ~OpenFile() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  OpenFile(const OpenFile&) = delete;
-  OpenFile& operator=(const OpenFile&) = delete;
-  int fd() const { return fd_; }
-
- private:
-  int fd_;
-};
-
-FileRefusal system_refusal(int error) { return FileRefusal{false, std::strerror(error)}; }
+FileRefusal system_refusal(std::error_code error) { return FileRefusal{false, error.message()}; }
 
 }  // namespace
 
@@ -43,28 +24,66 @@ std::string size_words(std::size_t bytes) {
 }
 
 std::variant<std::string, FileRefusal> read_file_text(const std::string& path, std::size_t longest) {
-  const OpenFile file(path);
-  if (file.fd() < 0) return system_refusal(errno);
-  struct stat status {};
-  if (::fstat(file.fd(), &status) != 0) return system_refusal(errno);
-  if (S_ISDIR(status.st_mode)) return FileRefusal{false, "it is a folder"};
-  return read_file_text(file.fd(), longest);
+  auto opened = SystemFile::open_to_read(path);
+  if (auto* error = std::get_if<std::error_code>(&opened)) return system_refusal(*error);
+  SystemFile& file = std::get<SystemFile>(opened);
+  const auto folder = file.is_folder();
+  if (auto* error = std::get_if<std::error_code>(&folder)) return system_refusal(*error);
+  if (std::get<bool>(folder)) return FileRefusal{false, "it is a folder"};
+  return read_file_text(file, longest);
 }
 
-std::variant<std::string, FileRefusal> read_file_text(int fd, std::size_t longest) {
+std::variant<std::optional<std::string>, FileRefusal> read_regular_file_text(const std::string& path,
+                                                                             std::size_t longest) {
+  auto opened = SystemFile::open_to_read_at_once(path);
+  if (auto* error = std::get_if<std::error_code>(&opened)) {
+    if (*error == std::errc::no_such_file_or_directory || *error == std::errc::not_a_directory) {
+      return std::optional<std::string>{};
+    }
+    // A socket cannot be opened at all: say what it is.
+    if (const auto kind = kind_of_file(path); kind && *kind != FileKind::regular) {
+      return FileRefusal{false, kind_words(*kind)};
+    }
+    return system_refusal(*error);
+  }
+  SystemFile& file = std::get<SystemFile>(opened);
+  const auto kind = file.kind();
+  if (auto* error = std::get_if<std::error_code>(&kind)) return system_refusal(*error);
+  if (std::get<FileKind>(kind) != FileKind::regular) return FileRefusal{false, kind_words(std::get<FileKind>(kind))};
+  auto text = read_file_text(file, longest);
+  if (auto* refusal = std::get_if<FileRefusal>(&text)) return std::move(*refusal);
+  return std::optional<std::string>(std::get<std::string>(std::move(text)));
+}
+
+std::string kind_words(FileKind kind) {
+  switch (kind) {
+    case FileKind::regular:
+      return "it is a regular file";
+    case FileKind::folder:
+      return "it is a folder";
+    case FileKind::fifo:
+      return "it is a FIFO, not a regular file";
+    case FileKind::socket:
+      return "it is a socket, not a regular file";
+    case FileKind::device:
+      return "it is a device, not a regular file";
+    case FileKind::other:
+      break;
+  }
+  return "it is not a regular file";
+}
+
+std::variant<std::string, FileRefusal> read_file_text(SystemFile& file, std::size_t longest) {
   std::string text;
   while (text.size() <= longest) {
     const std::size_t had = text.size();
     const std::size_t wanted = std::min(kPiece, longest + 1 - had);
     text.resize(had + wanted);
-    const ssize_t got = ::read(fd, text.data() + had, wanted);
-    if (got < 0 && errno == EINTR) {
-      text.resize(had);
-      continue;
-    }
-    if (got < 0) return system_refusal(errno);
-    text.resize(had + static_cast<std::size_t>(got));
-    if (got == 0) return text;
+    const auto got = file.read_some(std::span(text.data() + had, wanted));
+    if (auto* error = std::get_if<std::error_code>(&got)) return system_refusal(*error);
+    const std::size_t count = std::get<std::size_t>(got);
+    text.resize(had + count);
+    if (count == 0) return text;
   }
   return FileRefusal{true, "it is larger than " + size_words(longest)};
 }

@@ -1,11 +1,11 @@
 #include "outputs/interrupt_cleanup.h"
 
-#include <pthread.h>
-#include <unistd.h>
-
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cstring>
+
+#include "outputs/system_files.h"
 
 namespace tp {
 namespace {
@@ -21,13 +21,6 @@ char note_text[kLongestNote];
 std::atomic<std::size_t> note_length{0};
 
 }  // namespace
-
-sigset_t ending_signals() {
-  sigset_t set;
-  sigemptyset(&set);
-  for (int signal_number : kEndingSignals) sigaddset(&set, signal_number);
-  return set;
-}
 
 void remove_if_interrupted(const char* path) {
   for (auto& slot : pending_paths) {
@@ -52,19 +45,12 @@ void tell_on_interrupt(std::string_view note) {
 
 void remove_pending_outputs() {
   for (auto& path : pending_paths) {
-    if (const char* p = path.load()) ::unlink(p);
+    if (const char* p = path.load()) remove_file(p);
   }
 }
 
 std::string_view interrupt_note() {
   return std::string_view(note_text, note_length.load(std::memory_order_acquire));
 }
-
-InterruptsHeld::InterruptsHeld() {
-  const sigset_t held = ending_signals();
-  ::pthread_sigmask(SIG_BLOCK, &held, &before_);
-}
-
-InterruptsHeld::~InterruptsHeld() { ::pthread_sigmask(SIG_SETMASK, &before_, nullptr); }
 
 }  // namespace tp

@@ -1,19 +1,13 @@
 #pragma once
 
-#include <signal.h>
-
-#include <array>
 #include <string_view>
 
 namespace tp {
 
-// Ctrl-C (SIGINT), SIGTERM and a closed terminal (SIGHUP) end the program at
-// once (see end_on_interrupt). The temporary files of outputs not yet
-// complete are removed first, so an interrupted run leaves nothing
-// half-written behind; a recording is written a whole line at a time, so it
-// keeps every key read before the signal.
-inline constexpr std::array kEndingSignals = {SIGINT, SIGTERM, SIGHUP};
-sigset_t ending_signals();
+// Ctrl-C, SIGTERM and a closed terminal end the program at once. The
+// temporary files of outputs not yet complete are removed first, so an
+// interrupted run leaves nothing half-written behind; a recording is written
+// a whole line at a time, so it keeps every key read before the signal.
 
 // The temporary files to remove if the program is interrupted. The text must
 // stay in place until it is forgotten again.
@@ -30,7 +24,7 @@ void tell_on_interrupt(std::string_view note);
 void remove_pending_outputs();
 std::string_view interrupt_note();
 
-// While one lives, the signals above wait for this thread: a recording's
+// While one lives, those interrupts wait for this thread: a recording's
 // line, its cut after a failed write and the note of it are never split by
 // an interrupt.
 class InterruptsHeld {
@@ -39,9 +33,6 @@ class InterruptsHeld {
   ~InterruptsHeld();
   InterruptsHeld(const InterruptsHeld&) = delete;
   InterruptsHeld& operator=(const InterruptsHeld&) = delete;
-
- private:
-  sigset_t before_;
 };
 
 }  // namespace tp

@@ -1,14 +1,13 @@
 #pragma once
 
-#include <sys/stat.h>
-#include <sys/types.h>
-
 #include <cstdint>
 #include <memory>
 #include <optional>
 #include <span>
 #include <string>
 #include <variant>
+
+#include "outputs/system_files.h"
 
 namespace tp {
 
@@ -20,23 +19,21 @@ namespace tp {
 class PendingOutput {
  public:
   // The file is made with mode 0666 less the umask, as any ordinary file, or
-  // with the mode given less the umask, so that a private file is never
-  // readable by others, not even while it is being written.
-  static std::variant<std::unique_ptr<PendingOutput>, std::string> claim(const std::string& path,
-                                                                         mode_t mode = 0666);
+  // with the permissions the target has, from the moment it is made. A
+  // target that is there and no regular file (a device, a FIFO) is refused:
+  // it would be replaced.
+  enum class Permissions { ordinary, of_the_target };
+  static std::variant<std::unique_ptr<PendingOutput>, std::string> claim(
+      const std::string& path, Permissions permissions = Permissions::ordinary);
   ~PendingOutput();
   PendingOutput(const PendingOutput&) = delete;
   PendingOutput& operator=(const PendingOutput&) = delete;
 
   // Writes the next part of the content; the reason on failure.
   std::optional<std::string> append(std::span<const std::uint8_t> content);
-  // Gives the file these permission bits instead; the reason on failure.
-  std::optional<std::string> set_mode(mode_t mode);
-  // Gives the file this owner and group (-1 for the one it has); the reason
-  // on failure.
-  std::optional<std::string> set_owner(uid_t owner, gid_t group);
-  // The file's status as it is being written.
-  std::optional<std::string> status(struct stat& into) const;
+  // Gives the file the permissions the target has now, if it is there: a
+  // file the user keeps private stays so. The reason on failure.
+  std::optional<std::string> take_permissions_of_target();
   // Gives the complete file the target's name; the reason on failure, which
   // leaves the target as it was.
   std::optional<std::string> commit();
@@ -49,15 +46,15 @@ class PendingOutput {
   const std::string& path() const { return path_; }
 
  private:
-  PendingOutput(std::string path, std::string temporary, int fd)
-      : path_(std::move(path)), temporary_(std::move(temporary)), fd_(fd) {}
+  PendingOutput(std::string path, std::string temporary, SystemFile file)
+      : path_(std::move(path)), temporary_(std::move(temporary)), file_(std::move(file)) {}
 
   std::string path_;
   std::string temporary_;
-  // Puts the content on the disk and closes the file, once; the error number.
-  int finish_writing();
+  // Puts the content on the disk and closes the file, once.
+  std::error_code finish_writing();
 
-  int fd_;
+  SystemFile file_;
   bool written_ = false;
   bool committed_ = false;
 };

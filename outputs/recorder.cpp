@@ -1,40 +1,30 @@
 #include "outputs/recorder.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstring>
 #include <string_view>
 
-#include "outputs/folder_sync.h"
 #include "outputs/interrupt_cleanup.h"
-#include "outputs/write_all.h"
 #include "replay/quoted_text.h"
 #include "replay/replay_file.h"
 
 namespace tp {
 
 std::variant<std::unique_ptr<Recorder>, std::string> Recorder::create(const std::string& path) {
-  // O_EXCL: made here or not at all, never an existing file overwritten.
-  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-  if (fd < 0) {
-    if (errno == EEXIST) return "cannot record to " + quoted_path(path) + ": the file exists already";
-    return "cannot record to " + quoted_path(path) + ": " + std::strerror(errno);
+  // Made here or not at all, never an existing file overwritten.
+  auto created = SystemFile::create_new(path);
+  if (auto* error = std::get_if<std::error_code>(&created)) {
+    if (*error == std::errc::file_exists) return "cannot record to " + quoted_path(path) + ": the file exists already";
+    return "cannot record to " + quoted_path(path) + ": " + error->message();
   }
+  SystemFile file = std::get<SystemFile>(std::move(created));
   const std::string header = std::string(kReplayHeader) + "\n";
-  if (const int error = write_all(fd, header)) {
-    ::close(fd);
-    ::unlink(path.c_str());
-    return "cannot record to " + quoted_path(path) + ": " + std::strerror(error);
+  if (const auto error = file.write_all(header)) {
+    file.close();
+    remove_file(path);
+    return "cannot record to " + quoted_path(path) + ": " + error.message();
   }
-  std::unique_ptr<Recorder> recorder(new Recorder(path, fd));
-  recorder->whole_lines_end_ = static_cast<off_t>(header.size());
+  std::unique_ptr<Recorder> recorder(new Recorder(path, std::move(file)));
+  recorder->whole_lines_end_ = header.size();
   return recorder;
-}
-
-Recorder::~Recorder() {
-  if (fd_ >= 0) ::close(fd_);
 }
 
 void Recorder::returned(std::uint64_t read, ReadKind, const KeyString& key) {
@@ -42,42 +32,40 @@ void Recorder::returned(std::uint64_t read, ReadKind, const KeyString& key) {
 }
 
 void Recorder::write_line(const std::string& line, std::uint64_t read) {
-  if (fd_ < 0 || incomplete_) return;
+  if (!file_.is_open() || incomplete_) return;
   const InterruptsHeld held;
-  if (const int error = write_all(fd_, line)) {
+  if (const auto error = file_.write_all(line)) {
     fail(error, read);
   } else {
-    whole_lines_end_ += static_cast<off_t>(line.size());
+    whole_lines_end_ += line.size();
   }
 }
 
-void Recorder::fail(int error, std::uint64_t read) {
+void Recorder::fail(std::error_code error, std::uint64_t read) {
   // Whatever of the line reached the file goes again.
-  const bool cut = ::ftruncate(fd_, whole_lines_end_) == 0;
+  const bool cut = !file_.cut_to(whole_lines_end_);
   const std::string where = "it ends before read " + std::to_string(read) + (cut ? "" : " in a cut line");
   incomplete_ = "the recording " + quoted_path(path_) + " is incomplete, " + where;
   tell_on_interrupt(*incomplete_);
   if (tell_) {
-    tell_("cannot write the recording " + quoted_path(path_) + ": " + std::strerror(error) + "; " + where +
+    tell_("cannot write the recording " + quoted_path(path_) + ": " + error.message() + "; " + where +
           ", the game plays on unrecorded");
   }
 }
 
 std::optional<std::string> Recorder::finish() {
-  if (fd_ < 0) return std::nullopt;
-  int error = ::fsync(fd_) == 0 ? 0 : errno;
-  if (::close(fd_) != 0 && error == 0) error = errno;
-  fd_ = -1;
-  if (error != 0) return "cannot write the recording " + quoted_path(path_) + ": " + std::strerror(error);
+  if (!file_.is_open()) return std::nullopt;
+  if (const auto error = file_.sync_and_close()) {
+    return "cannot write the recording " + quoted_path(path_) + ": " + error.message();
+  }
   // The file's name came with the run; the folder keeps it from now on.
   sync_folder_of(path_);
   return std::nullopt;
 }
 
 void Recorder::discard() {
-  if (fd_ >= 0) ::close(fd_);
-  fd_ = -1;
-  ::unlink(path_.c_str());
+  file_.close();
+  remove_file(path_);
 }
 
 }  // namespace tp

@@ -1,16 +1,12 @@
 #include "outputs/screenshot_file.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstring>
 #include <ctime>
 #include <fstream>
 #include <optional>
 
 #include "outputs/output_file.h"
 #include "outputs/png_writer.h"
+#include "outputs/system_files.h"
 #include "outputs/user_folders.h"
 #include "replay/quoted_text.h"
 
@@ -49,6 +45,7 @@ bool is_root(const fs::path& folder) { return folder.has_root_directory() && fol
 // A game killed while it wrote a screenshot leaves its temporary file
 // ".trundlepaths-....png.XXXXXX"; one that old is no game's any more.
 constexpr auto kStaleAfter = std::chrono::minutes(1);
+constexpr std::size_t kTemporaryLetters = 6;
 
 void clear_stale_temporaries(const fs::path& folder) {
   const auto now = fs::file_time_type::clock::now();
@@ -56,19 +53,20 @@ void clear_stale_temporaries(const fs::path& folder) {
   for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
     const std::string name = it->path().filename().string();
     const std::size_t png = name.rfind(".png.");
-    if (!name.starts_with(".trundlepaths-") || png == std::string::npos || name.size() != png + 5 + 6) continue;
-    struct stat status {};
-    if (::lstat(it->path().c_str(), &status) != 0 || !S_ISREG(status.st_mode) || status.st_uid != ::geteuid()) continue;
-    std::error_code age_error;
-    const auto written = fs::last_write_time(it->path(), age_error);
-    if (!age_error && now - written > kStaleAfter) ::unlink(it->path().c_str());
+    if (!name.starts_with(".trundlepaths-") || png == std::string::npos ||
+        name.size() != png + std::string_view(".png.").size() + kTemporaryLetters) {
+      continue;
+    }
+    std::error_code status_error;
+    if (!fs::is_regular_file(it->symlink_status(status_error)) || status_error) continue;
+    const auto written = fs::last_write_time(it->path(), status_error);
+    if (!status_error && now - written > kStaleAfter) remove_file(it->path().string());
   }
 }
 
 std::string name_for(std::chrono::system_clock::time_point taken, int number) {
   const std::time_t seconds = std::chrono::system_clock::to_time_t(taken);
-  std::tm local{};
-  localtime_r(&seconds, &local);
+  const std::tm local = local_time(seconds);
   char stamp[32];
   std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
   return "trundlepaths-" + std::string(stamp) + (number > 1 ? "-" + std::to_string(number) : "") + ".png";

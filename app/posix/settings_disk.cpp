@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -10,7 +11,6 @@
 #include <thread>
 
 #include "outputs/file_text.h"
-#include "outputs/write_all.h"
 #include "replay/quoted_text.h"
 
 namespace tp {
@@ -26,14 +26,6 @@ constexpr auto kLockPatience = std::chrono::seconds(2);
 constexpr auto kLockRetry = std::chrono::milliseconds(5);
 // The letters PendingOutput puts after ".NAME." in a temporary file's name.
 constexpr std::size_t kTemporaryLetters = 6;
-
-std::string kind_of(mode_t mode) {
-  if (S_ISDIR(mode)) return "it is a folder";
-  if (S_ISFIFO(mode)) return "it is a FIFO, not a regular file";
-  if (S_ISSOCK(mode)) return "it is a socket, not a regular file";
-  if (S_ISCHR(mode) || S_ISBLK(mode)) return "it is a device, not a regular file";
-  return "it is not a regular file";
-}
 
 bool is_temporary_letter(char c) {
   return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
@@ -73,33 +65,19 @@ FolderLock::~FolderLock() {
   if (fd_ >= 0) ::close(fd_);
 }
 
-std::variant<std::optional<FileOnDisk>, std::string> read_regular_file(const fs::path& path, std::size_t longest) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-  if (fd < 0) {
-    const int error = errno;
-    if (error == ENOENT || error == ENOTDIR) return std::optional<FileOnDisk>{};
-    // A socket cannot be opened at all; say what it is.
-    struct stat status {};
-    if (::stat(path.c_str(), &status) == 0 && !S_ISREG(status.st_mode)) return kind_of(status.st_mode);
-    return std::string(std::strerror(error));
-  }
+std::variant<std::optional<FileOnDisk>, std::string> read_settings_file(const fs::path& path, std::size_t longest) {
+  auto read = read_regular_file_text(path.string(), longest);
+  if (auto* refusal = std::get_if<FileRefusal>(&read)) return refusal->reason;
+  auto& text = std::get<std::optional<std::string>>(read);
+  if (!text) return std::optional<FileOnDisk>{};
   FileOnDisk file;
-  std::variant<std::optional<FileOnDisk>, std::string> answer;
-  if (::fstat(fd, &file.status) != 0) {
-    answer = std::string(std::strerror(errno));
-  } else if (!S_ISREG(file.status.st_mode)) {
-    answer = kind_of(file.status.st_mode);
-  } else {
-    auto text = read_file_text(fd, longest);
-    if (auto* refusal = std::get_if<FileRefusal>(&text)) {
-      answer = refusal->reason;
-    } else {
-      file.text = std::move(std::get<std::string>(text));
-      answer = std::optional<FileOnDisk>(std::move(file));
-    }
+  file.text = std::move(*text);
+  struct stat status {};
+  if (::stat(path.c_str(), &status) == 0) {
+    file.someone_elses = status.st_uid != ::geteuid();
+    file.has_other_names = status.st_nlink > 1;
   }
-  ::close(fd);
-  return answer;
+  return std::optional<FileOnDisk>(std::move(file));
 }
 
 void clear_stale_temporaries(const fs::path& path) {
@@ -121,7 +99,13 @@ std::optional<std::string> write_in_place(const fs::path& path, const std::strin
   const std::string cannot = "cannot write " + quoted_path(path.string()) + ": ";
   const int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
   if (fd < 0) return cannot + std::strerror(errno);
-  int error = write_all(fd, text);
+  int error = 0;
+  for (std::size_t written = 0; written < text.size() && error == 0;) {
+    const ssize_t n = ::write(fd, text.data() + written, text.size() - written);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) error = n < 0 ? errno : ENOSPC;
+    if (n > 0) written += static_cast<std::size_t>(n);
+  }
   if (error == 0 && ::ftruncate(fd, static_cast<off_t>(text.size())) != 0) error = errno;
   if (error == 0 && ::fsync(fd) != 0) error = errno;
   if (::close(fd) != 0 && error == 0) error = errno;

@@ -1,4 +1,4 @@
-#include "services/tone_synth.h"
+#include "platform/sound/tone_synth.h"
 
 #include <algorithm>
 #include <cmath>
@@ -9,7 +9,6 @@
 namespace tp {
 namespace {
 
-constexpr std::int64_t kNanosecondsPerSecond = 1'000'000'000;
 constexpr double kHighPassHz = 120.0;
 // Where the two low-pass stages together are 3 dB down.
 constexpr double kLowPassHz = 4'500.0;
@@ -29,16 +28,6 @@ double flushed(double value) { return std::abs(value) < kSilent ? 0.0 : value; }
 
 }  // namespace
 
-std::int64_t samples_in(Duration duration, int rate) {
-  const std::int64_t nanoseconds = duration.count();
-  if (nanoseconds < 0) return -samples_in(-duration, rate);
-  // Far beyond any run's length: keeps the products inside 64 bits.
-  constexpr std::int64_t kLongest = std::int64_t{1} << 40;
-  const std::int64_t seconds = std::min(nanoseconds / kNanosecondsPerSecond, kLongest);
-  const std::int64_t rest = nanoseconds % kNanosecondsPerSecond;
-  return seconds * rate + (rest * rate + kNanosecondsPerSecond / 2) / kNanosecondsPerSecond;
-}
-
 ToneSynth::ToneSynth(Settings settings) : settings_(settings) {
   settings_.sample_rate = std::max(settings_.sample_rate, 1);
   settings_.volume = std::clamp(settings_.volume, 0.0, 1.0);
@@ -48,17 +37,6 @@ ToneSynth::ToneSynth(Settings settings) : settings_(settings) {
   // Two equal one-pole stages meet 3 dB down at sqrt(sqrt(2) - 1) of their own corner.
   const double stage_hz = kLowPassHz / std::sqrt(std::numbers::sqrt2 - 1.0);
   low_pass_coefficient_ = 1.0 - std::exp(-2.0 * std::numbers::pi * stage_hz * sample_seconds);
-}
-
-std::int64_t ToneSynth::sample_at(TimePoint at) const {
-  if (at == kNever) return INT64_MAX;
-  return samples_in(at - settings_.origin, settings_.sample_rate);
-}
-
-void ToneSynth::schedule(const Tone& tone) {
-  if (tone.divisor == 0 || tone.length <= Duration{0}) return;
-  const std::int64_t start = sample_at(tone.start);
-  schedule_samples(start, sample_at(tone.start + tone.length) - start, tone.divisor);
 }
 
 void ToneSynth::schedule_samples(std::int64_t nominal_start, std::int64_t length, std::uint32_t divisor) {
@@ -71,8 +49,6 @@ void ToneSynth::schedule_samples(std::int64_t nominal_start, std::int64_t length
   const double frequency = static_cast<double>(speaker_timing::kTimerHz) / divisor;
   queue_.push_back(Scheduled{start, start + length, frequency / settings_.sample_rate});
 }
-
-void ToneSynth::silence_at(TimePoint at) { silence_from(sample_at(at)); }
 
 void ToneSynth::silence_from(std::int64_t sample) {
   const std::int64_t cut = std::max(sample, position_);

@@ -4,19 +4,12 @@
 #include <deque>
 #include <span>
 
-#include "services/game_time.h"
-#include "services/platform.h"
-
 namespace tp {
-
-// How many samples at `rate` a stretch of game time takes, to the nearest;
-// exact for any run's length without overflowing.
-std::int64_t samples_in(Duration duration, int rate);
 
 // Turns the speaker's tones into sound: the PC speaker's square wave at the
 // timer's frequency, band-limited so high tones do not alias, through a
-// gentle small-speaker filter. Sample k of the output belongs to game time
-// origin + k / sample_rate.
+// gentle small-speaker filter. It knows only samples: where game time lies
+// on them is the sound scheduler's `SampleClock`.
 //
 // Each output sample is the exact average of the square wave over its
 // interval, which keeps the aliases of high tones far below hearing. A tone
@@ -30,7 +23,6 @@ class ToneSynth {
     // The square wave's amplitude as a fraction of full scale, 0 to 1. The
     // filter lets the edges of low tones overshoot, up to twice this.
     double volume = 0.25;
-    TimePoint origin{};
     // The small speaker: about a 120 Hz high-pass and a 4.5 kHz low-pass.
     // Off gives the plain band-limited square.
     bool speaker_filter = true;
@@ -38,11 +30,8 @@ class ToneSynth {
 
   explicit ToneSynth(Settings settings);
 
-  void schedule(const Tone& tone);
-  // The same on the sample clock: `length` samples from sample `start`.
+  // A tone of the timer's `divisor`: `length` samples from sample `start`.
   void schedule_samples(std::int64_t start, std::int64_t length, std::uint32_t divisor);
-  // Cuts off whatever is sounding from that time on.
-  void silence_at(TimePoint at);
   // Cuts off whatever is sounding from that sample on and drops what follows.
   void silence_from(std::int64_t sample);
   // From the next sample rendered on; clamped to 0 to 1 like the setting.
@@ -54,8 +43,6 @@ class ToneSynth {
   int sample_rate() const { return settings_.sample_rate; }
   // Nothing sounding and nothing to come.
   bool idle() const { return queue_.empty() || queue_.back().end <= position_; }
-  // The sample that belongs to a game time (rounded to the nearest).
-  std::int64_t sample_at(TimePoint at) const;
 
  private:
   // A tone on the sample clock: it sounds for samples [start, end).
