@@ -220,7 +220,8 @@ std::string usage_text() {
          "or an unusable file; 3 the time limit passed; 4 the replay went out of step;\n"
          "5 an output could not be written, or the recording is incomplete (its disk\n"
          "filled up), however the run ended; 6 the display went away or ended the\n"
-         "window; 129, 130 or 143 hung up (SIGHUP) or interrupted (Ctrl-C, SIGTERM);\n"
+         "window; 7 the program's own output or lines could not be written (a full\n"
+         "disk, a closed pipe) in a run that had ended well; 129, 130 or 143 hung up (SIGHUP) or interrupted (Ctrl-C, SIGTERM);\n"
          "after 6, 129, 130 and 143 the recording is kept whole and no output is left\n"
          "half-written; 70 an internal error.\n";
 }

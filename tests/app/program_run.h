@@ -34,6 +34,11 @@ class ProgramRun {
     std::optional<mode_t> umask;
     // Set on top of the test's own; a variable without a value is unset.
     std::map<std::string, std::optional<std::string>> environment;
+    // Its stdout into this file (e.g. /dev/full) instead of a pipe.
+    std::optional<std::string> stdout_file = std::nullopt;
+    // Its stdout or stderr a pipe whose reader has gone before it starts.
+    bool stdout_reader_gone = false;
+    bool stderr_reader_gone = false;
   };
 
   struct Ended {
@@ -59,12 +64,21 @@ class ProgramRun {
 
     int out_pipe[2], err_pipe[2];
     if (::pipe2(out_pipe, O_CLOEXEC) != 0 || ::pipe2(err_pipe, O_CLOEXEC) != 0) return;
+    const int out_file = setup.stdout_file ? ::open(setup.stdout_file->c_str(), O_WRONLY | O_CLOEXEC) : -1;
+    if (setup.stdout_file && out_file < 0) return;
+    // Closed before the program starts, so its first write finds no reader.
+    for (auto [gone, read_end] : {std::pair{setup.stdout_reader_gone, &out_pipe[0]},
+                                  std::pair{setup.stderr_reader_gone, &err_pipe[0]}}) {
+      if (!gone) continue;
+      ::close(*read_end);
+      *read_end = -1;
+    }
     pid_ = ::fork();
     if (pid_ == 0) {
       // Only async-signal-safe calls between fork and exec.
       const int nothing = ::open("/dev/null", O_RDONLY);
-      if (nothing < 0 || ::dup2(nothing, 0) < 0 || ::dup2(out_pipe[1], 1) < 0 || ::dup2(err_pipe[1], 2) < 0 ||
-          ::chdir(setup.folder.c_str()) != 0) {
+      if (nothing < 0 || ::dup2(nothing, 0) < 0 || ::dup2(out_file >= 0 ? out_file : out_pipe[1], 1) < 0 ||
+          ::dup2(err_pipe[1], 2) < 0 || ::chdir(setup.folder.c_str()) != 0) {
         ::_exit(99);
       }
       if (setup.umask) ::umask(*setup.umask);
@@ -78,6 +92,11 @@ class ProgramRun {
     }
     ::close(out_pipe[1]);
     ::close(err_pipe[1]);
+    if (out_file >= 0) {
+      ::close(out_file);
+      ::close(out_pipe[0]);
+      out_pipe[0] = -1;
+    }
     out_fd_ = out_pipe[0];
     err_fd_ = err_pipe[0];
   }
