@@ -221,9 +221,10 @@ std::string usage_text() {
          "5 an output could not be written, or the recording is incomplete (its disk\n"
          "filled up), however the run ended; 6 the display went away or ended the\n"
          "window; 7 the program's own output or lines could not be written (a full\n"
-         "disk, a closed pipe) in a run that had ended well; 129, 130 or 143 hung up (SIGHUP) or interrupted (Ctrl-C, SIGTERM);\n"
-         "after 6, 129, 130 and 143 the recording is kept whole and no output is left\n"
-         "half-written; 70 an internal error.\n";
+         "disk, a closed pipe) in a run that had ended well; 129, 130 or 143 hung up\n"
+         "(SIGHUP) or interrupted (Ctrl-C, SIGTERM); after 6, 129, 130 and 143 the\n"
+         "recording is kept whole and no output is left half-written; 70 an internal\n"
+         "error.\n";
 }
 
 }  // namespace tp
