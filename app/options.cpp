@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/version.h"
+#include "platform/sdl/window_settings.h"
 #include "replay/quoted_text.h"
 
 namespace tp {
@@ -36,8 +37,10 @@ std::optional<std::string> set_path(std::optional<std::string>& target, std::str
 std::optional<std::string> set_volume(Options& options, std::string_view value) {
   int volume = -1;
   const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), volume);
-  if (error != std::errc{} || end != value.data() + value.size() || volume < 0 || volume > 100) {
-    return "option '--volume' takes a whole number from 0 to 100, not " + quoted(value);
+  if (error != std::errc{} || end != value.data() + value.size() || volume < 0 ||
+      volume > WindowSettings::kMostVolume) {
+    return "option '--volume' takes a whole number from 0 to " + std::to_string(WindowSettings::kMostVolume) +
+           ", not " + quoted(value);
   }
   options.volume = volume;
   return std::nullopt;

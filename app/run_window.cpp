@@ -32,15 +32,15 @@ class KeptSettings {
     for (const std::string& warning : warnings) err_ << warning << '\n';
   }
 
-  MachineSettings from_file() const { return file_ ? file_->settings() : MachineSettings{}; }
+  WindowSettings from_file() const { return file_ ? file_->settings() : WindowSettings{}; }
 
-  void start(const SdlPlatform::Current& at_start) {
+  void start(const WindowSettings& at_start) {
     if (file_) remembered_.emplace(file_->settings(), at_start);
   }
 
-  void changed(const SdlPlatform::Current& now) {
+  void changed(const WindowSettings& now) {
     if (!file_ || !remembered_) return;
-    const MachineSettings& values = remembered_->after(now);
+    const WindowSettings& values = remembered_->after(now);
     if (remembered_->unwritten() == 0) return;
     const std::optional<std::string> failure = file_->write(values, remembered_->unwritten());
     if (!failure) remembered_->written();
@@ -49,7 +49,7 @@ class KeptSettings {
 
   // The run's last word: its last changes, and a file with every setting if
   // there is none yet.
-  void close(const SdlPlatform::Current& now) {
+  void close(const WindowSettings& now) {
     changed(now);
     if (file_ && remembered_) tell(file_->make_if_missing(remembered_->after(now)));
   }
@@ -93,7 +93,8 @@ std::string what_the_display_did(const DisplayLost& lost) {
 
 WindowEnd run_window(const Options& options, const std::function<void(Services&)>& prepare, std::ostream& err) {
   KeptSettings kept(options, err);
-  SdlPlatform::Options window = window_options(settings_for_run(kept.from_file(), options));
+  SdlPlatform::Options window;
+  window.settings = settings_for_run(kept.from_file(), options);
   window.monochrome = options.monochrome;
   window.present = options.present;
   window.icon = icon_of(draw_game_icon().picture());
@@ -105,7 +106,7 @@ WindowEnd run_window(const Options& options, const std::function<void(Services&)
     return WindowEnd{unavailable.exit_status, unavailable.what(), false};
   }
   kept.start(platform->current());
-  platform->on_settings_changed([&kept](const SdlPlatform::Current& now) { kept.changed(now); });
+  platform->on_settings_changed([&kept](const WindowSettings& now) { kept.changed(now); });
   platform->on_screenshot([&err](const PictureView& picture) { take_screenshot(picture, err); });
   Services services(*platform);
   GameState game;

@@ -62,15 +62,15 @@ SettingsFile SettingsFile::read(const fs::path& path, std::vector<std::string>& 
   return SettingsFile(path, std::move(text));
 }
 
-std::optional<std::string> SettingsFile::write(const MachineSettings& settings, SettingNames names) {
+std::optional<std::string> SettingsFile::write(const WindowSettings& settings, SettingNames names) {
   return write(settings, names, Only::never);
 }
 
-std::optional<std::string> SettingsFile::make_if_missing(const MachineSettings& settings) {
+std::optional<std::string> SettingsFile::make_if_missing(const WindowSettings& settings) {
   return write(settings, kEverySetting, Only::when_missing);
 }
 
-std::optional<std::string> SettingsFile::write(const MachineSettings& settings, SettingNames names, Only only) {
+std::optional<std::string> SettingsFile::write(const WindowSettings& settings, SettingNames names, Only only) {
   const std::string cannot = "cannot write the settings " + quoted_path(path_.string()) + ": ";
   if (unreadable_) return cannot + "it could not be read (" + *unreadable_ + ")";
   if (names == 0) return std::nullopt;
@@ -122,8 +122,8 @@ std::optional<std::string> SettingsFile::write(const MachineSettings& settings, 
   return std::nullopt;
 }
 
-MachineSettings settings_for_run(const MachineSettings& from_file, const Options& options) {
-  MachineSettings run = from_file;
+WindowSettings settings_for_run(const WindowSettings& from_file, const Options& options) {
+  WindowSettings run = from_file;
   if (options.fullscreen) run.fullscreen = true;
   if (options.integer_scale) run.integer_scale = true;
   if (options.volume) {

@@ -28,7 +28,7 @@ class SettingsFile {
   // the middle of a write left beside the file is cleared.
   static SettingsFile read(const std::filesystem::path& path, std::vector<std::string>& warnings);
 
-  const MachineSettings& settings() const { return text_.settings(); }
+  const WindowSettings& settings() const { return text_.settings(); }
   const std::filesystem::path& path() const { return path_; }
 
   // Gives the named settings these values in the file as it is on the disk
@@ -43,16 +43,16 @@ class SettingsFile {
   // untouched; one that belongs to another user is never written. On failure
   // nothing is changed and the answer is a one-line reason, without the
   // program's name in front.
-  std::optional<std::string> write(const MachineSettings& settings, SettingNames names = kEverySetting);
+  std::optional<std::string> write(const WindowSettings& settings, SettingNames names = kEverySetting);
   // Makes the file with every setting at these values when there is none,
   // so the player finds what can be set; a file that is there, whoever made
   // it, is left as it is. The same answer as write's.
-  std::optional<std::string> make_if_missing(const MachineSettings& settings);
+  std::optional<std::string> make_if_missing(const WindowSettings& settings);
 
  private:
   SettingsFile(std::filesystem::path path, SettingsText text) : path_(std::move(path)), text_(std::move(text)) {}
   enum class Only { when_missing, never };
-  std::optional<std::string> write(const MachineSettings& settings, SettingNames names, Only only);
+  std::optional<std::string> write(const WindowSettings& settings, SettingNames names, Only only);
 
   std::filesystem::path path_;
   SettingsText text_;
@@ -61,6 +61,6 @@ class SettingsFile {
 
 // The command line wins for the run: the file's settings with the options
 // given on it applied. Giving a volume turns a remembered mute off.
-MachineSettings settings_for_run(const MachineSettings& from_file, const Options& options);
+WindowSettings settings_for_run(const WindowSettings& from_file, const Options& options);
 
 }  // namespace tp

@@ -19,22 +19,22 @@ constexpr std::string_view kNewFileHeader =
 
 struct SettingRule {
   std::string_view name;
-  bool MachineSettings::*flag = nullptr;
-  int MachineSettings::*number = nullptr;
+  bool WindowSettings::*flag = nullptr;
+  int WindowSettings::*number = nullptr;
   int lowest = 0;
   int highest = 0;
 };
 
 // In the order a new file lists them.
 constexpr std::array kRules = {
-    SettingRule{"volume", nullptr, &MachineSettings::volume, 0, 100},
-    SettingRule{"mute", &MachineSettings::mute},
-    SettingRule{"fullscreen", &MachineSettings::fullscreen},
-    SettingRule{"integer_scale", &MachineSettings::integer_scale},
-    SettingRule{"focus_pause", &MachineSettings::focus_pause},
-    SettingRule{"window_width", nullptr, &MachineSettings::window_width, kSmallestWindowWidth, kLargestWindowSide},
-    SettingRule{"window_height", nullptr, &MachineSettings::window_height, kSmallestWindowHeight,
-                kLargestWindowSide},
+    SettingRule{"volume", nullptr, &WindowSettings::volume, 0, WindowSettings::kMostVolume},
+    SettingRule{"mute", &WindowSettings::mute},
+    SettingRule{"fullscreen", &WindowSettings::fullscreen},
+    SettingRule{"integer_scale", &WindowSettings::integer_scale},
+    SettingRule{"focus_pause", &WindowSettings::focus_pause},
+    SettingRule{"window_width", nullptr, &WindowSettings::window_width, WindowSettings::kSmallestWidth, WindowSettings::kLargestSide},
+    SettingRule{"window_height", nullptr, &WindowSettings::window_height, WindowSettings::kSmallestHeight,
+                WindowSettings::kLargestSide},
 };
 
 // A file of nothing but lines it cannot read says the first few and then
@@ -70,7 +70,7 @@ std::optional<bool> read_flag(std::string_view text) {
 }
 
 // Applies the value to the setting; the reason when it cannot.
-std::optional<std::string> apply(const SettingRule& rule, std::string_view text, MachineSettings& settings) {
+std::optional<std::string> apply(const SettingRule& rule, std::string_view text, WindowSettings& settings) {
   if (rule.flag != nullptr) {
     const std::optional<bool> flag = read_flag(text);
     if (!flag) return quoted(rule.name) + " takes true or false, not " + quoted(text);
@@ -87,7 +87,7 @@ std::optional<std::string> apply(const SettingRule& rule, std::string_view text,
   return std::nullopt;
 }
 
-std::string value_text(const SettingRule& rule, const MachineSettings& settings) {
+std::string value_text(const SettingRule& rule, const WindowSettings& settings) {
   if (rule.flag != nullptr) return settings.*rule.flag ? "true" : "false";
   return std::to_string(settings.*rule.number);
 }
@@ -136,7 +136,7 @@ std::size_t start_of(std::size_t line_index, std::string_view line) {
 
 }  // namespace
 
-SettingNames names_that_differ(const MachineSettings& a, const MachineSettings& b) {
+SettingNames names_that_differ(const WindowSettings& a, const WindowSettings& b) {
   SettingNames names = 0;
   for (std::size_t r = 0; r < kRules.size(); ++r) {
     if (value_text(kRules[r], a) != value_text(kRules[r], b)) names |= bit_of(r);
@@ -191,7 +191,7 @@ SettingsText SettingsText::parse(std::string_view text, std::string_view file_na
   return result;
 }
 
-std::string SettingsText::with(const MachineSettings& settings, SettingNames names) const {
+std::string SettingsText::with(const WindowSettings& settings, SettingNames names) const {
   if (lines_.empty()) names = kEverySetting;
   std::string text = lines_.empty() ? std::string(kNewFileHeader) : std::string();
   std::array<bool, kRules.size()> written{};

@@ -24,15 +24,15 @@ void require(bool holds, const char* what) {
 }
 
 // Other values than the ones read, inside every setting's range.
-tp::MachineSettings others(const tp::MachineSettings& read) {
-  tp::MachineSettings changed;
+tp::WindowSettings others(const tp::WindowSettings& read) {
+  tp::WindowSettings changed;
   changed.volume = (read.volume + 37) % 101;
   changed.mute = !read.mute;
   changed.fullscreen = !read.fullscreen;
   changed.integer_scale = !read.integer_scale;
   changed.focus_pause = !read.focus_pause;
-  changed.window_width = read.window_width == tp::kSmallestWindowWidth ? tp::kLargestWindowSide : tp::kSmallestWindowWidth;
-  changed.window_height = read.window_height + 1 > tp::kLargestWindowSide ? tp::kSmallestWindowHeight : read.window_height + 1;
+  changed.window_width = read.window_width == tp::WindowSettings::kSmallestWidth ? tp::WindowSettings::kLargestSide : tp::WindowSettings::kSmallestWidth;
+  changed.window_height = read.window_height + 1 > tp::WindowSettings::kLargestSide ? tp::WindowSettings::kSmallestHeight : read.window_height + 1;
   return changed;
 }
 
@@ -52,7 +52,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     require(warning.size() <= 3 * tp::kLongestQuote, "a warning that repeats too much of the file");
   }
 
-  const tp::MachineSettings changed = others(read.settings());
+  const tp::WindowSettings changed = others(read.settings());
   const std::string written = read.with(changed);
   std::vector<std::string> rewarnings;
   const tp::SettingsText reread = tp::SettingsText::parse(written, "FUZZ", rewarnings);

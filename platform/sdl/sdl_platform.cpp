@@ -35,10 +35,19 @@ bool driver_chosen_by_user() {
 
 // The wave's height as a fraction of full scale for a volume of 0 to 100;
 // muted is silence.
-double wave_height(const SdlPlatform::Current& current) {
+// The settings as the machine can take them, whatever the caller gave.
+WindowSettings within_limits(WindowSettings settings) {
+  settings.volume = std::clamp(settings.volume, 0, WindowSettings::kMostVolume);
+  settings.window_width = std::clamp(settings.window_width, WindowSettings::kSmallestWidth, WindowSettings::kLargestSide);
+  settings.window_height =
+      std::clamp(settings.window_height, WindowSettings::kSmallestHeight, WindowSettings::kLargestSide);
+  return settings;
+}
+
+double wave_height(const WindowSettings& current) {
   if (current.mute) return 0.0;
   constexpr double kLoudest = 0.5;
-  return kLoudest * std::clamp(current.volume, 0, SdlPlatform::kMostVolume) / SdlPlatform::kMostVolume;
+  return kLoudest * std::clamp(current.volume, 0, WindowSettings::kMostVolume) / WindowSettings::kMostVolume;
 }
 
 // Another thread's event wakes a sleep on the X connection a moment before
@@ -77,14 +86,8 @@ SdlPlatform::SdlPlatform(Options options)
     : options_(std::move(options)),
       created_(std::chrono::steady_clock::now()),
       devices_(std::make_unique<Devices>()),
-      pause_(options_.focus_pause),
-      current_{std::clamp(options_.volume, 0, kMostVolume),
-               options_.mute,
-               options_.fullscreen,
-               options_.integer_scale,
-               options_.focus_pause,
-               std::max(options_.window_width, kMinimumWindowWidth),
-               std::max(options_.window_height, kMinimumWindowHeight)} {
+      pause_(options_.settings.focus_pause),
+      current_(within_limits(options_.settings)) {
   // Ctrl+C in the terminal stops the program as usual, not as a closed window.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   devices_->faults.emplace();
@@ -96,7 +99,7 @@ SdlPlatform::SdlPlatform(Options options)
     throw SdlUnavailable(std::string("no display to open a window on") + kHeadlessHint);
   }
   try {
-    devices_->window.emplace(options_.fullscreen, options_.integer_scale, current_.window_width,
+    devices_->window.emplace(current_.fullscreen, current_.integer_scale, current_.window_width,
                              current_.window_height, options_.present);
   } catch (const std::exception& failure) {
     SDL_Quit();
@@ -104,7 +107,7 @@ SdlPlatform::SdlPlatform(Options options)
   }
   devices_->faults->watch(devices_->window->sdl_window());
   give_window_manners(devices_->window->sdl_window(), options_.icon);
-  pointer_.set_fullscreen(options_.fullscreen);
+  pointer_.set_fullscreen(current_.fullscreen);
   devices_->x_events.emplace(devices_->window->sdl_window());
   refresh_ = std::chrono::duration_cast<Duration>(std::chrono::duration<double>(devices_->window->refresh_seconds()));
   SDL_StartTextInput();

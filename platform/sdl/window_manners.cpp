@@ -4,6 +4,8 @@
 #include <SDL_mouse.h>
 #include <SDL_surface.h>
 
+#include "platform/sdl/window_settings.h"
+
 namespace tp {
 
 WindowIcon icon_of(const PictureView& picture) {
@@ -21,7 +23,7 @@ WindowIcon icon_of(const PictureView& picture) {
 }
 
 void give_window_manners(SDL_Window* window, const WindowIcon& icon) {
-  SDL_SetWindowMinimumSize(window, kMinimumWindowWidth, kMinimumWindowHeight);
+  SDL_SetWindowMinimumSize(window, WindowSettings::kSmallestWidth, WindowSettings::kSmallestHeight);
   if (icon.pixels.empty()) return;
   constexpr int kBytesPerPixel = 3;
   static_assert(sizeof(Rgb) == kBytesPerPixel, "the icon's pixels are packed red, green, blue");

@@ -10,9 +10,6 @@ namespace tp {
 
 inline constexpr char kWindowTitle[] = "TRUNDLEPATHS";
 inline constexpr char kPausedWindowTitle[] = "TRUNDLEPATHS - paused";
-// The picture stays readable down to this.
-constexpr int kMinimumWindowWidth = 320;
-constexpr int kMinimumWindowHeight = 240;
 
 // The window's icon, row by row from the top left; empty for none.
 struct WindowIcon {

@@ -68,9 +68,9 @@ TEST(Manual, TheReadmesSettingsFileReadsCleanlyAsTheDefaults) {
   const std::string example = readme.substr(start, readme.find("```", start) - start);
   std::vector<std::string> warnings;
   const SettingsText text = SettingsText::parse(example, "README.md", warnings);
-  EXPECT_EQ(text.settings(), MachineSettings{});
+  EXPECT_EQ(text.settings(), WindowSettings{});
   EXPECT_EQ(warnings, std::vector<std::string>{});
-  EXPECT_EQ(text.with(MachineSettings{}), example)
+  EXPECT_EQ(text.with(WindowSettings{}), example)
       << "it names every setting";
 }
 

@@ -106,7 +106,7 @@ TEST_P(SettingsOnTheFileSystem, IsReadAndWrittenSoundly) {
     EXPECT_EQ(warnings[0].rfind("trundlepaths: cannot read the settings ", 0), 0u) << warnings[0];
     EXPECT_NE(warnings[0].find(c.warning), std::string::npos) << warnings[0];
   }
-  MachineSettings changed = settings.settings();
+  WindowSettings changed = settings.settings();
   changed.volume = 77;
   const auto reason = settings.write(changed, names_that_differ(settings.settings(), changed));
   if (c.refusal.empty()) {
@@ -276,8 +276,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, SettingsOnTheFileSystem, ::testing::ValuesIn(kFi
 
 
 // The settings a game changes, one setting for each of several games.
-MachineSettings with_one_changed(int game) {
-  MachineSettings s;
+WindowSettings with_one_changed(int game) {
+  WindowSettings s;
   switch (game) {
     case 0: s.volume = 13; break;
     case 1: s.mute = true; break;
@@ -290,16 +290,16 @@ MachineSettings with_one_changed(int game) {
 }
 constexpr int kGames = 6;
 
-MachineSettings every_game_changed() {
-  MachineSettings all;
+WindowSettings every_game_changed() {
+  WindowSettings all;
   for (int game = 0; game < kGames; ++game) {
-    const MachineSettings one = with_one_changed(game);
-    if (one.volume != MachineSettings{}.volume) all.volume = one.volume;
+    const WindowSettings one = with_one_changed(game);
+    if (one.volume != WindowSettings{}.volume) all.volume = one.volume;
     all.mute |= one.mute;
     all.fullscreen |= one.fullscreen;
     all.integer_scale |= one.integer_scale;
     all.focus_pause &= one.focus_pause;
-    if (one.window_width != MachineSettings{}.window_width) all.window_width = one.window_width, all.window_height = one.window_height;
+    if (one.window_width != WindowSettings{}.window_width) all.window_width = one.window_width, all.window_height = one.window_height;
   }
   return all;
 }
@@ -310,10 +310,10 @@ TEST(SettingsOfTwoGames, EachWritesOnlyWhatItsPlayerChangedSoBothChangesSurvive)
   std::vector<std::string> warnings;
   SettingsFile a = SettingsFile::read(scratch.file(), warnings);
   SettingsFile b = SettingsFile::read(scratch.file(), warnings);
-  MachineSettings b_view = b.settings();
+  WindowSettings b_view = b.settings();
   b_view.mute = true;  // game B: Alt+M
   ASSERT_EQ(b.write(b_view, names_that_differ(b.settings(), b_view)), std::nullopt);
-  MachineSettings a_view = a.settings();
+  WindowSettings a_view = a.settings();
   a_view.volume = 35;  // then game A: Alt+Minus
   ASSERT_EQ(a.write(a_view, names_that_differ(a.settings(), a_view)), std::nullopt);
   const SettingsFile after = SettingsFile::read(scratch.file(), warnings);
@@ -337,12 +337,12 @@ TEST(SettingsOfTwoGames, GamesWritingAtTheSameMomentLoseNothing) {
       for (int i = 0; i < kWrites; ++i) {
         std::vector<std::string> warnings;
         SettingsFile file = SettingsFile::read(scratch.file(), warnings);
-        const MachineSettings before = file.settings();
-        MachineSettings mine = before;
+        const WindowSettings before = file.settings();
+        WindowSettings mine = before;
         // Back and forth, so that every write changes the file.
-        const MachineSettings changed = with_one_changed(game);
-        const SettingNames name = names_that_differ(MachineSettings{}, changed);
-        mine = i % 2 == 0 ? changed : MachineSettings{};
+        const WindowSettings changed = with_one_changed(game);
+        const SettingNames name = names_that_differ(WindowSettings{}, changed);
+        mine = i % 2 == 0 ? changed : WindowSettings{};
         if (file.write(mine, name) || !warnings.empty()) ++failed;
         if (i == kWrites - 1 && file.write(changed, name)) ++failed;
       }
@@ -381,7 +381,7 @@ TEST(SettingsOfTwoGames, AGameStoppedInTheMiddleOfAWriteCostsTheOtherOneLineNotT
   std::vector<std::string> warnings;
   SettingsFile file = SettingsFile::read(scratch.file(), warnings);
   EXPECT_EQ(file.settings().volume, 50) << "the start reads the file all the same";
-  MachineSettings changed = file.settings();
+  WindowSettings changed = file.settings();
   changed.mute = true;
   const auto reason = file.write(changed, names_that_differ(file.settings(), changed));
   ::kill(holder, SIGKILL);
@@ -391,7 +391,7 @@ TEST(SettingsOfTwoGames, AGameStoppedInTheMiddleOfAWriteCostsTheOtherOneLineNotT
   ASSERT_TRUE(reason.has_value());
   EXPECT_NE(reason->find("another game is writing it"), std::string::npos) << *reason;
   EXPECT_EQ(testing::read_file(scratch.file().string()), "volume = 50\n");
-  EXPECT_EQ(file.write(changed, names_that_differ(MachineSettings{}, changed)), std::nullopt)
+  EXPECT_EQ(file.write(changed, names_that_differ(WindowSettings{}, changed)), std::nullopt)
       << "once the other game is gone the write goes through";
   EXPECT_NE(testing::read_file(scratch.file().string()).find("mute = true"), std::string::npos);
 }
@@ -412,7 +412,7 @@ TEST(SettingsKilled, AtRandomMomentsOfAWriteLeaveAWholeFileAndNothingTheNextStar
       std::vector<std::string> warnings;
       SettingsFile file = SettingsFile::read(scratch.file(), warnings);
       for (int volume = 0;; volume = (volume + 1) % 101) {
-        MachineSettings changed = file.settings();
+        WindowSettings changed = file.settings();
         changed.volume = volume;
         file.write(changed, names_that_differ(file.settings(), changed));
       }
@@ -458,19 +458,19 @@ TEST(SettingsLines, AValueTheGameCannotReadIsKeptUnlessThePlayerChangesThatSetti
   const struct {
     const char* name;
     std::string before;
-    void (*change)(MachineSettings&);
+    void (*change)(WindowSettings&);
     std::string after;
   } cases[] = {
-      {"another setting changed", "volume = 1e99\nmute = false\n", [](MachineSettings& s) { s.mute = true; },
+      {"another setting changed", "volume = 1e99\nmute = false\n", [](WindowSettings& s) { s.mute = true; },
        "volume = 1e99\nmute = true\n"},
       {"that setting changed", "# quiet\nvolume = 1e99 # mine\nmute = false\n",
-       [](MachineSettings& s) { s.volume = 45; }, "# quiet\nvolume = 45 # mine\nmute = false\n"},
-      {"a later readable line counts", "volume = loud\nvolume = 30\n", [](MachineSettings& s) { s.volume = 45; },
+       [](WindowSettings& s) { s.volume = 45; }, "# quiet\nvolume = 45 # mine\nmute = false\n"},
+      {"a later readable line counts", "volume = loud\nvolume = 30\n", [](WindowSettings& s) { s.volume = 45; },
        "volume = 45\nvolume = 45\n"},
       {"a size the game refuses", "window_width = 99999\nwindow_height = 480\n",
-       [](MachineSettings& s) { s.fullscreen = true; }, "window_width = 99999\nwindow_height = 480\nfullscreen = true\n"},
+       [](WindowSettings& s) { s.fullscreen = true; }, "window_width = 99999\nwindow_height = 480\nfullscreen = true\n"},
       {"a resize", "window_width = 99999\nwindow_height = 480\n",
-       [](MachineSettings& s) { s.window_width = 800, s.window_height = 600; },
+       [](WindowSettings& s) { s.window_width = 800, s.window_height = 600; },
        "window_width = 800\nwindow_height = 600\n"},
   };
   for (const auto& c : cases) {
@@ -479,7 +479,7 @@ TEST(SettingsLines, AValueTheGameCannotReadIsKeptUnlessThePlayerChangesThatSetti
     std::vector<std::string> warnings;
     SettingsFile file = SettingsFile::read(scratch.file(), warnings);
     EXPECT_FALSE(warnings.empty()) << c.name;
-    MachineSettings changed = file.settings();
+    WindowSettings changed = file.settings();
     c.change(changed);
     ASSERT_EQ(file.write(changed, names_that_differ(file.settings(), changed)), std::nullopt) << c.name;
     EXPECT_EQ(testing::read_file(scratch.file().string()), c.after) << c.name;
@@ -494,7 +494,7 @@ TEST(SettingsLines, ANewValueGoesOnTheLineTheWarningNamedAndNoLineIsAddedForIt) 
   ASSERT_EQ(warnings.size(), 1u);
   EXPECT_NE(warnings[0].find("line 4: 'volume' takes a whole number"), std::string::npos) << warnings[0];
   for (const int volume : {45, 40}) {
-    MachineSettings changed = file.settings();
+    WindowSettings changed = file.settings();
     changed.volume = volume;
     ASSERT_EQ(file.write(changed, names_that_differ(file.settings(), changed)), std::nullopt);
   }
@@ -579,7 +579,7 @@ TEST(SettingsOnAFullDisk, AWriteThatFindsNoRoomChangesNothingAndLeavesNothing) {
   std::vector<std::string> warnings;
   SettingsFile file = SettingsFile::read(scratch.file(), warnings);
   disk.fill();
-  MachineSettings changed = file.settings();
+  WindowSettings changed = file.settings();
   changed.volume = 10;
   const auto reason = file.write(changed, names_that_differ(file.settings(), changed));
   ASSERT_TRUE(reason.has_value());
@@ -587,7 +587,7 @@ TEST(SettingsOnAFullDisk, AWriteThatFindsNoRoomChangesNothingAndLeavesNothing) {
   EXPECT_EQ(testing::read_file(scratch.file().string()), "# mine\nvolume = 50\n");
   EXPECT_EQ(names_in(folder), (std::vector<std::string>{"filler", "trundlepaths.conf"}));
   fs::remove(folder / "filler");
-  EXPECT_EQ(file.write(changed, names_that_differ(MachineSettings{}, changed)), std::nullopt)
+  EXPECT_EQ(file.write(changed, names_that_differ(WindowSettings{}, changed)), std::nullopt)
       << "with room again the next change is written";
   volume_is(scratch.file(), 10);
 }
