@@ -11,6 +11,7 @@
 #include "platform/sdl/sdl_audio.h"
 #include "platform/sdl/sdl_keys.h"
 #include "platform/sdl/sdl_window.h"
+#include "platform/sdl/window_fit.h"
 #include "platform/sdl/sound_opener.h"
 #include "platform/sdl/x_display_faults.h"
 #include "platform/sdl/x_event_wait.h"
@@ -97,6 +98,13 @@ SdlPlatform::SdlPlatform(Options options)
   if (is_invisible_driver(SDL_GetCurrentVideoDriver()) && !driver_chosen_by_user()) {
     SDL_Quit();
     throw SdlUnavailable(std::string("no display to open a window on") + kHeadlessHint);
+  }
+  // A remembered size larger than the screen (another screen's, or written
+  // by hand) is cut to what this one can show.
+  if (const auto room = usable_screen_area()) {
+    const WindowSize fitted = fitted_to({current_.window_width, current_.window_height}, *room);
+    current_.window_width = fitted.width;
+    current_.window_height = fitted.height;
   }
   try {
     devices_->window.emplace(current_.fullscreen, current_.integer_scale, current_.window_width,
@@ -269,6 +277,16 @@ void SdlPlatform::take_window_event(const void* raw) {
       follow_pause();
       break;
     case SDL_WINDOWEVENT_SIZE_CHANGED:
+      // A window made larger than any screen can show (from outside: the
+      // display server takes any size) goes back to the largest that fits,
+      // so that its picture's buffers stay what a screen can show.
+      if (const auto screen = largest_screen(); screen && !devices_->window->fullscreen()) {
+        const WindowSize fitted = fitted_to({event.data1, event.data2}, *screen);
+        if (fitted != WindowSize{event.data1, event.data2}) {
+          SDL_SetWindowSize(devices_->window->sdl_window(), fitted.width, fitted.height);
+          break;
+        }
+      }
       // Only the window's own size is kept, not the screen's in fullscreen.
       if (!devices_->window->fullscreen() &&
           (event.data1 != current_.window_width || event.data2 != current_.window_height)) {

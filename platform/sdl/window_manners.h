@@ -21,7 +21,8 @@ struct WindowIcon {
 // An icon from a picture in colour numbers and its palette.
 WindowIcon icon_of(const PictureView& picture);
 
-// What every window of the game has: its icon and a minimum size.
+// What every window of the game has: its icon, a minimum size and at most
+// the largest screen's.
 void give_window_manners(SDL_Window* window, const WindowIcon& icon);
 void show_paused_in_title(SDL_Window* window, bool paused);
 void show_pointer(bool shown);

@@ -303,6 +303,26 @@ void check_settings(const std::string& program) {
               !has_line(after, "volume = 20"),
           "options given for one run are not remembered");
   }
+  {
+    // A remembered size far beyond the 1280x1024 screen, and a resize from
+    // outside far beyond it again: the window stays what the screen shows.
+    std::ofstream(file) << "window_width = 16384\nwindow_height = 16384\n";
+    ChildProcess game({program, "--mute"}, true);
+    const std::string window = find_window(std::string("^") + kTitle + "$");
+    if (!check(!window.empty(), "the game's window shows with a size larger than the screen")) return;
+    pause_for(kSettle);
+    const auto at_start = window_size(std::stoul(window));
+    check(at_start && at_start->width <= 1280 && at_start->height <= 1024 && at_start->width >= 320,
+          "a remembered size larger than the screen is cut to the screen");
+    xdotool({"windowsize", window, "20000", "20000"});
+    pause_for(kSettle);
+    const auto after = window_size(std::stoul(window));
+    check(after && after->width <= 1280 && after->height <= 1024,
+          "a resize from outside beyond every screen goes back to what the screen shows");
+    close_game(game, window);
+    const std::string kept = read_text(file);
+    check(kept.find("20000") == std::string::npos, "no size larger than a screen is remembered");
+  }
   if (failures == 0) std::filesystem::remove_all(scratch);
   else std::cout << "the files are kept in " << scratch << '\n';
 }
