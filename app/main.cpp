@@ -6,8 +6,8 @@
 #include "app/interrupt_end.h"
 #include "app/own_output.h"
 #include "app/program_name.h"
-#include "app/program_stderr.h"
 #include "app/run.h"
+#include "platform/sdl/quiet_stderr.h"
 
 int main(int argc, char** argv) {
   tp::keep_on_when_the_reader_goes();

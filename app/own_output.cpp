@@ -7,7 +7,6 @@
 #include <iostream>
 #include <streambuf>
 
-#include "app/exit_status.h"
 #include "app/program_name.h"
 #include "services/machine_stop.h"
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/held_keys.h"
+#include "platform/report.h"
 #include "platform/sdl/display_lost.h"
 #include "platform/sdl/hotkeys.h"
 #include "platform/sdl/pause.h"
@@ -61,8 +62,10 @@ class SdlPlatform : public Platform {
 
   // Opens the window and the sound device. Throws SdlUnavailable when there
   // is no display (SDL's fallback to its off-screen driver counts as none,
-  // unless SDL_VIDEODRIVER asked for it).
-  explicit SdlPlatform(Options options);
+  // unless SDL_VIDEODRIVER asked for it). What the machine tells the player
+  // beside the game (the sound's going and coming back) goes to `report`,
+  // or to stderr as it is without one.
+  explicit SdlPlatform(Options options, Report report = {});
   ~SdlPlatform() override;
   SdlPlatform(const SdlPlatform&) = delete;
   SdlPlatform& operator=(const SdlPlatform&) = delete;
@@ -129,6 +132,7 @@ class SdlPlatform : public Platform {
   bool sleep_for_event(TimePoint until);
 
   Options options_;
+  Report report_;
   std::chrono::steady_clock::time_point created_;
   std::unique_ptr<Devices> devices_;
   KeySink* keys_ = nullptr;

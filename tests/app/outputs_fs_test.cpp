@@ -14,13 +14,13 @@
 #include <random>
 #include <sstream>
 
-#include "app/exit_status.h"
 #include "app/own_output.h"
 #include "outputs/screenshot_file.h"
 #include "services/machine_stop.h"
-#include "tests/app/png_reader.h"
-#include "tests/app/program_run.h"
-#include "tests/app/temp_folder.h"
+#include "tests/support/png_file.h"
+#include "tests/support/program_run.h"
+#include "tests/support/temp_folder.h"
+#include "tests/support/text_files.h"
 #include "tests/support/machine.h"
 
 namespace tp {

@@ -23,8 +23,9 @@
 #include "app/settings_disk.h"
 #include "services/machine_stop.h"
 #include "replay/quoted_text.h"
-#include "tests/app/program_run.h"
-#include "tests/app/temp_folder.h"
+#include "tests/support/program_run.h"
+#include "tests/support/temp_folder.h"
+#include "tests/support/text_files.h"
 
 namespace tp {
 namespace {
@@ -162,13 +163,13 @@ const FileSystemCase kFileSystemCases[] = {
      "it could not be read (it is not a settings file",
      [](const Scratch& s) {
        EXPECT_TRUE(fs::is_symlink(s.file()));
-       EXPECT_EQ(testing::read_file(s.elsewhere("passwd")), kAccounts);
+       EXPECT_EQ(testing::read_text(s.elsewhere("passwd")), kAccounts);
        EXPECT_EQ(names_in(s.elsewhere("passwd").parent_path()), std::vector<std::string>{"passwd"});
      }},
     {"AFileOfOtherLinesWithASettingAmongThem", false,
      [](const Scratch& s) { s.put(s.file(), std::string(kAccounts) + "volume = 20\n"); },
      "is not a settings file: 4 of its 5 lines", "it is not a settings file",
-     [](const Scratch& s) { EXPECT_EQ(testing::read_file(s.file()), std::string(kAccounts) + "volume = 20\n"); }},
+     [](const Scratch& s) { EXPECT_EQ(testing::read_text(s.file()), std::string(kAccounts) + "volume = 20\n"); }},
     {"DanglingLink", false, [](const Scratch& s) {
        fs::create_directories(s.elsewhere("x").parent_path());
        s.link_to(s.elsewhere("trundlepaths.conf"));
@@ -193,7 +194,7 @@ const FileSystemCase kFileSystemCases[] = {
      [](const Scratch& s) {
        EXPECT_TRUE(fs::is_symlink(s.file()));
        EXPECT_TRUE(fs::is_symlink(s.elsewhere("middle.conf")));
-       EXPECT_EQ(testing::read_file(s.elsewhere("real.conf")), "volume = 77\n");
+       EXPECT_EQ(testing::read_text(s.elsewhere("real.conf")), "volume = 77\n");
      }},
     {"LinkLoop", false, [](const Scratch& s) {
        fs::create_directories(s.file().parent_path());
@@ -212,7 +213,7 @@ const FileSystemCase kFileSystemCases[] = {
        const struct stat file = status_of(s.file());
        EXPECT_EQ(file.st_ino, status_of(s.elsewhere("real.conf")).st_ino) << "both names still name one file";
        EXPECT_EQ(file.st_nlink, 2u);
-       EXPECT_EQ(testing::read_file(s.elsewhere("real.conf")), "# mine\nvolume = 77\n");
+       EXPECT_EQ(testing::read_text(s.elsewhere("real.conf")), "# mine\nvolume = 77\n");
      }},
     {"PrivateFileStaysPrivate", false, [](const Scratch& s) {
        s.put(s.file(), "volume = 20\n");
@@ -257,7 +258,7 @@ const FileSystemCase kFileSystemCases[] = {
        const struct stat theirs = status_of(s.elsewhere("theirs.conf"));
        EXPECT_EQ(theirs.st_uid, kOtherUser) << "its owner is not locked out";
        EXPECT_EQ(theirs.st_mode & 07777, 0600u);
-       EXPECT_EQ(testing::read_file(s.elsewhere("theirs.conf")), "volume = 20\n");
+       EXPECT_EQ(testing::read_text(s.elsewhere("theirs.conf")), "volume = 20\n");
        EXPECT_TRUE(fs::is_symlink(s.file()));
      }},
     {"AnotherUsersFileInPlace", true, [](const Scratch& s) {
@@ -267,7 +268,7 @@ const FileSystemCase kFileSystemCases[] = {
      "", "it belongs to another user",
      [](const Scratch& s) {
        EXPECT_EQ(status_of(s.file()).st_uid, kOtherUser);
-       EXPECT_EQ(testing::read_file(s.file()), "volume = 20\n");
+       EXPECT_EQ(testing::read_text(s.file()), "volume = 20\n");
      }},
 };
 
@@ -357,7 +358,7 @@ TEST(SettingsOfTwoGames, GamesWritingAtTheSameMomentLoseNothing) {
   }
   std::vector<std::string> warnings;
   EXPECT_EQ(SettingsFile::read(scratch.file(), warnings).settings(), every_game_changed())
-      << testing::read_file(scratch.file().string());
+      << testing::read_text(scratch.file().string());
   EXPECT_EQ(warnings, std::vector<std::string>{});
   EXPECT_EQ(names_in(scratch.file().parent_path()), std::vector<std::string>{"trundlepaths.conf"});
 }
@@ -390,10 +391,10 @@ TEST(SettingsOfTwoGames, AGameStoppedInTheMiddleOfAWriteCostsTheOtherOneLineNotT
   ::close(ready[1]);
   ASSERT_TRUE(reason.has_value());
   EXPECT_NE(reason->find("another game is writing it"), std::string::npos) << *reason;
-  EXPECT_EQ(testing::read_file(scratch.file().string()), "volume = 50\n");
+  EXPECT_EQ(testing::read_text(scratch.file().string()), "volume = 50\n");
   EXPECT_EQ(file.write(changed, names_that_differ(WindowSettings{}, changed)), std::nullopt)
       << "once the other game is gone the write goes through";
-  EXPECT_NE(testing::read_file(scratch.file().string()).find("mute = true"), std::string::npos);
+  EXPECT_NE(testing::read_text(scratch.file().string()).find("mute = true"), std::string::npos);
 }
 
 // A game killed at any moment of a write leaves the old file or the new one
@@ -426,7 +427,7 @@ TEST(SettingsKilled, AtRandomMomentsOfAWriteLeaveAWholeFileAndNothingTheNextStar
     std::vector<std::string> warnings;
     const SettingsFile after = SettingsFile::read(scratch.file(), warnings);
     EXPECT_EQ(warnings, std::vector<std::string>{}) << "never a file cut short";
-    EXPECT_EQ(testing::read_file(scratch.file().string()).rfind("# mine\nvolume = ", 0), 0u);
+    EXPECT_EQ(testing::read_text(scratch.file().string()).rfind("# mine\nvolume = ", 0), 0u);
     EXPECT_EQ(names_in(scratch.file().parent_path()), std::vector<std::string>{"trundlepaths.conf"})
         << "the start cleared what the killed game left";
   }
@@ -482,7 +483,7 @@ TEST(SettingsLines, AValueTheGameCannotReadIsKeptUnlessThePlayerChangesThatSetti
     WindowSettings changed = file.settings();
     c.change(changed);
     ASSERT_EQ(file.write(changed, names_that_differ(file.settings(), changed)), std::nullopt) << c.name;
-    EXPECT_EQ(testing::read_file(scratch.file().string()), c.after) << c.name;
+    EXPECT_EQ(testing::read_text(scratch.file().string()), c.after) << c.name;
   }
 }
 
@@ -498,7 +499,7 @@ TEST(SettingsLines, ANewValueGoesOnTheLineTheWarningNamedAndNoLineIsAddedForIt) 
     changed.volume = volume;
     ASSERT_EQ(file.write(changed, names_that_differ(file.settings(), changed)), std::nullopt);
   }
-  EXPECT_EQ(testing::read_file(scratch.file().string()), "# mine\nmute = false\n\nvolume = 40\n");
+  EXPECT_EQ(testing::read_text(scratch.file().string()), "# mine\nmute = false\n\nvolume = 40\n");
   warnings.clear();
   EXPECT_EQ(SettingsFile::read(scratch.file(), warnings).settings().volume, 40);
   EXPECT_EQ(warnings, std::vector<std::string>{}) << "the next start has nothing to say";
@@ -584,7 +585,7 @@ TEST(SettingsOnAFullDisk, AWriteThatFindsNoRoomChangesNothingAndLeavesNothing) {
   const auto reason = file.write(changed, names_that_differ(file.settings(), changed));
   ASSERT_TRUE(reason.has_value());
   EXPECT_NE(reason->find("No space left on device"), std::string::npos) << *reason;
-  EXPECT_EQ(testing::read_file(scratch.file().string()), "# mine\nvolume = 50\n");
+  EXPECT_EQ(testing::read_text(scratch.file().string()), "# mine\nvolume = 50\n");
   EXPECT_EQ(names_in(folder), (std::vector<std::string>{"filler", "trundlepaths.conf"}));
   fs::remove(folder / "filler");
   EXPECT_EQ(file.write(changed, names_that_differ(WindowSettings{}, changed)), std::nullopt)
