@@ -26,6 +26,7 @@
 #include "tests/support/x_window.h"
 #include "sdl_game_e2e/window_match.h"
 #include "window_text.h"
+#include "services/machine_stop.h"
 #include "x_properties.h"
 
 namespace tp::e2e {
@@ -325,6 +326,23 @@ void check_settings(const std::string& program) {
     close_game(game, window);
     const std::string kept = read_text(file);
     check(kept.find("20000") == std::string::npos, "no size larger than a screen is remembered");
+  }
+  {
+    // Its stderr a pipe whose reader has gone: the game plays on past its
+    // line after Alt+S and says with its status that a line was lost.
+    ChildProcess game({"bash", "-c", "\"$0\" --mute 2>&1 >/dev/null | true; exit \"${PIPESTATUS[0]}\"", program},
+                      false);
+    const std::string window = find_window(std::string("^") + kTitle + "$");
+    if (!check(!window.empty(), "the game's window shows with its stderr a pipe without reader")) return;
+    xdotool({"windowactivate", "--sync", window});
+    pause_for(kSettle);
+    xdotool({"key", "alt+s"});
+    pause_for(kSettle);
+    check(game.running() && !find_window(std::string("^") + kTitle + "$").empty(),
+          "the game plays on after a line into a pipe whose reader has gone");
+    const bool asked = game.running() && ask_window_to_close(std::stoul(window));
+    check(asked && game.wait_for_exit(10s) == exit_status::kOwnOutputFailed,
+          "closing it ends the game with the status of a lost line, not by SIGPIPE");
   }
   if (failures == 0) std::filesystem::remove_all(scratch);
   else std::cout << "the files are kept in " << scratch << '\n';
