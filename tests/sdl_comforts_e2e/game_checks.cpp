@@ -328,6 +328,37 @@ void check_settings(const std::string& program) {
     check(kept.find("20000") == std::string::npos, "no size larger than a screen is remembered");
   }
   {
+    // Two games at once on one file: B's Alt+M, then A's Alt+Minus. Each
+    // writes what its own player changed, so both changes stay.
+    std::ofstream(file) << "# two games\nvolume = 50\n";
+    ChildProcess a({program}, true);
+    const std::string window_a = output_of("timeout 20 xdotool search --sync --all --onlyvisible --pid " +
+                                           std::to_string(a.pid()) + " --name '^" + kTitle + "$' | head -n 1");
+    ChildProcess b({program}, true);
+    const std::string window_b = output_of("timeout 20 xdotool search --sync --all --onlyvisible --pid " +
+                                           std::to_string(b.pid()) + " --name '^" + kTitle + "$' | head -n 1");
+    if (!check(!window_a.empty() && !window_b.empty() && window_a != window_b, "two games show a window each")) {
+      std::cout << "windows: [" << window_a << "] [" << window_b << "]\n";
+      return;
+    }
+    xdotool({"windowactivate", "--sync", window_b});
+    pause_for(kSettle);
+    xdotool({"key", "alt+m"});
+    pause_for(kSettle);
+    xdotool({"windowactivate", "--sync", window_a});
+    pause_for(kSettle);
+    xdotool({"key", "alt+minus"});
+    pause_for(kSettle);
+    close_game(a, window_a);
+    close_game(b, window_b);
+    const std::string both = read_text(file);
+    if (!check(has_line(both, "# two games") && has_line(both, "volume = 40") && has_line(both, "mute = true") &&
+                   both.find("mute = false") == std::string::npos,
+               "two games at once keep each other's changes")) {
+      std::cout << "the file holds:\n" << both;
+    }
+  }
+  {
     // Its stderr a pipe whose reader has gone: the game plays on past its
     // line after Alt+S and says with its status that a line was lost.
     ChildProcess game({"bash", "-c", "\"$0\" --mute 2>&1 >/dev/null | true; exit \"${PIPESTATUS[0]}\"", program},
