@@ -1,7 +1,5 @@
 #include "app/own_output.h"
 
-#include <signal.h>
-
 #include <cerrno>
 #include <cstring>
 #include <iostream>
@@ -52,12 +50,6 @@ class RememberingBuffer : public std::streambuf {
 RememberingBuffer* standard_output = nullptr;
 
 }  // namespace
-
-void keep_on_when_the_reader_goes() {
-  struct sigaction ignore {};
-  ignore.sa_handler = SIG_IGN;
-  ::sigaction(SIGPIPE, &ignore, nullptr);
-}
 
 void remember_output_errors() {
   // Never destroyed: std::cout is flushed through it at the very end.

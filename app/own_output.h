@@ -6,7 +6,8 @@ namespace tp {
 
 // A write to a pipe whose reader has gone (a closed terminal, `| head`) then
 // fails instead of ending the program by SIGPIPE: the game plays on and says
-// so at its end. Call it first thing in main.
+// so at its end. Call it first thing in main. Each system answers in its
+// folder (app/posix/reader_gone.cpp).
 void keep_on_when_the_reader_goes();
 
 // Keeps the system's error of the first write to standard output that
