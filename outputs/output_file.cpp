@@ -109,4 +109,12 @@ std::variant<bool, std::string> PendingOutput::commit_as_new(const std::string& 
   return true;
 }
 
+std::optional<std::string> PendingOutput::withdraw() {
+  if (!committed_) return std::nullopt;
+  if (const auto error = rename_file_if_free(path_, temporary_)) return failure(path_, error);
+  committed_ = false;
+  remove_if_interrupted(temporary_.c_str());
+  return std::nullopt;
+}
+
 }  // namespace tp

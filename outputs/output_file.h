@@ -42,6 +42,9 @@ class PendingOutput {
   // true when it took the name, false when the name is taken (the file stays
   // pending, for another name), or the reason on failure.
   std::variant<bool, std::string> commit_as_new(const std::string& path);
+  // Takes a name given by commit_as_new away again: the file is pending
+  // under its temporary name once more. The reason on failure.
+  std::optional<std::string> withdraw();
 
   const std::string& path() const { return path_; }
 

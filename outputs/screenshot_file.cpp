@@ -2,8 +2,13 @@
 
 #include <ctime>
 #include <fstream>
+#include <memory>
 #include <optional>
+#include <tuple>
+#include <string_view>
+#include <utility>
 
+#include "outputs/four_by_three.h"
 #include "outputs/output_file.h"
 #include "outputs/png_writer.h"
 #include "outputs/system_files.h"
@@ -40,6 +45,15 @@ std::optional<fs::path> pictures_folder_from_user_dirs() {
   return std::nullopt;
 }
 
+std::string name_for(std::chrono::system_clock::time_point taken, int number, std::string_view ending) {
+  const std::time_t seconds = std::chrono::system_clock::to_time_t(taken);
+  const std::tm local = local_time(seconds);
+  char stamp[32];
+  std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
+  return "trundlepaths-" + std::string(stamp) + (number > 1 ? "-" + std::to_string(number) : "") + std::string(ending) +
+         ".png";
+}
+
 bool is_root(const fs::path& folder) { return folder.has_root_directory() && folder.relative_path().empty(); }
 
 // A game killed while it wrote a screenshot leaves its temporary file
@@ -64,14 +78,6 @@ void clear_stale_temporaries(const fs::path& folder) {
   }
 }
 
-std::string name_for(std::chrono::system_clock::time_point taken, int number) {
-  const std::time_t seconds = std::chrono::system_clock::to_time_t(taken);
-  const std::tm local = local_time(seconds);
-  char stamp[32];
-  std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
-  return "trundlepaths-" + std::string(stamp) + (number > 1 ? "-" + std::to_string(number) : "") + ".png";
-}
-
 }  // namespace
 
 fs::path screenshot_folder() {
@@ -91,36 +97,48 @@ fs::path screenshot_folder() {
   return fs::path();
 }
 
-std::variant<fs::path, std::string> save_screenshot(const PictureView& picture, const fs::path& folder) {
+std::variant<SavedScreenshot, std::string> save_screenshot(const PictureView& picture, const fs::path& folder) {
   return save_screenshot(picture, folder, std::chrono::system_clock::now());
 }
 
-std::variant<fs::path, std::string> save_screenshot(const PictureView& picture, const fs::path& folder,
-                                                    std::chrono::system_clock::time_point taken) {
+std::variant<SavedScreenshot, std::string> save_screenshot(const PictureView& picture, const fs::path& folder,
+                                                           std::chrono::system_clock::time_point taken) {
   if (folder.empty()) {
     return std::string("cannot save a screenshot: there is no pictures folder, and no home folder to put it in");
   }
   const std::string cannot = "cannot save a screenshot in " + quoted_path(folder.string()) + ": ";
-  auto png = encode_png(picture);
-  if (auto* reason = std::get_if<std::string>(&png)) return cannot + *reason;
+  auto exact_png = encode_png(picture);
+  if (auto* reason = std::get_if<std::string>(&exact_png)) return cannot + *reason;
+  auto wide_png = encode_png(at_four_by_three(picture).view());
+  if (auto* reason = std::get_if<std::string>(&wide_png)) return cannot + *reason;
   std::error_code error;
   fs::create_directories(folder, error);
   if (error) return cannot + error.message();
   clear_stale_temporaries(folder);
 
-  // Written whole under a temporary name, then given the first free name:
-  // a game killed at any moment leaves no screenshot cut short under a
-  // screenshot's name.
-  const std::string first = (folder / name_for(taken, 1)).string();
-  auto claimed = PendingOutput::claim(first);
-  if (auto* reason = std::get_if<std::string>(&claimed)) return *reason;
-  PendingOutput& output = *std::get<std::unique_ptr<PendingOutput>>(claimed);
-  if (auto reason = output.append(std::get<std::vector<std::uint8_t>>(png))) return *reason;
+  // Each is written whole under a temporary name, then given the first free
+  // pair of names: a game killed at any moment leaves no picture cut short
+  // under a screenshot's name.
+  std::unique_ptr<PendingOutput> exact;
+  std::unique_ptr<PendingOutput> wide;
+  for (auto [output, ending, png] : {std::tuple{&exact, "", &exact_png}, std::tuple{&wide, "-4x3", &wide_png}}) {
+    auto claimed = PendingOutput::claim((folder / name_for(taken, 1, ending)).string());
+    if (auto* reason = std::get_if<std::string>(&claimed)) return *reason;
+    *output = std::get<std::unique_ptr<PendingOutput>>(std::move(claimed));
+    if (auto reason = (*output)->append(std::get<std::vector<std::uint8_t>>(*png))) return *reason;
+  }
   for (int number = 1; number <= kMostShotsASecond; ++number) {
-    const std::string path = (folder / name_for(taken, number)).string();
-    auto took = output.commit_as_new(path);
+    // A number is free when both its names are.
+    auto took = exact->commit_as_new((folder / name_for(taken, number, "")).string());
     if (auto* reason = std::get_if<std::string>(&took)) return *reason;
-    if (std::get<bool>(took)) return fs::path(path);
+    if (!std::get<bool>(took)) continue;
+    auto took_wide = wide->commit_as_new((folder / name_for(taken, number, "-4x3")).string());
+    if (std::holds_alternative<bool>(took_wide) && std::get<bool>(took_wide)) {
+      return SavedScreenshot{exact->path(), wide->path()};
+    }
+    // Not both, so neither: the exact one goes back under its temporary name.
+    if (auto reason = exact->withdraw()) return *reason;
+    if (auto* reason = std::get_if<std::string>(&took_wide)) return *reason;
   }
   return cannot + "every name for this second is taken";
 }

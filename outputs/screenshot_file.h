@@ -15,17 +15,26 @@ namespace tp {
 // folder; never the root itself: empty when there is no other.
 std::filesystem::path screenshot_folder();
 
-// Saves the picture as an indexed PNG (as --screenshot writes) under a new
-// name in the folder, made if missing: "trundlepaths-YYYYMMDD-HHMMSS.png" in
-// local time, then "-2", "-3"... so it never overwrites. It is written whole
-// under a temporary name and on the disk before it takes its own, which it
-// claims without ever replacing a file; a temporary file a killed game left
-// there is removed. Returns the path written, or a one-line reason.
-std::variant<std::filesystem::path, std::string> save_screenshot(const PictureView& picture,
-                                                                 const std::filesystem::path& folder);
+// A screenshot is two indexed PNGs side by side: the picture exactly (as
+// --screenshot writes it), and the picture in the 4:3 shape the screen
+// gave it, for looking at and showing round.
+struct SavedScreenshot {
+  std::filesystem::path exact;
+  std::filesystem::path four_by_three;
+};
+
+// Saves a screenshot under new names in the folder, made if missing:
+// "trundlepaths-YYYYMMDD-HHMMSS.png" in local time and the same with
+// "-4x3" before ".png"; then "-2", "-3"... so it never overwrites. Each is
+// written whole under a temporary name and on the disk before it takes its
+// own, which it claims without ever replacing a file, and neither keeps its
+// name unless both do; a temporary file a killed game left there is
+// removed. Returns the paths written, or a one-line reason.
+std::variant<SavedScreenshot, std::string> save_screenshot(const PictureView& picture,
+                                                           const std::filesystem::path& folder);
 // The same, taken at a given moment.
-std::variant<std::filesystem::path, std::string> save_screenshot(const PictureView& picture,
-                                                                 const std::filesystem::path& folder,
-                                                                 std::chrono::system_clock::time_point taken);
+std::variant<SavedScreenshot, std::string> save_screenshot(const PictureView& picture,
+                                                           const std::filesystem::path& folder,
+                                                           std::chrono::system_clock::time_point taken);
 
 }  // namespace tp

@@ -15,6 +15,7 @@
 #include "platform/sdl/pointer_hiding.h"
 #include "platform/sdl/present_way.h"
 #include "platform/sdl/sound_retry.h"
+#include "platform/sdl/window_title.h"
 #include "platform/sdl/window_manners.h"
 #include "platform/sdl/window_settings.h"
 #include "services/machine_stop.h"
@@ -35,11 +36,11 @@ struct SdlUnavailable : std::runtime_error {
 // Closing the window stops the run (MachineStop, exit status 0) from the wait
 // in which it is seen. When the display ends the window instead (its server
 // goes away, another program destroys the window, a request is refused), the
-// wait that sees it throws DisplayLost, and nothing of Xlib's reaches stderr.
-// Without a sound device the game runs on silently with the same timing,
-// after one warning on stderr; the device is tried again when SDL sees one
-// come, or at a tone a few seconds after the last try, and the sound goes on
-// from the next tone with one more line on stderr.
+// wait that sees it throws DisplayLost (a MachineStop, exit status 6), and
+// nothing of Xlib's reaches stderr. Without a sound device the game runs on
+// silently with the same timing, after one line to the report; the device is
+// tried again when SDL sees one come, or at a tone a few seconds after the
+// last try, and the sound goes on from the next tone with one more line.
 //
 // The machine's comforts, which the game never sees: the game stands still
 // while the window lacks the focus or the player paused it (Alt+P), and its
@@ -124,6 +125,10 @@ class SdlPlatform : public Platform {
   void changed();
   // Shows or hides the pointer; returns when that is next due by itself.
   TimePoint tidy_pointer(TimePoint real);
+  // Shows a sound hotkey's new state in the title for a moment.
+  void note_in_title(std::string note);
+  // Puts the title's text on the window when it changed; gives its next change.
+  TimePoint tidy_title(TimePoint real);
   // Presents a changed picture if a refresh has passed since the last one;
   // returns when the next present is due, or kNever when nothing waits.
   TimePoint present_if_due(TimePoint now);
@@ -150,6 +155,8 @@ class SdlPlatform : public Platform {
   HeldKeys held_keys_;
   PointerHiding pointer_;
   bool pointer_shown_ = true;
+  WindowTitle title_;
+  std::string shown_title_ = kWindowTitle;
   SoundRetry sound_retry_;
   WindowSettings current_;
   std::function<void(const WindowSettings&)> settings_changed_;

@@ -9,7 +9,6 @@
 namespace tp {
 
 inline constexpr char kWindowTitle[] = "TRUNDLEPATHS";
-inline constexpr char kPausedWindowTitle[] = "TRUNDLEPATHS - paused";
 
 // The window's icon, row by row from the top left; empty for none.
 struct WindowIcon {
@@ -24,7 +23,6 @@ WindowIcon icon_of(const PictureView& picture);
 // What every window of the game has: its icon, a minimum size and at most
 // the largest screen's.
 void give_window_manners(SDL_Window* window, const WindowIcon& icon);
-void show_paused_in_title(SDL_Window* window, bool paused);
 void show_pointer(bool shown);
 
 }  // namespace tp
