@@ -300,6 +300,7 @@ Module.page = (function () {
 
   // Recording and replay files, in the program's own format.
   function recording() {
+    if (picture === null) return '';
     return UTF8ToString(Module._tp_web_recording());
   }
   // `how` says in the status where the replay came from.
@@ -396,8 +397,9 @@ Module.page = (function () {
     state: () => ({
       started: picture !== null,
       waitingForKey: page.waitingForKey,
-      reads: Module._tp_web_reads ? Module._tp_web_reads() : 0,
-      replaying: Module._tp_web_replaying ? Module._tp_web_replaying() !== 0 : false,
+      // The game's calls are there once it has shown its first picture.
+      reads: picture !== null ? Module._tp_web_reads() : 0,
+      replaying: picture !== null ? Module._tp_web_replaying() !== 0 : false,
       over: over,
       paused: pausedSince !== null,
       gameMs: now(),
