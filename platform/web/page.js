@@ -318,6 +318,14 @@ Module.page = (function () {
     wake();
     return null;
   }
+  // The game ends and starts again with mazes of one's own (page_mazes.js).
+  function restarted(text) {
+    keys.length = 0;
+    over = false;
+    watching = false;
+    setStatus(text, true);
+    wake();
+  }
   // Whether the status says a replay is being watched; it says so until
   // the game has read the replay's last key.
   let watching = false;
@@ -416,6 +424,8 @@ Module.page = (function () {
     waitingForKey: false,
     // For the touch keys and the links (touch.js, links.js).
     giveKey: giveKey, setStatus: setStatus, openReplay: openReplay, recording: recording,
+    // For mazes of one's own (page_mazes.js).
+    restarted: restarted,
     // Whether the game has shown its first picture (and its calls can be made).
     started: () => picture !== null,
   };
