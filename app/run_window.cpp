@@ -77,7 +77,8 @@ void take_screenshot(const PictureView& picture, std::ostream& err) {
 
 }  // namespace
 
-WindowEnd run_window(const Options& options, const std::function<void(Services&)>& prepare, std::ostream& err) {
+WindowEnd run_window(const Options& options, const std::vector<MazeDescription>& mazes,
+                     const std::function<void(Services&)>& prepare, std::ostream& err) {
   KeptSettings kept(options, err);
   SdlPlatform::Options window;
   window.settings = settings_for_run(kept.from_file(), options);
@@ -98,7 +99,7 @@ WindowEnd run_window(const Options& options, const std::function<void(Services&)
   platform->on_screenshot([&err](const PictureView& picture) { take_screenshot(picture, err); });
   ProgramRun program(*platform);
   if (prepare) prepare(program.services());
-  const ProgramStop stop = program.run();
+  const ProgramStop stop = program.run(mazes);
   kept.close(platform->current());
   return WindowEnd{stop.exit_status, stop.reason, true};
 }
