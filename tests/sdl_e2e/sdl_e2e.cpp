@@ -2,6 +2,8 @@
 // shows the picture in its colours, real X key presses reach the keyboard as
 // the game's key strings, a key wait sleeps, a beep reaches the sound device
 // (SDL's disk driver), and closing the window stops the run with status 0.
+// What the machine tells beside the game reaches the report it was given, in
+// its own words, without the program's name.
 // With "--no-display" it checks instead that a machine with no display is
 // refused with a one-line hint to run headless.
 
@@ -111,8 +113,14 @@ int check_window() {
   const std::string sound_file = scratch + "/sound.raw";
   setenv("SDL_AUDIODRIVER", "disk", 0);
   setenv("SDL_DISKAUDIOFILE", sound_file.c_str(), 1);
+  // A way that names none: the window chooses by itself, as when unset.
+  setenv("TRUNDLEPATHS_PRESENT", "sideways", 1);
+  std::vector<std::string> reported;
   {
-    SdlPlatform platform({});
+    SdlPlatform platform({}, [&reported](const std::string& line) { reported.push_back(line); });
+    const std::vector<std::string> told_at_start = {
+        "TRUNDLEPATHS_PRESENT is 'sideways', not surface or renderer; the window chooses by itself"};
+    check(reported == told_at_start, "a present way that names none is reported once, without the program's name");
     Services machine(platform);
     Screen& screen = machine.screen;
     check(platform.has_colour_graphics(), "the machine has colour graphics");
@@ -190,6 +198,8 @@ int check_window() {
     SDL_PushEvent(&removed);
     machine.clock.sleep_until(machine.clock.now() + 50ms);
     check(!platform.has_sound(), "a sound device that goes away is let go");
+    check(reported.size() == 2 && reported.back() == "the sound device went away; the game plays on silently",
+          "the device's going is reported once (" + std::to_string(reported.size()) + " lines)");
     const TimePoint first_beep = machine.clock.now();
     machine.speaker.beep();
     machine.speaker.beep();
