@@ -53,8 +53,9 @@ class KeptSettings {
 
 void take_screenshot(const PictureView& picture, std::ostream& err) {
   const auto saved = save_screenshot(picture, screenshot_folder());
-  if (const auto* path = std::get_if<std::filesystem::path>(&saved)) {
-    err << kProgramName << "screenshot saved to " << quoted_path(path->string()) << '\n';
+  if (const auto* shot = std::get_if<SavedScreenshot>(&saved)) {
+    err << kProgramName << "screenshot saved to " << quoted_path(shot->exact.string()) << " and, at 4:3, to "
+        << quoted_path(shot->four_by_three.string()) << '\n';
   } else {
     err << kProgramName << "no screenshot: " << std::get<std::string>(saved) << '\n';
   }
