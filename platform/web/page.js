@@ -22,9 +22,6 @@ Module.page = (function () {
   // Keys typed faster than the game reads them wait here, as in the
   // machine's own buffer; a page left alone does not pile up more.
   const kMostQueuedKeys = 64;
-  // The sound is stopped once it has been silent this long: a running
-  // sound clock costs the computer work for nothing.
-  const kSilenceBeforeSuspendSeconds = 1;
 
   const canvas = document.getElementById('screen');
   const context2d = canvas.getContext('2d', { alpha: false });
@@ -182,62 +179,9 @@ Module.page = (function () {
     }
   }
 
-  // Sound: each rendered chunk plays on the sound clock, the chunks of one
-  // timeline back to back, sample to sample.
-  const sound = { context: null, muted: false, timeline: -1, origin: 0, end: 0, silenceTimer: 0, captured: null };
-  function startSound() {
-    if (sound.context) return;
-    const AudioContextType = window.AudioContext || window.webkitAudioContext;
-    if (!AudioContextType) return;
-    sound.context = new AudioContextType({ latencyHint: 'interactive' });
-    watchSilence();
-  }
-  function soundRate() {
-    return sound.context ? sound.context.sampleRate : 0;
-  }
-  function watchSilence() {
-    if (sound.silenceTimer) return;
-    const check = () => {
-      sound.silenceTimer = 0;
-      const context = sound.context;
-      if (context.state !== 'running') return;
-      const left = sound.end + kSilenceBeforeSuspendSeconds - context.currentTime;
-      if (left <= 0) {
-        context.suspend();
-      } else {
-        sound.silenceTimer = setTimeout(check, left * 1000);
-      }
-    };
-    sound.silenceTimer = setTimeout(check, kSilenceBeforeSuspendSeconds * 1000);
-  }
-  function resumeSound() {
-    if (sound.context.state === 'suspended') sound.context.resume().then(watchSilence);
-  }
-  function play(samples, firstSample, timeline, firstMs, playInMs) {
-    const context = sound.context;
-    if (!context || sound.muted || pausedSince !== null) return;
-    resumeSound();
-    const rate = context.sampleRate;
-    let when = sound.origin + firstSample / rate;
-    if (timeline !== sound.timeline || when < context.currentTime) {
-      sound.timeline = timeline;
-      sound.origin = context.currentTime + Math.max(playInMs, 0) / 1000 - firstSample / rate;
-      when = sound.origin + firstSample / rate;
-    }
-    const buffer = context.createBuffer(1, samples.length, rate);
-    const wave = buffer.getChannelData(0);
-    for (let i = 0; i < samples.length; ++i) wave[i] = samples[i] / 32768;
-    const source = context.createBufferSource();
-    source.buffer = buffer;
-    source.connect(context.destination);
-    source.start(when);
-    sound.end = when + samples.length / rate;
-    if (sound.captured) sound.captured.chunks.push({ when: when, gameMs: firstMs, rate: rate, wave: wave });
-    watchSilence();
-  }
-  function tone(frequencyHz, startMs, lengthMs) {
-    if (sound.captured) sound.captured.tones.push({ frequencyHz: frequencyHz, startMs: startMs, lengthMs: lengthMs });
-  }
+  // Sound, on the sound clock by one mapping from game time (page_sound.js).
+  const sound = Module.pageSound(now);
+  const startSound = sound.start;
 
   // While paused the game's sleep is held, its sound stops and its picture
   // is dimmed to half its brightness, as in the window.
@@ -254,12 +198,12 @@ Module.page = (function () {
       tellGame(true);
       pausedSince = performance.now();
       if (sleeper) clearTimeout(sleeper.timer);
-      if (sound.context && sound.context.state === 'running') sound.context.suspend();
+      sound.pause();
     } else if (!pausing && pausedSince !== null) {
       pausedTotal += performance.now() - pausedSince;
       pausedSince = null;
+      sound.goOn();
       tellGame(false);
-      if (sound.context && !sound.muted && sound.end > sound.context.currentTime) resumeSound();
       armTimer();
     }
   }
@@ -275,10 +219,9 @@ Module.page = (function () {
   }
   pauseButton.addEventListener('click', togglePause);
   function toggleMute() {
-    sound.muted = !sound.muted;
-    muteButton.textContent = sound.muted ? 'Sound on' : 'Mute';
-    muteButton.setAttribute('aria-pressed', String(sound.muted));
-    if (sound.muted && sound.context && sound.context.state === 'running') sound.context.suspend();
+    const muted = sound.toggleMute();
+    muteButton.textContent = muted ? 'Sound on' : 'Mute';
+    muteButton.setAttribute('aria-pressed', String(muted));
   }
   muteButton.addEventListener('click', toggleMute);
 
@@ -347,24 +290,25 @@ Module.page = (function () {
       over: over,
       paused: pausedSince !== null,
       gameMs: now(),
-      sound: sound.context ? sound.context.state : 'none',
-      muted: sound.muted,
+      sound: sound.state(),
+      muted: sound.muted(),
     }),
     recording: recording,
     openReplay: openReplay,
     // Keeps every tone the game starts and every chunk of sound handed to
     // the sound clock from now on.
-    captureSound: () => {
-      sound.captured = { tones: [], chunks: [] };
-    },
-    capturedSound: () => sound.captured,
+    captureSound: sound.capture,
+    capturedSound: sound.captured,
+    // Where the sound's output stands, against the game's clock.
+    soundClock: sound.clock,
   };
 
   Module.onRuntimeInitialized = () => setStatus('');
 
   // The minifier of the build does not know shorthand properties: all are spelt out.
   const page = {
-    now: now, sleep: sleep, takeKey: takeKey, show: show, soundRate: soundRate, play: play, tone: tone, gameOver: gameOver,
+    now: now, sleep: sleep, takeKey: takeKey, show: show, soundRate: sound.rate, play: sound.play, tone: sound.tone,
+    gameOver: gameOver,
     waitingForKey: false,
   };
   return page;

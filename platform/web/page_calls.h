@@ -22,10 +22,8 @@ void tp_page_show(const std::uint8_t* pixels, int width, int height, const std::
 int tp_page_sound_rate();
 // Rendered sound, sample `first_sample` of a timeline onwards, the first
 // sample belonging to the game time `first_ms`. Consecutive chunks of one
-// timeline join sample to sample; the first chunk of a timeline starts
-// `play_in_ms` from now.
-void tp_page_play(const std::int16_t* samples, int count, double first_sample, int timeline, double first_ms,
-                  double play_in_ms);
+// timeline join sample to sample; the page puts game time on its sound clock.
+void tp_page_play(const std::int16_t* samples, int count, double first_sample, int timeline, double first_ms);
 // A tone the game started, for tools that check the sound.
 void tp_page_tone(double frequency_hz, double start_ms, double length_ms);
 // What the game is doing, for the page's status and for tests.

@@ -25,8 +25,8 @@ mergeInto(LibraryManager.library, {
   tp_page_sound_rate: function () {
     return Module.page.soundRate();
   },
-  tp_page_play: function (samples, count, firstSample, timeline, firstMs, playInMs) {
-    Module.page.play(HEAP16.subarray(samples >> 1, (samples >> 1) + count), firstSample, timeline, firstMs, playInMs);
+  tp_page_play: function (samples, count, firstSample, timeline, firstMs) {
+    Module.page.play(HEAP16.subarray(samples >> 1, (samples >> 1) + count), firstSample, timeline, firstMs);
   },
   tp_page_tone: function (frequencyHz, startMs, lengthMs) {
     Module.page.tone(frequencyHz, startMs, lengthMs);
