@@ -124,16 +124,34 @@ Module.page = (function () {
     if (sleeper && sleeper.wakeOnKey) wake();
   });
 
-  // The picture, drawn at the browser's next frame after it changed.
+  // The picture, drawn at the browser's next frame after it changed: only
+  // the areas that changed since the last frame are converted and put, so
+  // the browser composites only those again.
   let picture = null;
   let image = null;
   let framePending = false;
-  function show(pixels, width, height, palette, paletteSize) {
+  // The areas to draw at the next frame, or null for the whole picture.
+  let dirty = null;
+  const kMostDirtyAreas = 16;
+  function show(pixels, width, height, palette, paletteSize, areas) {
+    const sameSize = picture && picture.width === width && picture.height === height;
     picture = { pixels: pixels, width: width, height: height, palette: palette, paletteSize: paletteSize };
+    if (!framePending) dirty = [];
+    if (dirty !== null) {
+      if (areas.length === 0 || !sameSize) {
+        dirty = null;
+      } else {
+        for (let i = 0; i < areas.length; i += 4) dirty.push([areas[i], areas[i + 1], areas[i + 2], areas[i + 3]]);
+        if (dirty.length > kMostDirtyAreas) dirty = [dirty.reduce(joined)];
+      }
+    }
     if (!framePending) {
       framePending = true;
       requestAnimationFrame(draw);
     }
+  }
+  function joined(a, b) {
+    return [Math.min(a[0], b[0]), Math.min(a[1], b[1]), Math.max(a[2], b[2]), Math.max(a[3], b[3])];
   }
   function draw() {
     framePending = false;
@@ -143,6 +161,7 @@ Module.page = (function () {
       canvas.width = width;
       canvas.height = height;
       image = context2d.createImageData(width, height);
+      dirty = null;
     }
     const colours = new Uint32Array(picture.paletteSize);
     for (let i = 0; i < picture.paletteSize; ++i) {
@@ -151,13 +170,26 @@ Module.page = (function () {
     }
     const out = new Uint32Array(image.data.buffer);
     const colourNumbers = HEAPU8.subarray(picture.pixels, picture.pixels + width * height);
-    for (let i = 0; i < out.length; ++i) out[i] = colours[colourNumbers[i]];
-    context2d.putImageData(image, 0, 0);
+    const areas = dirty === null ? [[0, 0, width, height]] : dirty;
+    for (const area of areas) {
+      const left = area[0];
+      const top = area[1];
+      const right = area[2];
+      const bottom = area[3];
+      for (let y = top; y < bottom; ++y) {
+        for (let i = y * width + left, end = y * width + right; i < end; ++i) out[i] = colours[colourNumbers[i]];
+      }
+      context2d.putImageData(image, 0, 0, left, top, right - left, bottom - top);
+    }
+    dirty = [];
   }
   function currentPicture() {
     if (!picture) return null;
     const size = picture.width * picture.height;
-    return { width: picture.width, height: picture.height, pixels: HEAPU8.slice(picture.pixels, picture.pixels + size) };
+    return {
+      width: picture.width, height: picture.height, pixels: HEAPU8.slice(picture.pixels, picture.pixels + size),
+      palette: HEAPU8.slice(picture.palette, picture.palette + 3 * picture.paletteSize),
+    };
   }
 
   // Whatever the picture's own size, it fills the largest 4:3 area that fits.

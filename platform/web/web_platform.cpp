@@ -47,8 +47,21 @@ void WebPlatform::show_if_changed() {
   if (!picture_) return;
   const PictureView view = picture_->picture();
   if (shown_version_ == view.version) return;
+  // Only the areas that changed are drawn again, as in the window.
+  const PictureChanges changes = shown_version_ ? picture_->changes_since(*shown_version_) : PictureChanges::everything();
+  std::array<int, 4 * PictureChanges::kMostAreas> areas{};
+  int count = 0;
+  if (!changes.all()) {
+    for (const PictureArea& area : changes.areas()) {
+      areas[4 * count] = area.left;
+      areas[4 * count + 1] = area.top;
+      areas[4 * count + 2] = area.right;
+      areas[4 * count + 3] = area.bottom;
+      ++count;
+    }
+  }
   tp_page_show(view.pixels.data(), view.width, view.height, reinterpret_cast<const std::uint8_t*>(view.palette.data()),
-               static_cast<int>(view.palette.size()));
+               static_cast<int>(view.palette.size()), areas.data(), count);
   shown_version_ = view.version;
 }
 
