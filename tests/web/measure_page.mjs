@@ -1,0 +1,76 @@
+// The page's CPU against a minimal page doing the same visible work, side
+// by side in one run: the game in play at level E and at a key wait.
+// Run by scripts/measure_page.sh, which serves both pages.
+import puppeteer from 'puppeteer-core';
+
+import { cpuPercentOver } from './support.mjs';
+
+const gameUrl = process.env.TP_WEB_URL;
+const minimalUrl = process.env.TP_MINIMAL_URL;
+const seconds = Number(process.env.TP_MEASURE_SECONDS || 5);
+const headless = process.env.DISPLAY ? false : true;
+
+const launch = () => puppeteer.launch({
+  executablePath: process.env.TP_CHROMIUM || '/usr/bin/chromium', headless,
+  args: ['--no-sandbox', '--window-size=800,600'], ignoreDefaultArgs: ['--mute-audio'],
+});
+const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+
+async function press(page, keys) {
+  for (const key of keys) {
+    const before = await page.evaluate(() => window.trundlepaths.state().reads);
+    const parts = key.split('+');
+    const last = parts.pop();
+    for (const modifier of parts) await page.keyboard.down(modifier);
+    await page.keyboard.press(last);
+    for (const modifier of parts.reverse()) await page.keyboard.up(modifier);
+    await page.waitForFunction((n) => window.trundlepaths.state().reads > n, { timeout: 30000 }, before);
+  }
+}
+
+const game = await launch();
+const gamePage = await game.newPage();
+await gamePage.evaluateOnNewDocument(() => {
+  window.putAreas = [];
+  const put = CanvasRenderingContext2D.prototype.putImageData;
+  CanvasRenderingContext2D.prototype.putImageData = function (image, x, y, ...dirty) {
+    window.putAreas.push({ at: performance.now(), pixels: dirty.length === 4 ? dirty[2] * dirty[3] : image.width * image.height });
+    return put.call(this, image, x, y, ...dirty);
+  };
+});
+await gamePage.goto(gameUrl);
+await gamePage.waitForFunction(() => window.trundlepaths && window.trundlepaths.state().waitingForKey, { timeout: 30000 });
+// Maze H at level E, the ball set rolling: a long way before it stops.
+await press(gamePage, ['y', 'Space', 'n', 'Shift+KeyE', 'Shift+KeyH', 'ArrowRight']);
+await gamePage.evaluate(() => {
+  window.putAreas = [];
+});
+const gameInPlay = await cpuPercentOver(game, seconds);
+const areas = await gamePage.evaluate(() => window.putAreas);
+const rate = areas.length / seconds;
+const side = Math.sqrt(areas.reduce((sum, area) => sum + area.pixels, 0) / Math.max(1, areas.length));
+
+const minimal = await launch();
+const minimalPage = await minimal.newPage();
+await minimalPage.goto(`${minimalUrl}?rate=${rate.toFixed(2)}&side=${side.toFixed(1)}`);
+await sleep(1000);
+const minimalInPlay = await cpuPercentOver(minimal, seconds);
+
+// The key wait: the game quit to its rating, its sound clock stopped; the
+// minimal page doing nothing.
+await gamePage.keyboard.press('q');
+await gamePage.waitForFunction(() => / q\n$/.test(window.trundlepaths.recording()), { timeout: 30000 });
+await gamePage.waitForFunction(() => window.trundlepaths.state().waitingForKey && window.trundlepaths.state().sound === 'suspended', { timeout: 30000 });
+await sleep(4000);
+const gameAtKeyWait = await cpuPercentOver(game, seconds);
+await minimalPage.goto(`${minimalUrl}?rate=0`);
+await sleep(1000);
+const minimalAtKeyWait = await cpuPercentOver(minimal, seconds);
+
+const ratio = (a, b) => (b > 0 ? (a / b).toFixed(2) : 'n/a');
+console.log(`measure_page: ${headless ? 'headless' : 'headful'} Chromium, ${seconds} s each, ` +
+  `${rate.toFixed(1)} changed areas a second of ${side.toFixed(1)} px square on average`);
+console.log(`measure_page: in play   the page ${gameInPlay.toFixed(2)} %, the minimal page ${minimalInPlay.toFixed(2)} % of a core: ratio ${ratio(gameInPlay, minimalInPlay)}`);
+console.log(`measure_page: key wait  the page ${gameAtKeyWait.toFixed(2)} %, the minimal page ${minimalAtKeyWait.toFixed(2)} % of a core: ratio ${ratio(gameAtKeyWait, minimalAtKeyWait)}`);
+await game.close();
+await minimal.close();
