@@ -4,21 +4,22 @@
 Module.page = (function () {
   'use strict';
 
-  // The PC's key strings for the keys that type nothing.
-  const kEnter = 13;
-  const kEscape = 27;
-  const kBackspace = 8;
-  const kTab = 9;
-  const kBreak = 3;
-  const kScanShiftTab = 15;
-  const kScanF1 = 59;
-  const kScanShiftF1 = 84;
-  const kScanCtrlF1 = 94;
-  const kScanAltF1 = 104;
-  const kScanCodes = {
-    ArrowUp: 72, ArrowDown: 80, ArrowLeft: 75, ArrowRight: 77,
-    Home: 71, End: 79, PageUp: 73, PageDown: 81, Insert: 82, Delete: 83,
-  };
+  // The PC's codes of the keys that type nothing, read from the program's
+  // one table (web_keys.cpp) once it runs; until then no key is the game's.
+  const kKeyCodeNames = [
+    'enter', 'escape', 'backspace', 'tab', 'break', 'shiftTab', 'f1', 'shiftF1', 'ctrlF1', 'altF1',
+    'ArrowUp', 'ArrowDown', 'ArrowLeft', 'ArrowRight', 'Home', 'End', 'PageUp', 'PageDown', 'Insert', 'Delete',
+  ];
+  const kExtendedKeys = ['ArrowUp', 'ArrowDown', 'ArrowLeft', 'ArrowRight', 'Home', 'End', 'PageUp', 'PageDown', 'Insert', 'Delete'];
+  let keyCodes = null;
+  function readKeyCodes() {
+    if (Module._tp_web_key_code_count() !== kKeyCodeNames.length) throw new Error('the page and the program disagree on the key codes');
+    const table = HEAPU8.subarray(Module._tp_web_key_codes(), Module._tp_web_key_codes() + kKeyCodeNames.length);
+    keyCodes = {};
+    kKeyCodeNames.forEach((name, i) => {
+      keyCodes[name] = table[i];
+    });
+  }
   // Keys typed faster than the game reads them wait here, as in the
   // machine's own buffer; a page left alone does not pile up more.
   const kMostQueuedKeys = 64;
@@ -68,22 +69,23 @@ Module.page = (function () {
 
   const keys = [];
   function keyString(event) {
+    if (!keyCodes) return null;
     const key = event.key;
     switch (key) {
-      case 'Enter': return [kEnter];
-      case 'Escape': return [kEscape];
-      case 'Backspace': return [kBackspace];
-      case 'Tab': return event.shiftKey ? [0, kScanShiftTab] : [kTab];
+      case 'Enter': return [keyCodes.enter];
+      case 'Escape': return [keyCodes.escape];
+      case 'Backspace': return [keyCodes.backspace];
+      case 'Tab': return event.shiftKey ? [0, keyCodes.shiftTab] : [keyCodes.tab];
       case 'Pause':
-      case 'Cancel': return event.ctrlKey ? [kBreak] : null;
+      case 'Cancel': return event.ctrlKey ? [keyCodes.break] : null;
       default: break;
     }
     const functionKey = /^F([1-9]|10)$/.exec(key);
     if (functionKey) {
-      const first = event.altKey ? kScanAltF1 : event.ctrlKey ? kScanCtrlF1 : event.shiftKey ? kScanShiftF1 : kScanF1;
+      const first = event.altKey ? keyCodes.altF1 : event.ctrlKey ? keyCodes.ctrlF1 : event.shiftKey ? keyCodes.shiftF1 : keyCodes.f1;
       return [0, first + Number(functionKey[1]) - 1];
     }
-    if (Object.prototype.hasOwnProperty.call(kScanCodes, key)) return [0, kScanCodes[key]];
+    if (kExtendedKeys.indexOf(key) >= 0) return [0, keyCodes[key]];
     // Typed characters as typed, Shift and layout included; shortcuts with
     // Ctrl, Alt or the system key stay the browser's.
     const shortcut = event.metaKey || ((event.ctrlKey || event.altKey) && !event.getModifierState('AltGraph'));
@@ -335,7 +337,10 @@ Module.page = (function () {
     soundClock: sound.clock,
   };
 
-  Module.onRuntimeInitialized = () => setStatus('');
+  Module.onRuntimeInitialized = () => {
+    readKeyCodes();
+    setStatus('');
+  };
 
   // The minifier of the build does not know shorthand properties: all are spelt out.
   const page = {
