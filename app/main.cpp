@@ -3,7 +3,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/interrupt_cleanup.h"
+#include "app/interrupt_end.h"
 #include "app/program_name.h"
 #include "app/program_stderr.h"
 #include "app/run.h"

@@ -1,13 +1,11 @@
 #include "app/settings.h"
 
-#include <sys/stat.h>
-
 #include <span>
 
-#include "app/file_text.h"
-#include "app/output_file.h"
-#include "app/quoted_text.h"
-#include "app/user_folders.h"
+#include "outputs/file_text.h"
+#include "outputs/output_file.h"
+#include "outputs/user_folders.h"
+#include "replay/quoted_text.h"
 
 namespace tp {
 namespace {
@@ -61,17 +59,13 @@ std::optional<std::string> SettingsFile::write(const MachineSettings& settings) 
   fs::create_directories(target.parent_path(), error);
   if (error) return cannot + "cannot make the folder " + quoted_path(target.parent_path().string()) + ": " + error.message();
 
-  struct stat old {};
-  const bool existed = ::stat(target.c_str(), &old) == 0;
   auto claimed = PendingOutput::claim(target.string());
   if (auto* reason = std::get_if<std::string>(&claimed)) return *reason;
   PendingOutput& output = *std::get<std::unique_ptr<PendingOutput>>(claimed);
   const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
   if (auto reason = output.append(std::span(bytes, text.size()))) return reason;
   // The user may have kept the file private: it stays so, even for a moment.
-  if (existed) {
-    if (auto reason = output.set_mode(old.st_mode & 07777)) return reason;
-  }
+  if (auto reason = output.take_permissions_of_target()) return reason;
   if (auto reason = output.commit()) return reason;
 
   std::vector<std::string> known_already;
