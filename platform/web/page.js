@@ -236,7 +236,13 @@ Module.page = (function () {
     } else if (!pausing && pausedSince !== null) {
       pausedTotal += performance.now() - pausedSince;
       pausedSince = null;
-      sound.goOn();
+      sound.goOn((aheadMs) => {
+        // The game's clock moves on to where the sound puts it, never back.
+        if (pausedSince !== null) return;
+        pausedTotal -= aheadMs;
+        if (sleeper) clearTimeout(sleeper.timer);
+        armTimer();
+      });
       tellGame(false);
       armTimer();
     }

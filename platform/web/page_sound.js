@@ -16,8 +16,10 @@ Module.pageSound = function (gameNow) {
   // clock costs the computer work for nothing. Longer than the game's
   // silences in play, so that they keep one mapping.
   const kSilenceBeforeSuspendSeconds = 3;
-  // How often a stopped clock is looked at until it moves, and how well
-  // two looks must agree.
+  // How often a stopped clock is looked at until it moves, how well two
+  // looks must agree, and how long a resume may take before the game's
+  // clock goes on without waiting for the sound's.
+  const kLongestResumeMs = 500;
   const kWatchMs = 5;
   const kSteadyMs = 0.5;
   // A chunk due this close to the clock's present is started a little
@@ -28,10 +30,12 @@ Module.pageSound = function (gameNow) {
   const kMostHeldChunks = 256;
 
   const sound = {
-    context: null, muted: false, paused: false,
+    context: null, muted: false, paused: false, pausedAtMs: null, stopped: null, goingOn: 0,
     // Game time gameMs sounds at context time contextTime: set while the
     // clock runs, null while it stands still.
-    mapping: null, mappings: 0, latencySeconds: null,
+    mapping: null, mappings: 0, mappedAtMs: 0, latencySeconds: null,
+    // The chunks handed to the sound clock that may not have ended yet.
+    sources: [],
     // The timeline and the context time of its sample 0, to join chunks
     // sample to sample.
     timeline: null,
@@ -103,6 +107,7 @@ Module.pageSound = function (gameNow) {
       sound.mappings += 1;
       sound.timeline = null;
       if (sound.captured) sound.captured.mappings.push(Object.assign({ realMs: performance.now() }, sound.mapping));
+      sound.mappedAtMs = performance.now();
       const held = sound.held;
       sound.held = [];
       for (const chunk of held) place(chunk);
@@ -130,7 +135,19 @@ Module.pageSound = function (gameNow) {
     // A chunk already due plays from where the clock stands: cut, never shifted.
     const earliest = context.currentTime + kSafetySeconds;
     const cut = Math.max(0, earliest - when);
-    if (cut >= length) return;
+    if (cut >= length) {
+      // A chunk just rendered that is already past: the sound clock ran
+      // away from an old mapping (the browser held the page up), and a new
+      // one is made from where it stands. Older chunks are simply past.
+      const fresh = gameNow() - chunk.firstMs < 1000 * kLeadSeconds / 2;
+      if (fresh && performance.now() - sound.mappedAtMs > kLongestResumeMs) {
+        sound.mapping = null;
+        sound.timeline = null;
+        sound.held.push(chunk);
+        watchClock();
+      }
+      return;
+    }
     const buffer = context.createBuffer(1, chunk.samples.length, rate);
     const wave = buffer.getChannelData(0);
     for (let i = 0; i < chunk.samples.length; ++i) wave[i] = chunk.samples[i] / 32768;
@@ -139,6 +156,8 @@ Module.pageSound = function (gameNow) {
     source.connect(context.destination);
     source.start(when + cut, cut);
     sound.end = Math.max(sound.end, when + length);
+    sound.sources = sound.sources.filter((playing) => playing.end > context.currentTime);
+    sound.sources.push({ source: source, end: when + length });
     if (sound.captured) {
       sound.captured.chunks.push({ when: when, cut: cut, gameMs: chunk.firstMs, rate: rate, wave: wave, mapping: sound.mappings });
     }
@@ -194,27 +213,66 @@ Module.pageSound = function (gameNow) {
     resume();
   }
 
-  // The game's clock stops: the sound clock stops with it at once, and the
-  // sound already handed over goes on when it goes on, by the same mapping.
+  // The game's clock stops at game time P: the sound clock stops with it at
+  // once, keeping the mapping; the sound handed over up to P that it has not
+  // yet played is dropped.
   function pause() {
     sound.paused = true;
     sound.held = [];
-    if (!sound.context) return;
     clearTimeout(sound.watchTimer);
     sound.watchTimer = 0;
-    if (sound.context.state === 'running') sound.context.suspend();
+    const context = sound.context;
+    if (!context) return;
+    if (context.state !== 'running' || !sound.mapping) {
+      suspend();
+      return;
+    }
+    sound.pausedAtMs = gameNow();
+    // What the clock had not yet played when it stopped is not heard after
+    // the pause: the sound stops with the game, as it does in the window.
+    sound.stopped = context.suspend().then(() => {
+      const frozenAt = context.currentTime;
+      for (const playing of sound.sources) {
+        if (playing.end > frozenAt) playing.source.stop(frozenAt);
+      }
+      sound.sources = [];
+    });
   }
 
-  function goOn() {
+  // The game's clock goes on from P at once, and the sound clock with it
+  // by the same mapping. Once the sound clock is seen moving steadily: if it puts
+  // the game's sound early (it stopped late, or came back quickly), the
+  // game's clock moves on by `catchUp(ms)` to match it, so that every game
+  // time keeps its distance from the ear.
+  function goOn(catchUp) {
     sound.paused = false;
-    if (!sound.context) return;
-    if (!sound.muted && sound.end > sound.context.currentTime) {
-      resume();
-    } else {
-      // The clock stays stopped while game time goes on.
+    const context = sound.context;
+    const pausedAtMs = sound.pausedAtMs;
+    sound.pausedAtMs = null;
+    const token = ++sound.goingOn;
+    if (!context || sound.muted || pausedAtMs === null || !sound.mapping) {
       sound.mapping = null;
       sound.timeline = null;
+      return;
     }
+    sound.stopped.then(() => {
+      if (token !== sound.goingOn || sound.paused) return;
+      const since = { contextTime: context.currentTime, realMs: performance.now() };
+      const giveUp = performance.now() + kLongestResumeMs;
+      context.resume();
+      const look = () => {
+        if (token !== sound.goingOn || sound.paused) return;
+        const output = context.state === 'running' ? outputNow(since) : null;
+        if (output) {
+          const earlyMs = 1000 * (kLeadSeconds + sound.latencySeconds) - 1000 * (contextTimeOf(output.gameMs) - output.contextTime);
+          if (earlyMs > 0) catchUp(earlyMs);
+          watchSilence();
+        } else if (performance.now() < giveUp) {
+          setTimeout(look, kWatchMs);
+        }
+      };
+      look();
+    });
   }
 
   function toggleMute() {

@@ -96,7 +96,7 @@ describe('the page\'s sound on the sound clock', () => {
     }
   });
 
-  it('puts game time at one distance from the output through silences', () => {
+  it('puts game time at one distance from the output through silences and after a pause', () => {
     // For every chunk and every look at the output before the pause: the
     // chunk's game time heard where the mapping puts it, the same lead after
     // the game's clock throughout. Each look jitters a little.
@@ -118,6 +118,8 @@ describe('the page\'s sound on the sound clock', () => {
     assert.ok(before.length > 1000, `only ${before.length} looks at the output while it ran`);
     const far = before.filter((lead) => Math.abs(lead - middle(before)) > 1).length;
     assert.ok(far <= before.length / 5, `${far} of ${before.length} looks put the output more than 1 ms from ${middle(before).toFixed(2)} ms`);
+    assert.ok(after.length > 1000, `only ${after.length} looks at the output after the pause`);
+    assert.ok(Math.abs(middle(after) - middle(before)) < 1, 'the same distance after the pause');
   });
 
   it('hands the sound clock fewer, longer chunks, cut but never shifted', () => {
