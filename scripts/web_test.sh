@@ -28,4 +28,4 @@ done
 
 cd tests/web
 TP_WEB_URL="http://127.0.0.1:$port/" TP_PROGRAM="$program" TP_REPLAYS="$(cd ../replays && pwd)" \
-  node --test --test-reporter=tap ${TP_WEB_TESTS:-page.test.mjs sound.test.mjs drawing.test.mjs}
+  node --test --test-reporter=tap ${TP_WEB_TESTS:-page.test.mjs sound.test.mjs drawing.test.mjs pause.test.mjs}

@@ -30,10 +30,9 @@ Module.page = (function () {
   const muteButton = document.getElementById('mute');
 
   // The game's clock: milliseconds of the game not standing still. It
-  // stands still while the page is hidden, while the page's window does not
-  // have the focus (as the game's own window does) and while the player
-  // pauses it.
-  const pausedFor = { hidden: document.hidden, unfocused: false, player: false };
+  // stands still by the window's own rule (platform/pause_rule.h, asked
+  // through web_pause.cpp): while the page is hidden, while its window does
+  // not have the focus and while the player pauses it.
   let pausedSince = document.hidden ? performance.now() : null;
   let pausedTotal = 0;
   function now() {
@@ -219,9 +218,21 @@ Module.page = (function () {
 
   // While paused the game's sleep is held, its sound stops and its picture
   // is dimmed to half its brightness, as in the window.
-  function setPaused(reason, paused) {
-    pausedFor[reason] = paused;
-    const pausing = pausedFor.hidden || pausedFor.unfocused || pausedFor.player;
+  // What happens to the page, numbered as web_pause.cpp takes it.
+  const kPauseEvents = { focusLost: 0, focusGained: 1, hidden: 2, shown: 3, toggleByHand: 4 };
+  // Events before the program runs wait for it.
+  const earlyPauseEvents = [];
+  let pausedByHand = false;
+  function pauseEvent(event) {
+    if (!Module._tp_web_pause_event) {
+      earlyPauseEvents.push(event);
+      return;
+    }
+    const answer = Module._tp_web_pause_event(event);
+    pausedByHand = (answer & 2) !== 0;
+    setPaused((answer & 1) !== 0);
+  }
+  function setPaused(pausing) {
     canvas.style.filter = pausing ? 'brightness(50%)' : '';
     // The game hands over its sound up to the pause before the clock stops,
     // and goes on with it after the clock goes on.
@@ -247,15 +258,15 @@ Module.page = (function () {
       armTimer();
     }
   }
-  document.addEventListener('visibilitychange', () => setPaused('hidden', document.hidden));
-  window.addEventListener('blur', () => setPaused('unfocused', true));
-  window.addEventListener('focus', () => setPaused('unfocused', false));
+  document.addEventListener('visibilitychange', () => pauseEvent(document.hidden ? kPauseEvents.hidden : kPauseEvents.shown));
+  window.addEventListener('blur', () => pauseEvent(kPauseEvents.focusLost));
+  window.addEventListener('focus', () => pauseEvent(kPauseEvents.focusGained));
   const pauseButton = document.getElementById('pause');
   function togglePause() {
-    setPaused('player', !pausedFor.player);
-    pauseButton.textContent = pausedFor.player ? 'Go on' : 'Pause';
-    pauseButton.setAttribute('aria-pressed', String(pausedFor.player));
-    setStatus(pausedFor.player ? 'Paused: Alt+P goes on.' : '');
+    pauseEvent(kPauseEvents.toggleByHand);
+    pauseButton.textContent = pausedByHand ? 'Go on' : 'Pause';
+    pauseButton.setAttribute('aria-pressed', String(pausedByHand));
+    setStatus(pausedByHand ? 'Paused: Alt+P goes on.' : '');
   }
   pauseButton.addEventListener('click', togglePause);
   function toggleMute() {
@@ -346,6 +357,8 @@ Module.page = (function () {
   Module.onRuntimeInitialized = () => {
     readKeyCodes();
     setStatus('');
+    if (document.hidden) pauseEvent(kPauseEvents.hidden);
+    for (const event of earlyPauseEvents.splice(0)) pauseEvent(event);
   };
 
   // The minifier of the build does not know shorthand properties: all are spelt out.
