@@ -73,8 +73,9 @@ struct SdlPlatform::Devices {
   std::unique_ptr<SdlAudio> audio;
 };
 
-SdlPlatform::SdlPlatform(Options options)
+SdlPlatform::SdlPlatform(Options options, Report report)
     : options_(std::move(options)),
+      report_(report ? std::move(report) : [](const std::string& line) { std::cerr << line << '\n'; }),
       created_(std::chrono::steady_clock::now()),
       devices_(std::make_unique<Devices>()),
       pause_(options_.focus_pause),
@@ -97,7 +98,7 @@ SdlPlatform::SdlPlatform(Options options)
   }
   try {
     devices_->window.emplace(options_.fullscreen, options_.integer_scale, current_.window_width,
-                             current_.window_height, options_.present);
+                             current_.window_height, options_.present, report_);
   } catch (const std::exception& failure) {
     SDL_Quit();
     throw SdlUnavailable(failure.what() + std::string(kHeadlessHint));
@@ -120,7 +121,7 @@ SdlPlatform::~SdlPlatform() {
   try {
     if (settings_changed_) settings_changed_(current_);
   } catch (const std::exception& failure) {
-    std::cerr << "trundlepaths: the settings were not kept (" << failure.what() << ")\n";
+    report_(std::string("the settings were not kept (") + failure.what() + ")");
   }
   devices_->audio.reset();
   devices_->opener.reset();
@@ -164,7 +165,7 @@ void SdlPlatform::press(const KeyString& key) {
 }
 
 void SdlPlatform::say(const std::string& line) {
-  if (!line.empty()) std::cerr << line << '\n';
+  if (!line.empty()) report_(line);
 }
 
 void SdlPlatform::open_sound() {

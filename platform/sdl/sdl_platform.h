@@ -9,6 +9,7 @@
 
 #include "platform/held_keys.h"
 #include "platform/pause_rule.h"
+#include "platform/report.h"
 #include "platform/sdl/display_lost.h"
 #include "platform/sdl/hotkeys.h"
 #include "platform/sdl/pointer_hiding.h"
@@ -33,11 +34,11 @@ struct SdlUnavailable : std::runtime_error {
 // Closing the window stops the run (MachineStop, exit status 0) from the wait
 // in which it is seen. When the display ends the window instead (its server
 // goes away, another program destroys the window, a request is refused), the
-// wait that sees it throws DisplayLost, and nothing of Xlib's reaches stderr.
-// Without a sound device the game runs on silently with the same timing,
-// after one warning on stderr; the device is tried again when SDL sees one
-// come, or at a tone a few seconds after the last try, and the sound goes on
-// from the next tone with one more line on stderr.
+// wait that sees it throws DisplayLost (a MachineStop, exit status 6), and
+// nothing of Xlib's reaches stderr. Without a sound device the game runs on
+// silently with the same timing, after one line to the report; the device is
+// tried again when SDL sees one come, or at a tone a few seconds after the
+// last try, and the sound goes on from the next tone with one more line.
 //
 // The machine's comforts, which the game never sees: the game stands still
 // while the window lacks the focus or the player paused it (Alt+P), and its
@@ -91,8 +92,10 @@ class SdlPlatform : public Platform {
 
   // Opens the window and the sound device. Throws SdlUnavailable when there
   // is no display (SDL's fallback to its off-screen driver counts as none,
-  // unless SDL_VIDEODRIVER asked for it).
-  explicit SdlPlatform(Options options);
+  // unless SDL_VIDEODRIVER asked for it). What the machine tells the player
+  // beside the game (the sound's going and coming back) goes to `report`,
+  // or to stderr as it is without one.
+  explicit SdlPlatform(Options options, Report report = {});
   ~SdlPlatform() override;
   SdlPlatform(const SdlPlatform&) = delete;
   SdlPlatform& operator=(const SdlPlatform&) = delete;
@@ -159,6 +162,7 @@ class SdlPlatform : public Platform {
   bool sleep_for_event(TimePoint until);
 
   Options options_;
+  Report report_;
   std::chrono::steady_clock::time_point created_;
   std::unique_ptr<Devices> devices_;
   KeySink* keys_ = nullptr;

@@ -1,13 +1,14 @@
 #include "outputs/screenshot_file.h"
 
 #include <gtest/gtest.h>
+#include <png.h>
 
 #include <ctime>
 #include <fstream>
 
 #include "tests/app/environment.h"
-#include "tests/app/png_reader.h"
-#include "tests/app/temp_folder.h"
+#include "tests/support/png_file.h"
+#include "tests/support/temp_folder.h"
 #include "tests/support/machine.h"
 
 namespace tp {
@@ -66,7 +67,7 @@ TEST_F(ScreenshotFile, ShotsInTheSameSecondGetNamesOfTheirOwnAndNothingIsOverwri
   auto saved = save_screenshot(machine_.platform.picture(), folder, kTaken + std::chrono::seconds(1));
   ASSERT_TRUE(std::holds_alternative<fs::path>(saved));
   EXPECT_EQ(std::get<fs::path>(saved), folder / "trundlepaths-20261222-144611-2.png");
-  EXPECT_EQ(testing::read_file((folder / "trundlepaths-20261222-144611.png").string()), "mine");
+  EXPECT_EQ(testing::read_text((folder / "trundlepaths-20261222-144611.png").string()), "mine");
 }
 
 TEST_F(ScreenshotFile, AShotThatCannotBeSavedGivesOneLineAndLeavesNoFile) {

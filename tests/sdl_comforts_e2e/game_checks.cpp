@@ -20,15 +20,18 @@
 #include "replay/quoted_text.h"
 #include "replay/replay_file.h"
 #include "replay/replayer.h"
-#include "sdl_e2e/x_window.h"
-#include "sdl_game_e2e/child_process.h"
-#include "sdl_game_e2e/rgb_picture.h"
-#include "sdl_game_e2e/scratch_files.h"
+#include "tests/support/child_process.h"
+#include "tests/support/png_file.h"
+#include "tests/support/text_files.h"
+#include "tests/support/x_window.h"
 #include "sdl_game_e2e/window_match.h"
 #include "window_text.h"
 #include "x_properties.h"
 
 namespace tp::e2e {
+
+using namespace tp::testing;
+
 namespace {
 
 using namespace std::chrono_literals;
@@ -68,7 +71,7 @@ class WindowManager {
 std::optional<RgbPicture> grab(const std::string& window, const std::string& path) {
   std::filesystem::remove(path);
   if (!run_to_end({"import", "-window", window, "png:" + path}, 10s).ok) return std::nullopt;
-  return read_png(path);
+  return read_rgb_png(path);
 }
 
 bool xdotool(const std::vector<std::string>& words) {
@@ -218,7 +221,7 @@ void check_game(const std::string& program, double unfocused_seconds) {
   const Finished headless =
       run_to_end({program, "--headless", "--replay", recording, "--screenshot", headless_picture}, 20s);
   std::cout << "headless: " << headless.output;
-  const auto expected = read_png(headless_picture);
+  const auto expected = read_rgb_png(headless_picture);
   check(headless.ok && expected && shows_picture(window, *expected, scratch + "/window.png"),
         "the recording replays headless to the picture of the window at the play-again question");
   close_game(game, window);
@@ -272,8 +275,8 @@ void check_settings(const std::string& program) {
     }
     const std::string headless_picture = scratch + "/headless.png";
     const bool headless = run_to_end({program, "--headless", "--screenshot", headless_picture}, 20s).ok;
-    const auto expected = read_png(headless_picture);
-    const auto saved = shots.size() == 1 ? read_png(shots.front().string()) : std::nullopt;
+    const auto expected = read_rgb_png(headless_picture);
+    const auto saved = shots.size() == 1 ? read_rgb_png(shots.front().string()) : std::nullopt;
     check(headless && expected && saved && saved->width == expected->width && saved->height == expected->height &&
               saved->rgb == expected->rgb,
           "Alt+S saves one PNG of the game's picture in the pictures folder");

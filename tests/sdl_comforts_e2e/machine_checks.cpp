@@ -17,12 +17,15 @@
 #include "app/game_icon.h"
 #include "checks.h"
 #include "platform/sdl/sdl_platform.h"
-#include "sdl_game_e2e/rgb_picture.h"
-#include "sdl_game_e2e/scratch_files.h"
+#include "tests/support/png_file.h"
+#include "tests/support/text_files.h"
 #include "services/services.h"
 #include "x_properties.h"
 
 namespace tp::e2e {
+
+using namespace tp::testing;
+
 namespace {
 
 using namespace std::chrono_literals;
@@ -53,7 +56,7 @@ double thread_cpu_seconds() {
 
 std::optional<RgbPicture> grab(const std::string& window, const std::string& path) {
   if (!run_shell("import -window " + window + " png:" + path)) return std::nullopt;
-  return read_png(path);
+  return read_rgb_png(path);
 }
 
 bool shows(const std::optional<RgbPicture>& picture, Rgb box, Rgb corner) {
@@ -94,7 +97,7 @@ void check_hand_pause(Machine& m) {
   check(output_of("cat " + title_file) == "TRUNDLEPATHS - paused", "Alt+P pauses and the title says so");
   check(cpu < 0.013, "the paused wait sleeps: the game's thread used " + std::to_string(cpu) +
                          " s of processor time in the pause of more than a second");
-  check(shows(read_png(paused_picture), Rgb{0x00, 0x55, 0x55}, Rgb{0x00, 0x00, 0x55}),
+  check(shows(read_rgb_png(paused_picture), Rgb{0x00, 0x55, 0x55}, Rgb{0x00, 0x00, 0x55}),
         "the paused picture is dimmed to half");
   check(!m.services.keyboard.has_waiting_key(), "a key typed while paused is not given to the game");
   check(window_title(m.window) == "TRUNDLEPATHS", "Alt+P again goes on and the title says so");

@@ -29,13 +29,16 @@
 #include "app/run.h"
 #include "outputs/sound_track.h"
 #include "raw_samples.h"
-#include "sdl_e2e/x_window.h"
-#include "sdl_game_e2e/check_log.h"
-#include "sdl_game_e2e/child_process.h"
-#include "sdl_game_e2e/scratch_files.h"
+#include "tests/support/check_log.h"
+#include "tests/support/child_process.h"
+#include "tests/support/text_files.h"
+#include "tests/support/x_window.h"
 #include "sound_comparison.h"
 
 namespace tp::e2e {
+
+using namespace tp::testing;
+
 namespace {
 
 using namespace std::chrono_literals;
@@ -220,23 +223,15 @@ int run_check(const std::string& program, const std::string& xdotool, const std:
     if (const auto device = device_sound(program, xdotool, replay, raw, span)) compare(*device, *reference);
   }
 
-  if (failures == 0) {
-    std::filesystem::remove_all(scratch);
-  } else {
-    std::cout << "the sound files are kept in " << scratch << " (the device's: raw 16-bit mono at " << kRate
-              << " Hz)\n";
-  }
   std::cout << "took " << std::chrono::duration<double>(Clock::now() - start).count() << " s\n";
-  return failures == 0 ? 0 : 1;
+  return checks_ended(scratch, "the sound files are kept in " + scratch + " (the device's: raw 16-bit mono at " +
+                                   std::to_string(kRate) + " Hz)");
 }
 
 }  // namespace
 }  // namespace tp::e2e
 
 int main(int argc, char** argv) {
-  if (argc != 4) {
-    std::cerr << "usage: sdl_sound_e2e PROGRAM XDOTOOL REPLAY\n";
-    return 2;
-  }
+  if (!tp::testing::called_as(argc, 4, "sdl_sound_e2e PROGRAM XDOTOOL REPLAY")) return 2;
   return tp::e2e::run_check(argv[1], argv[2], argv[3]);
 }

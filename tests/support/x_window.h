@@ -1,6 +1,6 @@
 #pragma once
 
-namespace tp::e2e {
+namespace tp::testing {
 
 // Asks a window to close as a window manager does (WM_DELETE_WINDOW).
 bool ask_window_to_close(unsigned long window_id);
@@ -9,4 +9,4 @@ bool ask_window_to_close(unsigned long window_id);
 // 0 when it cannot be read. A window nothing was drawn in shows one.
 int colours_in_window(unsigned long window_id, int most);
 
-}  // namespace tp::e2e
+}  // namespace tp::testing

@@ -1,11 +1,11 @@
-#include "x_window.h"
+#include "tests/support/x_window.h"
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
 #include <set>
 
-namespace tp::e2e {
+namespace tp::testing {
 
 bool ask_window_to_close(unsigned long window_id) {
   Display* display = XOpenDisplay(nullptr);
@@ -45,4 +45,4 @@ int colours_in_window(unsigned long window_id, int most) {
   return found;
 }
 
-}  // namespace tp::e2e
+}  // namespace tp::testing

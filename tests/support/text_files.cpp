@@ -1,16 +1,17 @@
-#include "scratch_files.h"
+#include "tests/support/text_files.h"
 
 #include <stdlib.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
-namespace tp::e2e {
+namespace tp::testing {
 
 namespace fs = std::filesystem;
 
-fs::path make_scratch_folder(const std::string& name) {
-  std::string pattern = (fs::current_path() / (name + ".XXXXXX")).string();
+fs::path make_scratch_folder(const std::string& name, const fs::path& parent) {
+  std::string pattern = (parent / (name + ".XXXXXX")).string();
   if (!mkdtemp(pattern.data())) return {};
   return pattern;
 }
@@ -21,6 +22,8 @@ std::string read_text(const fs::path& path) {
   text << in.rdbuf();
   return text.str();
 }
+
+void write_text(const fs::path& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
 
 std::vector<std::string> lines_of(const std::string& text) {
   std::vector<std::string> lines;
@@ -44,4 +47,11 @@ std::string listed(const std::set<std::string>& files) {
   return text.empty() ? "nothing" : text;
 }
 
-}  // namespace tp::e2e
+std::vector<std::string> file_names(const fs::path& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+}  // namespace tp::testing

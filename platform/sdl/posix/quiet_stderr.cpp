@@ -1,4 +1,4 @@
-#include "app/program_stderr.h"
+#include "platform/sdl/quiet_stderr.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -41,6 +41,18 @@ class DescriptorWriter : public std::streambuf {
 };
 
 }  // namespace
+
+QuietStderr::QuietStderr() : saved_(::dup(STDERR_FILENO)) {
+  const int nowhere = ::open("/dev/null", O_WRONLY);
+  if (saved_ >= 0 && nowhere >= 0) ::dup2(nowhere, STDERR_FILENO);
+  if (nowhere >= 0) ::close(nowhere);
+}
+
+QuietStderr::~QuietStderr() {
+  if (saved_ < 0) return;
+  ::dup2(saved_, STDERR_FILENO);
+  ::close(saved_);
+}
 
 void keep_program_stderr_apart() {
   // Above the low numbers, so nothing that expects 0, 1 or 2 takes it.
