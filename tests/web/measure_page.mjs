@@ -1,14 +1,41 @@
 // The page's CPU against a minimal page doing the same visible work, side
 // by side in one run: the game in play at level E and at a key wait.
 // Run by scripts/measure_page.sh, which serves both pages.
+import { readdirSync, readFileSync } from 'node:fs';
+
 import puppeteer from 'puppeteer-core';
 
-import { cpuPercentOver } from './support.mjs';
+import { cpuPercentsOver } from './support.mjs';
 
 const gameUrl = process.env.TP_WEB_URL;
 const minimalUrl = process.env.TP_MINIMAL_URL;
 const seconds = Number(process.env.TP_MEASURE_SECONDS || 5);
 const headless = process.env.DISPLAY ? false : true;
+
+// The X server that shows the windows, when there is one: its own process,
+// found by the display it serves.
+function xServerPid() {
+  if (headless) return null;
+  for (const entry of readdirSync('/proc')) {
+    if (!/^\d+$/.test(entry)) continue;
+    let command;
+    try {
+      command = readFileSync(`/proc/${entry}/cmdline`, 'utf8').split('\0');
+    } catch {
+      continue;
+    }
+    if (/Xvfb$/.test(command[0]) && command.includes(process.env.DISPLAY)) return Number(entry);
+  }
+  return null;
+}
+const xPid = xServerPid();
+// A browser's CPU over a stretch, with the X server's beside it.
+async function measure(browser) {
+  const pids = [browser.process().pid];
+  if (xPid) pids.push(xPid);
+  const [own, x] = await cpuPercentsOver(pids, seconds);
+  return { own, x };
+}
 
 const launch = () => puppeteer.launch({
   executablePath: process.env.TP_CHROMIUM || '/usr/bin/chromium', headless,
@@ -45,32 +72,38 @@ await press(gamePage, ['y', 'Space', 'n', 'Shift+KeyE', 'Shift+KeyH', 'ArrowRigh
 await gamePage.evaluate(() => {
   window.putAreas = [];
 });
-const gameInPlay = await cpuPercentOver(game, seconds);
+const gameInPlay = await measure(game);
 const areas = await gamePage.evaluate(() => window.putAreas);
 const rate = areas.length / seconds;
 const side = Math.sqrt(areas.reduce((sum, area) => sum + area.pixels, 0) / Math.max(1, areas.length));
 
-const minimal = await launch();
-const minimalPage = await minimal.newPage();
-await minimalPage.goto(`${minimalUrl}?rate=${rate.toFixed(2)}&side=${side.toFixed(1)}`);
-await sleep(1000);
-const minimalInPlay = await cpuPercentOver(minimal, seconds);
-
-// The key wait: the game quit to its rating, its sound clock stopped; the
-// minimal page doing nothing.
+// The key wait: the game quit to its rating, its sound clock stopped.
 await gamePage.keyboard.press('q');
 await gamePage.waitForFunction(() => / q\n$/.test(window.trundlepaths.recording()), { timeout: 30000 });
 await gamePage.waitForFunction(() => window.trundlepaths.state().waitingForKey && window.trundlepaths.state().sound === 'suspended', { timeout: 30000 });
 await sleep(4000);
-const gameAtKeyWait = await cpuPercentOver(game, seconds);
+const gameAtKeyWait = await measure(game);
+await game.close();
+
+// The minimal page alone on the machine, showing the same changes, then none.
+const minimal = await launch();
+const minimalPage = await minimal.newPage();
+await minimalPage.goto(`${minimalUrl}?rate=${rate.toFixed(2)}&side=${side.toFixed(1)}`);
+await sleep(1000);
+const minimalInPlay = await measure(minimal);
 await minimalPage.goto(`${minimalUrl}?rate=0`);
 await sleep(1000);
-const minimalAtKeyWait = await cpuPercentOver(minimal, seconds);
+const minimalAtKeyWait = await measure(minimal);
+await minimal.close();
 
 const ratio = (a, b) => (b > 0 ? (a / b).toFixed(2) : 'n/a');
+const line = (what, page, minimalPage) => {
+  let text = `measure_page: ${what} the page ${page.own.toFixed(2)} %, the minimal page ${minimalPage.own.toFixed(2)} % of a core: ` +
+    `ratio ${ratio(page.own, minimalPage.own)}`;
+  if (xPid) text += `; the X server ${page.x.toFixed(2)} % against ${minimalPage.x.toFixed(2)} %: ratio ${ratio(page.x, minimalPage.x)}`;
+  return text;
+};
 console.log(`measure_page: ${headless ? 'headless' : 'headful'} Chromium, ${seconds} s each, ` +
   `${rate.toFixed(1)} changed areas a second of ${side.toFixed(1)} px square on average`);
-console.log(`measure_page: in play   the page ${gameInPlay.toFixed(2)} %, the minimal page ${minimalInPlay.toFixed(2)} % of a core: ratio ${ratio(gameInPlay, minimalInPlay)}`);
-console.log(`measure_page: key wait  the page ${gameAtKeyWait.toFixed(2)} %, the minimal page ${minimalAtKeyWait.toFixed(2)} % of a core: ratio ${ratio(gameAtKeyWait, minimalAtKeyWait)}`);
-await game.close();
-await minimal.close();
+console.log(line('in play  ', gameInPlay, minimalInPlay));
+console.log(line('key wait ', gameAtKeyWait, minimalAtKeyWait));
