@@ -9,9 +9,10 @@ Module.pageSound = function (gameNow) {
   'use strict';
 
   // How far behind its game time a chunk sounds, beyond the output's own
-  // latency: the game renders up to the present, so a chunk's first sample
-  // is a little old when it arrives.
-  const kLeadSeconds = 0.06;
+  // latency: the game hands over its sound up to the present in chunks of
+  // 40 ms (WebSound::kChunk), so a chunk's first sample is up to that old
+  // when it arrives, and a timer may be late.
+  const kLeadSeconds = 0.075;
   // The sound is stopped once it has been silent this long: a running sound
   // clock costs the computer work for nothing. Longer than the game's
   // silences in play, so that they keep one mapping.

@@ -80,7 +80,7 @@ void WebPlatform::sleep(TimePoint deadline, bool wake_on_key) {
   sound_.catch_up(time);
   show_if_changed();
   // While a tone sounds the page must get its samples ahead of time.
-  const TimePoint wake = sound_.sounding(time) ? std::min(deadline, time + WebSound::kRefill) : deadline;
+  const TimePoint wake = std::min(deadline, sound_.next_chunk_due(time));
   tp_page_sleep(to_milliseconds(wake), wake_on_key ? 1 : 0);
   stop_if_requested();
 }

@@ -44,7 +44,7 @@ void WebSound::start_timeline(TimePoint now) {
 
 void WebSound::catch_up(TimePoint now) {
   if (!scheduler_ && !open(now)) return;
-  render_until(now, samples_in(kShortestChunk, settings_.sample_rate));
+  render_until(now, samples_in(kChunk, settings_.sample_rate));
 }
 
 void WebSound::render_until(TimePoint now, std::int64_t shortest_samples) {
@@ -91,6 +91,11 @@ void WebSound::pause(TimePoint at) {
 
 void WebSound::resume(TimePoint at) {
   if (scheduler_) scheduler_->resume(at);
+}
+
+TimePoint WebSound::next_chunk_due(TimePoint now) const {
+  if (!sounding(now)) return kNever;
+  return std::max(now, time_of(scheduler_->clock(), scheduler_->samples_rendered()) + kChunk);
 }
 
 bool WebSound::sounding(TimePoint now) const { return scheduler_ && (now < sounding_until_ || !quiet_); }

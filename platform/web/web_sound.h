@@ -13,8 +13,8 @@ namespace tp {
 
 // The speaker in a web page. The sound scheduler puts the speaker's timeline
 // on samples, each tone on the sample where the one before ends; the
-// machine renders it up to the present at its waits, in chunks of at least
-// kShortestChunk, and the page puts each chunk on its sound clock by the
+// machine renders it up to the present in chunks of kChunk, waking for
+// each while something sounds, and the page puts each chunk on its sound clock by the
 // game time of its first sample, chunk after chunk sample to sample. The
 // page's sound starts with the player's first key; tones before it are not
 // heard.
@@ -23,11 +23,11 @@ namespace tp {
 // speaker renders nothing however long the game waits.
 class WebSound {
  public:
-  // While something sounds the machine renders at least every kRefill, and
-  // hands over no chunk shorter than kShortestChunk but at a pause: the
-  // page's lead (page_sound.js) covers both.
-  static constexpr Duration kRefill = std::chrono::milliseconds(20);
-  static constexpr Duration kShortestChunk = std::chrono::milliseconds(15);
+  // While something sounds the machine hands over a chunk once this much is
+  // due (and at a pause whatever is due), so a chunk's first sample is at
+  // most this old when it arrives: the page's lead (kLeadSeconds in
+  // page_sound.js) is longer by a margin for a late timer.
+  static constexpr Duration kChunk = std::chrono::milliseconds(40);
 
   void start_tone(const Tone& tone, TimePoint now);
   void silence(TimePoint at, TimePoint now);
@@ -36,10 +36,11 @@ class WebSound {
   void pause(TimePoint at);
   void resume(TimePoint at);
   // Renders the timeline up to now and hands it to the page, once at least
-  // kShortestChunk of it is due.
+  // kChunk of it is due.
   void catch_up(TimePoint now);
-  // Whether anything sounds or is still to come: then the machine must
-  // render again within kRefill.
+  // When the next chunk is due while something sounds; kNever when quiet.
+  TimePoint next_chunk_due(TimePoint now) const;
+  // Whether anything sounds or is still to come.
   bool sounding(TimePoint now) const;
 
  private:

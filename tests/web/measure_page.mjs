@@ -39,7 +39,8 @@ async function measure(browser) {
 
 const launch = () => puppeteer.launch({
   executablePath: process.env.TP_CHROMIUM || '/usr/bin/chromium', headless,
-  args: ['--no-sandbox', '--window-size=800,600'], ignoreDefaultArgs: ['--mute-audio'],
+  args: ['--no-sandbox', '--window-size=800,600', '--autoplay-policy=no-user-gesture-required'],
+  ignoreDefaultArgs: ['--mute-audio'],
 });
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
@@ -72,7 +73,9 @@ await press(gamePage, ['y', 'Space', 'n', 'Shift+KeyE', 'Shift+KeyH', 'ArrowRigh
 await gamePage.evaluate(() => {
   window.putAreas = [];
 });
+const soundBefore = await gamePage.evaluate(() => window.trundlepaths.state().sound);
 const gameInPlay = await measure(game);
+const sounding = soundBefore === 'running' || (await gamePage.evaluate(() => window.trundlepaths.state().sound)) === 'running';
 const areas = await gamePage.evaluate(() => window.putAreas);
 const rate = areas.length / seconds;
 const side = Math.sqrt(areas.reduce((sum, area) => sum + area.pixels, 0) / Math.max(1, areas.length));
@@ -81,18 +84,20 @@ const side = Math.sqrt(areas.reduce((sum, area) => sum + area.pixels, 0) / Math.
 await gamePage.keyboard.press('q');
 await gamePage.waitForFunction(() => / q\n$/.test(window.trundlepaths.recording()), { timeout: 30000 });
 await gamePage.waitForFunction(() => window.trundlepaths.state().waitingForKey && window.trundlepaths.state().sound === 'suspended', { timeout: 30000 });
-await sleep(4000);
+await sleep(8000);
 const gameAtKeyWait = await measure(game);
 await game.close();
 
 // The minimal page alone on the machine, showing the same changes, then none.
 const minimal = await launch();
 const minimalPage = await minimal.newPage();
-await minimalPage.goto(`${minimalUrl}?rate=${rate.toFixed(2)}&side=${side.toFixed(1)}`);
+await minimalPage.goto(`${minimalUrl}?rate=${rate.toFixed(2)}&side=${side.toFixed(1)}&sound=${sounding ? 1 : 0}`);
 await sleep(1000);
 const minimalInPlay = await measure(minimal);
-await minimalPage.goto(`${minimalUrl}?rate=0`);
-await sleep(1000);
+await minimalPage.goto(`${minimalUrl}?rate=0&sound=${sounding ? 'stopped' : '0'}`);
+// As long as the game's page was given to settle at its key wait, where the
+// browser winds its sound output down.
+await sleep(8000);
 const minimalAtKeyWait = await measure(minimal);
 await minimal.close();
 
@@ -104,6 +109,6 @@ const line = (what, page, minimalPage) => {
   return text;
 };
 console.log(`measure_page: ${headless ? 'headless' : 'headful'} Chromium, ${seconds} s each, ` +
-  `${rate.toFixed(1)} changed areas a second of ${side.toFixed(1)} px square on average`);
+  `${rate.toFixed(1)} changed areas a second of ${side.toFixed(1)} px square on average, ${sounding ? 'with' : 'without'} sound`);
 console.log(line('in play  ', gameInPlay, minimalInPlay));
 console.log(line('key wait ', gameAtKeyWait, minimalAtKeyWait));
