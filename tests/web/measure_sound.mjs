@@ -135,8 +135,10 @@ lines.push(`measure_page_sound: ${run.tones.length} tones, ${run.chunks} chunks 
 // may be cut where the sound clock stood still); its own end is held
 // against the game's. Heard runs that match none are named.
 const names = ['a quick start', 'after 0.5 s', 'after 1 s', 'after 2 s', 'after 0.7 s, paused in the middle', 'after the resume'];
-const heardAt = heardRuns.map(([from, to]) => ({ startMs: (from / kRate) * 1000, endMs: (to / kRate) * 1000 }))
-  .filter((run) => run.endMs - run.startMs >= 2);
+const allHeard = heardRuns.map(([from, to]) => ({ startMs: (from / kRate) * 1000, endMs: (to / kRate) * 1000 }));
+const heardAt = allHeard.filter((run) => run.endMs - run.startMs >= 2);
+// Clicks: sound shorter than 2 ms on its own.
+const clicks = allHeard.filter((run) => run.endMs - run.startMs < 2);
 const gameAt = expected.map((run) => run.startMs + (run.afterPause ? pauseMs : 0));
 const origin = heardAt.length > 1 && expected.length > 1 ? heardAt[1].startMs - gameAt[1] : 0;
 const matched = new Set();
@@ -163,5 +165,9 @@ if (heardAt.length > 1 && expected.length > 2) {
 heardAt.forEach((heard, k) => {
   if (!matched.has(k)) lines.push(`measure_page_sound: heard, not matched: at ${(heard.startMs - origin).toFixed(1)} ms game time, ${(heard.endMs - heard.startMs).toFixed(1)} ms`);
 });
+if (clicks.length) {
+  lines.push(`measure_page_sound: ${clicks.length} clicks under 2 ms, at ${clicks.map((click) => (click.startMs - origin).toFixed(1)).join(', ')} ms game time ` +
+    `(the pause at ${(pausedAtMs).toFixed(1)} ms, the resume at ${(pausedAtMs + pauseMs).toFixed(1)} ms)`);
+}
 lines.push(`measure_page_sound: worst onset after the quick start ${worst.toFixed(2)} ms; the pause stood ${pauseMs.toFixed(1)} ms`);
 console.log(lines.join('\n'));
