@@ -53,8 +53,9 @@ class KeptSettings {
 
 void take_screenshot(const PictureView& picture, std::ostream& err) {
   const auto saved = save_screenshot(picture, screenshot_folder());
-  if (const auto* path = std::get_if<std::filesystem::path>(&saved)) {
-    err << kProgramName << "screenshot saved to " << quoted_path(path->string()) << '\n';
+  if (const auto* shot = std::get_if<SavedScreenshot>(&saved)) {
+    err << kProgramName << "screenshot saved to " << quoted_path(shot->exact.string()) << " and, at 4:3, to "
+        << quoted_path(shot->four_by_three.string()) << '\n';
   } else {
     err << kProgramName << "no screenshot: " << std::get<std::string>(saved) << '\n';
   }
@@ -62,7 +63,8 @@ void take_screenshot(const PictureView& picture, std::ostream& err) {
 
 }  // namespace
 
-WindowEnd run_window(const Options& options, const std::function<void(Services&)>& prepare, std::ostream& err) {
+WindowEnd run_window(const Options& options, const std::vector<MazeDescription>& mazes,
+                     const std::function<void(Services&)>& prepare, std::ostream& err) {
   // Declared before the machine, which reports its last settings as it closes.
   KeptSettings kept(options, err);
   SdlPlatform::Options window = window_options(settings_for_run(kept.from_file(), options));
@@ -83,7 +85,7 @@ WindowEnd run_window(const Options& options, const std::function<void(Services&)
   platform->on_screenshot([&err](const PictureView& picture) { take_screenshot(picture, err); });
   ProgramRun program(*platform);
   if (prepare) prepare(program.services());
-  const ProgramStop stop = program.run();
+  const ProgramStop stop = program.run(mazes);
   return WindowEnd{stop.exit_status, stop.reason, true};
 }
 

@@ -8,6 +8,7 @@
 #include <optional>
 #include <stdexcept>
 
+#include "platform/sdl/quiet_stderr.h"
 #include "platform/sdl/sdl_audio.h"
 #include "platform/sdl/sdl_keys.h"
 #include "platform/sdl/sdl_window.h"
@@ -61,6 +62,14 @@ bool window_lost_picture(Uint8 window_event) {
   }
 }
 
+// The display libraries SDL tries in turn write their own complaints to
+// stderr when they find no server (Wayland's about XDG_RUNTIME_DIR); the
+// machine says it in its own one line.
+bool init_video_quietly() {
+  QuietStderr quiet;
+  return SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
+}
+
 }  // namespace
 
 struct SdlPlatform::Devices {
@@ -89,7 +98,7 @@ SdlPlatform::SdlPlatform(Options options, Report report)
   // Ctrl+C in the terminal stops the program as usual, not as a closed window.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   devices_->faults.emplace();
-  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+  if (!init_video_quietly()) {
     throw SdlUnavailable(std::string("no display to open a window on (") + SDL_GetError() + ")" + kHeadlessHint);
   }
   if (is_invisible_driver(SDL_GetCurrentVideoDriver()) && !driver_chosen_by_user()) {
@@ -223,7 +232,8 @@ void SdlPlatform::follow_pause() {
     clock_.go_on(real);
     if (devices_->audio) devices_->audio->resume(game);
   }
-  show_paused_in_title(devices_->window->sdl_window(), paused);
+  title_.set_paused(paused);
+  tidy_title(real);
   must_redraw_ = true;
 }
 
@@ -244,6 +254,7 @@ void SdlPlatform::take_hotkey(Hotkey hotkey) {
       current_.mute = !current_.mute;
       apply_volume();
       changed();
+      note_in_title(mute_note(current_.mute));
       break;
     case Hotkey::volume_up:
     case Hotkey::volume_down:
@@ -252,6 +263,8 @@ void SdlPlatform::take_hotkey(Hotkey hotkey) {
         apply_volume();
         changed();
       }
+      // Also at the end of the scale: the player sees that it is the end.
+      note_in_title(volume_note(current_.volume, current_.mute));
       break;
     case Hotkey::screenshot:
       if (screenshot_ && picture_) screenshot_(picture_->picture());
@@ -393,6 +406,21 @@ TimePoint SdlPlatform::tidy_pointer(TimePoint real) {
   return pointer_.next_change(real);
 }
 
+void SdlPlatform::note_in_title(std::string note) {
+  const TimePoint real = real_now();
+  title_.note(std::move(note), real);
+  tidy_title(real);
+}
+
+TimePoint SdlPlatform::tidy_title(TimePoint real) {
+  std::string text = title_.text(real);
+  if (text != shown_title_) {
+    SDL_SetWindowTitle(devices_->window->sdl_window(), text.c_str());
+    shown_title_ = std::move(text);
+  }
+  return title_.next_change(real);
+}
+
 bool SdlPlatform::sleep_for_event(TimePoint until) {
   SDL_Event event;
   int got = 0;
@@ -425,9 +453,11 @@ void SdlPlatform::wait_until(TimePoint deadline) {
     const TimePoint real = real_now();
     const TimePoint present_due = present_if_due(real);
     const TimePoint pointer_due = tidy_pointer(real);
+    const TimePoint title_due = tidy_title(real);
     stop_if_display_lost();
     if (clock_.game_time(real) >= deadline) return;
-    look_for_events = sleep_for_event(std::min({clock_.real_time_of(deadline), present_due, pointer_due}));
+    look_for_events =
+        sleep_for_event(std::min({clock_.real_time_of(deadline), present_due, pointer_due, title_due}));
   }
 }
 
@@ -439,9 +469,10 @@ void SdlPlatform::wait_for_key() {
     const TimePoint real = real_now();
     const TimePoint present_due = present_if_due(real);
     const TimePoint pointer_due = tidy_pointer(real);
+    const TimePoint title_due = tidy_title(real);
     stop_if_display_lost();
     if (key_delivered_) return;
-    sleep_for_event(std::min(present_due, pointer_due));
+    sleep_for_event(std::min({present_due, pointer_due, title_due}));
   }
 }
 

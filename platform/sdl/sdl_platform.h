@@ -15,6 +15,7 @@
 #include "platform/sdl/pointer_hiding.h"
 #include "platform/sdl/present_way.h"
 #include "platform/sdl/sound_retry.h"
+#include "platform/sdl/window_title.h"
 #include "platform/sdl/window_manners.h"
 #include "services/machine_stop.h"
 #include "services/platform.h"
@@ -154,6 +155,10 @@ class SdlPlatform : public Platform {
   void changed();
   // Shows or hides the pointer; returns when that is next due by itself.
   TimePoint tidy_pointer(TimePoint real);
+  // Shows a sound hotkey's new state in the title for a moment.
+  void note_in_title(std::string note);
+  // Puts the title's text on the window when it changed; gives its next change.
+  TimePoint tidy_title(TimePoint real);
   // Presents a changed picture if a refresh has passed since the last one;
   // returns when the next present is due, or kNever when nothing waits.
   TimePoint present_if_due(TimePoint now);
@@ -180,6 +185,8 @@ class SdlPlatform : public Platform {
   HeldKeys held_keys_;
   PointerHiding pointer_;
   bool pointer_shown_ = true;
+  WindowTitle title_;
+  std::string shown_title_ = kWindowTitle;
   SoundRetry sound_retry_;
   Current current_;
   std::function<void(const Current&)> settings_changed_;

@@ -58,6 +58,7 @@ Module.page = (function () {
     sleeper.timer = setTimeout(armTimer, Math.ceil(left));
   }
   function sleep(deadline, wakeOnKey, wakeUp) {
+    noticeReplayEnd();
     sleeper = { deadline: deadline, wakeOnKey: wakeOnKey, wakeUp: wakeUp, timer: 0 };
     if (wakeOnKey && keys.length > 0) {
       wake();
@@ -114,6 +115,10 @@ Module.page = (function () {
     if (!key) return;
     // Cursor keys, Space, Tab, Backspace and the function keys are the game's.
     event.preventDefault();
+    giveKey(key, event.repeat);
+  });
+  // A key for the game, typed or touched: both are recorded alike.
+  function giveKey(bytes, repeat) {
     // Keys typed while the game stands still are not given to it, as in the
     // window: a recording of the game has nothing to say about the pause.
     if (pausedSince !== null) return;
@@ -121,9 +126,9 @@ Module.page = (function () {
       over = false;
       setStatus('');
     }
-    if (keys.length < kMostQueuedKeys) keys.push({ bytes: key, repeat: event.repeat });
+    if (keys.length < kMostQueuedKeys) keys.push({ bytes: bytes, repeat: repeat });
     if (sleeper && sleeper.wakeOnKey) wake();
-  });
+  }
 
   // The picture, drawn at the browser's next frame after it changed: only
   // the areas that changed since the last frame are converted and put, so
@@ -194,14 +199,15 @@ Module.page = (function () {
   }
 
   // Whatever the picture's own size, it fills the largest 4:3 area that fits.
+  // The area changes with the window, and with the touch keys and the help
+  // panel coming and going.
+  const screenArea = document.getElementById('screen-area');
   function fitScreen() {
-    const area = document.getElementById('screen-area');
-    const width = Math.min(area.clientWidth, area.clientHeight * 4 / 3);
+    const width = Math.min(screenArea.clientWidth, screenArea.clientHeight * 4 / 3);
     canvas.style.width = `${Math.floor(width)}px`;
     canvas.style.height = `${Math.floor(width * 3 / 4)}px`;
   }
-  window.addEventListener('resize', fitScreen);
-  document.addEventListener('fullscreenchange', fitScreen);
+  new ResizeObserver(fitScreen).observe(screenArea);
   fitScreen();
 
   function toggleFullscreen() {
@@ -262,25 +268,37 @@ Module.page = (function () {
   window.addEventListener('blur', () => pauseEvent(kPauseEvents.focusLost));
   window.addEventListener('focus', () => pauseEvent(kPauseEvents.focusGained));
   const pauseButton = document.getElementById('pause');
+  // A button's label, in full and in the few letters a phone has room for.
+  function label(button, long, short) {
+    button.querySelector('.long').textContent = long;
+    button.querySelector('.short').textContent = short;
+  }
   function togglePause() {
     pauseEvent(kPauseEvents.toggleByHand);
-    pauseButton.textContent = pausedByHand ? 'Go on' : 'Pause';
+    label(pauseButton, pausedByHand ? 'Go on' : 'Pause', pausedByHand ? 'Go on' : 'Pause');
     pauseButton.setAttribute('aria-pressed', String(pausedByHand));
-    setStatus(pausedByHand ? 'Paused: Alt+P goes on.' : '');
+    if (pausedByHand) {
+      setStatus(document.body.classList.contains('touch') ? 'Paused: touch Go on to play on.' : 'Paused: Alt+P goes on.', true);
+    } else {
+      setStatus('');
+    }
   }
   pauseButton.addEventListener('click', togglePause);
   function toggleMute() {
     const muted = sound.toggleMute();
-    muteButton.textContent = muted ? 'Sound on' : 'Mute';
+    label(muteButton, muted ? 'Sound on' : 'Mute', muted ? 'Sound' : 'Mute');
+    setStatus(muted ? 'Sound off.' : 'Sound on.');
     muteButton.setAttribute('aria-pressed', String(muted));
   }
   muteButton.addEventListener('click', toggleMute);
 
   // Recording and replay files, in the program's own format.
   function recording() {
+    if (picture === null) return '';
     return UTF8ToString(Module._tp_web_recording());
   }
-  function openReplay(text) {
+  // `how` says in the status where the replay came from.
+  function openReplay(text, how) {
     const length = lengthBytesUTF8(text);
     const copy = _malloc(length + 1);
     stringToUTF8(text, copy, length + 1);
@@ -289,9 +307,26 @@ Module.page = (function () {
     if (refusal) return UTF8ToString(refusal);
     keys.length = 0;
     over = false;
-    setStatus('Watching a replay; once it has run out the keyboard takes over.');
+    watching = true;
+    setStatus(`Watching ${how || 'a replay'}; once it has run out the keys are yours.`, true);
     wake();
     return null;
+  }
+  // The game ends and starts again with mazes of one's own (page_mazes.js).
+  function restarted(text) {
+    keys.length = 0;
+    over = false;
+    watching = false;
+    setStatus(text, true);
+    wake();
+  }
+  // Whether the status says a replay is being watched; it says so until
+  // the game has read the replay's last key.
+  let watching = false;
+  function noticeReplayEnd() {
+    if (!watching || Module._tp_web_replaying()) return;
+    watching = false;
+    setStatus('The replay has ended: the keys are yours now.');
   }
   document.getElementById('save').addEventListener('click', () => {
     const link = document.createElement('a');
@@ -299,6 +334,7 @@ Module.page = (function () {
     link.download = 'trundlepaths.replay';
     link.click();
     URL.revokeObjectURL(link.href);
+    setStatus('The replay of this game is saved as trundlepaths.replay.');
   });
   const replayFile = document.getElementById('replay-file');
   document.getElementById('open').addEventListener('click', () => replayFile.click());
@@ -321,13 +357,32 @@ Module.page = (function () {
   }
   document.getElementById('fullscreen').addEventListener('click', toggleFullscreen);
 
-  function setStatus(text) {
-    status.textContent = text;
+  // The status says what just happened and, a few seconds later, what to
+  // do again; a lasting text stays until the next one.
+  const kStatusSeconds = 6;
+  let statusTimer = 0;
+  function hint() {
+    return document.body.classList.contains('touch')
+      ? 'Swipe on the picture to steer, tap it for any key.'
+      : 'Type the keys the game asks for: the cursor keys steer, Q gives up.';
   }
+  function setStatus(text, lasting) {
+    clearTimeout(statusTimer);
+    statusTimer = 0;
+    status.textContent = text || hint();
+    status.classList.toggle('hint', !text);
+    if (text && !lasting) statusTimer = setTimeout(() => setStatus(''), kStatusSeconds * 1000);
+  }
+  // The hint follows the keys in use, unless the status says something else.
+  new MutationObserver(() => {
+    if (status.classList.contains('hint')) status.textContent = hint();
+  }).observe(document.body, { attributes: true, attributeFilter: ['class'] });
   let over = false;
   function gameOver(reason) {
     over = true;
-    setStatus(reason ? `The game stopped: ${reason}. A key starts it again.` : 'The game has ended. A key starts it again.');
+    watching = false;
+    setStatus(reason ? `The game stopped: ${reason}. A key starts it again.` : 'The game has ended. A key starts it again.',
+      true);
   }
 
   window.trundlepaths = {
@@ -336,8 +391,9 @@ Module.page = (function () {
     state: () => ({
       started: picture !== null,
       waitingForKey: page.waitingForKey,
-      reads: Module._tp_web_reads ? Module._tp_web_reads() : 0,
-      replaying: Module._tp_web_replaying ? Module._tp_web_replaying() !== 0 : false,
+      // The game's calls are there once it has shown its first picture.
+      reads: picture !== null ? Module._tp_web_reads() : 0,
+      replaying: picture !== null ? Module._tp_web_replaying() !== 0 : false,
       over: over,
       paused: pausedSince !== null,
       gameMs: now(),
@@ -366,6 +422,12 @@ Module.page = (function () {
     now: now, sleep: sleep, takeKey: takeKey, show: show, soundRate: sound.rate, play: sound.play, tone: sound.tone,
     gameOver: gameOver,
     waitingForKey: false,
+    // For the touch keys and the links (touch.js, links.js).
+    giveKey: giveKey, setStatus: setStatus, openReplay: openReplay, recording: recording,
+    // For mazes of one's own (page_mazes.js).
+    restarted: restarted,
+    // Whether the game has shown its first picture (and its calls can be made).
+    started: () => picture !== null,
   };
   return page;
 })();

@@ -82,5 +82,12 @@ TEST_F(Program, WithNoDisplayTheWindowIsRefusedWithStatus1AndNoRecordingIsLeft) 
   EXPECT_FALSE(fs::exists(temp_.path("keys.txt")));
 }
 
+TEST_F(Program, WithNoDisplayAndNoRuntimeFolderOurLineIsTheOnlyOne) {
+  // The display libraries SDL tries would each say their own word first.
+  EXPECT_EQ(run("--no-settings", "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER -u XDG_RUNTIME_DIR"), 1);
+  EXPECT_EQ(out_, "");
+  EXPECT_EQ(err_, "trundlepaths: no display to open a window on; run with --headless to play without a window\n");
+}
+
 }  // namespace
 }  // namespace tp

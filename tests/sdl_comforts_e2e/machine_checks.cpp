@@ -150,8 +150,17 @@ void check_held_key(Machine& m) {
 
 void check_hotkeys(Machine& m, const std::vector<SdlPlatform::Current>& changes, const std::vector<std::uint64_t>& shots) {
   const std::size_t changes_before = changes.size();
-  run_shell("xdotool key --delay 30 alt+minus alt+minus alt+equal alt+KP_Add alt+KP_Subtract alt+m alt+s");
+  const std::optional<RgbPicture> picture_before = grab(m.window, m.scratch + "/before_hotkeys.png");
+  run_shell("xdotool key --delay 30 alt+minus");
+  m.pass(100ms);
+  check(window_title(m.window) == "TRUNDLEPATHS - volume 40", "Alt+Minus says the new volume in the title");
+  run_shell("xdotool key --delay 30 alt+minus alt+equal alt+KP_Add alt+KP_Subtract alt+m alt+s");
   m.pass(200ms);
+  check(window_title(m.window) == "TRUNDLEPATHS - sound off", "Alt+M says the sound is off in the title");
+  const std::optional<RgbPicture> picture_after = grab(m.window, m.scratch + "/after_hotkeys.png");
+  check(picture_before && picture_after && picture_before->width == picture_after->width &&
+            picture_before->height == picture_after->height && picture_before->rgb == picture_after->rgb,
+        "the game's picture stays as it was, pixel for pixel, while the title speaks");
   std::vector<std::pair<int, bool>> seen;
   for (std::size_t i = changes_before; i < changes.size(); ++i) seen.emplace_back(changes[i].volume, changes[i].mute);
   const std::vector<std::pair<int, bool>> expected = {{40, false}, {30, false}, {40, false},
@@ -165,6 +174,7 @@ void check_hotkeys(Machine& m, const std::vector<SdlPlatform::Current>& changes,
   run_shell("xdotool key alt+m");
   m.pass(100ms);
   check(!m.platform.current().mute && m.platform.has_sound(), "Alt+M again turns the sound back on");
+  check(window_title(m.window) == "TRUNDLEPATHS - sound on", "and the title says so");
   // A step up from 100 changes nothing, and reports nothing.
   const std::size_t before_limit = changes.size();
   run_shell("xdotool key --delay 30 alt+plus alt+plus alt+plus alt+plus alt+plus alt+plus alt+plus");
@@ -173,6 +183,10 @@ void check_hotkeys(Machine& m, const std::vector<SdlPlatform::Current>& changes,
   for (std::size_t i = before_limit; i < changes.size(); ++i) stepped_to.push_back(changes[i].volume);
   check(m.platform.current().volume == 100 && stepped_to == std::vector<int>{50, 60, 70, 80, 90, 100},
         "seven steps up from 40 stop at 100 (" + std::to_string(m.platform.current().volume) + ")");
+  check(window_title(m.window) == "TRUNDLEPATHS - volume 100", "the title says the volume is at its end");
+  // The note goes after a moment, while the game waits on its own.
+  m.pass(2100ms);
+  check(window_title(m.window) == "TRUNDLEPATHS", "after a moment the title is the game's name again");
 }
 
 void check_pointer(Machine& m) {

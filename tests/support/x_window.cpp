@@ -23,6 +23,14 @@ bool ask_window_to_close(unsigned long window_id) {
   return sent != 0;
 }
 
+unsigned long root_window_id() {
+  Display* display = XOpenDisplay(nullptr);
+  if (!display) return 0;
+  const unsigned long root = DefaultRootWindow(display);
+  XCloseDisplay(display);
+  return root;
+}
+
 int colours_in_window(unsigned long window_id, int most) {
   Display* display = XOpenDisplay(nullptr);
   if (!display) return 0;
