@@ -9,6 +9,7 @@
 #include <string>
 
 #include "app/version.h"
+#include "platform/sdl/window_settings.h"
 #include "replay/quoted_text.h"
 
 namespace tp {
@@ -38,8 +39,10 @@ std::optional<std::string> set_path(std::optional<std::string>& target, std::str
 std::optional<std::string> set_volume(Options& options, std::string_view value) {
   int volume = -1;
   const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), volume);
-  if (error != std::errc{} || end != value.data() + value.size() || volume < 0 || volume > 100) {
-    return "option '--volume' takes a whole number from 0 to 100, not " + quoted(value);
+  if (error != std::errc{} || end != value.data() + value.size() || volume < 0 ||
+      volume > WindowSettings::kMostVolume) {
+    return "option '--volume' takes a whole number from 0 to " + std::to_string(WindowSettings::kMostVolume) +
+           ", not " + quoted(value);
   }
   options.volume = volume;
   return std::nullopt;
@@ -281,9 +284,11 @@ std::string usage_text() {
          "or an unusable file; 3 the time limit passed; 4 the replay went out of step;\n"
          "5 an output could not be written, or the recording is incomplete (its disk\n"
          "filled up), however the run ended; 6 the display went away or ended the\n"
-         "window; 129, 130 or 143 hung up (SIGHUP) or interrupted (Ctrl-C, SIGTERM);\n"
-         "after 6, 129, 130 and 143 the recording is kept whole and no output is left\n"
-         "half-written; 70 an internal error.\n";
+         "window; 7 the program's own output or lines could not be written (a full\n"
+         "disk, a closed pipe) in a run that had ended well; 129, 130 or 143 hung up\n"
+         "(SIGHUP) or interrupted (Ctrl-C, SIGTERM); after 6, 129, 130 and 143 the\n"
+         "recording is kept whole and no output is left half-written; 70 an internal\n"
+         "error.\n";
 }
 
 }  // namespace tp
