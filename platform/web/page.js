@@ -226,11 +226,13 @@ Module.page = (function () {
   // is dimmed to half its brightness, as in the window.
   // What happens to the page, numbered as web_pause.cpp takes it.
   const kPauseEvents = { focusLost: 0, focusGained: 1, hidden: 2, shown: 3, toggleByHand: 4 };
-  // Events before the program runs wait for it.
+  // Events before the program runs wait for it: its calls exist before it
+  // is ready, but fail.
   const earlyPauseEvents = [];
+  let programReady = false;
   let pausedByHand = false;
   function pauseEvent(event) {
-    if (!Module._tp_web_pause_event) {
+    if (!programReady) {
       earlyPauseEvents.push(event);
       return;
     }
@@ -243,7 +245,7 @@ Module.page = (function () {
     // The game hands over its sound up to the pause before the clock stops,
     // and goes on with it after the clock goes on.
     const tellGame = (stopped) => {
-      if (Module._tp_web_pause) Module._tp_web_pause(stopped ? 1 : 0);
+      if (programReady) Module._tp_web_pause(stopped ? 1 : 0);
     };
     if (pausing && pausedSince === null) {
       tellGame(true);
@@ -411,6 +413,7 @@ Module.page = (function () {
   };
 
   Module.onRuntimeInitialized = () => {
+    programReady = true;
     readKeyCodes();
     setStatus('');
     if (document.hidden) pauseEvent(kPauseEvents.hidden);
