@@ -1,12 +1,10 @@
 #include "app/file_text.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+
+#include "app/system_files.h"
 
 namespace tp {
 namespace {
@@ -18,9 +16,9 @@ constexpr std::size_t kPiece = 64 * 1024;
 // Closes the file however the reading ends.
 class OpenFile {
  public:
-  explicit OpenFile(const std::string& path) : fd_(::open(path.c_str(), O_RDONLY | O_CLOEXEC)) {}
+  explicit OpenFile(const std::string& path) : fd_(system_files::open_to_read(path)) {}
   ~OpenFile() {
-    if (fd_ >= 0) ::close(fd_);
+    if (fd_ >= 0) system_files::close_file(fd_);
   }
   OpenFile(const OpenFile&) = delete;
   OpenFile& operator=(const OpenFile&) = delete;
@@ -44,17 +42,20 @@ std::string size_words(std::size_t bytes) {
 
 std::variant<std::string, FileRefusal> read_file_text(const std::string& path, std::size_t longest) {
   const OpenFile file(path);
-  if (file.fd() < 0) return system_refusal(errno);
-  struct stat status {};
-  if (::fstat(file.fd(), &status) != 0) return system_refusal(errno);
-  if (S_ISDIR(status.st_mode)) return FileRefusal{false, "it is a folder"};
+  if (file.fd() < 0) {
+    const int error = errno;
+    // Windows opens no folder as a file, and says only that access is denied.
+    if (error != ENOENT && system_files::is_folder(path)) return FileRefusal{false, "it is a folder"};
+    return system_refusal(error);
+  }
+  if (system_files::is_folder(file.fd())) return FileRefusal{false, "it is a folder"};
 
   std::string text;
   while (text.size() <= longest) {
     const std::size_t had = text.size();
     const std::size_t wanted = std::min(kPiece, longest + 1 - had);
     text.resize(had + wanted);
-    const ssize_t got = ::read(file.fd(), text.data() + had, wanted);
+    const std::ptrdiff_t got = system_files::read_some(file.fd(), text.data() + had, wanted);
     if (got < 0 && errno == EINTR) {
       text.resize(had);
       continue;

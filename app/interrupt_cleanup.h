@@ -1,13 +1,13 @@
 #pragma once
 
-#include <signal.h>
-
 #include <string_view>
 
 namespace tp {
 
 // Ctrl-C (SIGINT), SIGTERM and a closed terminal (SIGHUP) end the program at
-// once with exit status 130, 143 or 129 and one line on stderr. The temporary
+// once with exit status 130, 143 or 129 and one line on stderr; on Windows
+// Ctrl-C and Ctrl-Break as SIGINT, a closed console as SIGHUP, and the end
+// of the session as SIGTERM. The temporary
 // files of outputs not yet complete are removed first, so an interrupted run
 // leaves nothing half-written behind; a recording is written a whole line at
 // a time, so it keeps every key read before the signal.
@@ -23,18 +23,15 @@ void forget_if_interrupted(const char* path);
 // incomplete. The first note given stays; a very long one is cut.
 void tell_on_interrupt(std::string_view note);
 
-// While one lives, the signals above wait for this thread: a recording's
+// While one lives, the interrupts above wait for this thread: a recording's
 // line, its cut after a failed write and the note of it are never split by
-// an interrupt.
+// an interrupt. One at a time in a thread.
 class InterruptsHeld {
  public:
   InterruptsHeld();
   ~InterruptsHeld();
   InterruptsHeld(const InterruptsHeld&) = delete;
   InterruptsHeld& operator=(const InterruptsHeld&) = delete;
-
- private:
-  sigset_t before_;
 };
 
 }  // namespace tp

@@ -1,9 +1,11 @@
 #include <exception>
 #include <iostream>
+#include <string>
 #include <string_view>
 #include <vector>
 
 #include "app/interrupt_cleanup.h"
+#include "app/program_arguments.h"
 #include "app/program_name.h"
 #include "app/program_stderr.h"
 #include "app/run.h"
@@ -12,7 +14,8 @@ int main(int argc, char** argv) {
   tp::keep_program_stderr_apart();
   tp::end_on_interrupt();
   try {
-    const std::vector<std::string_view> args(argv + (argc > 0 ? 1 : 0), argv + argc);
+    const std::vector<std::string> arguments = tp::program_arguments(argc, argv);
+    const std::vector<std::string_view> args(arguments.begin(), arguments.end());
     return tp::run_command_line(args, std::cout, std::cerr);
   } catch (const std::exception& error) {
     std::cerr << tp::kProgramName << "internal error: " << error.what() << '\n';

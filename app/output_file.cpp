@@ -1,9 +1,5 @@
 #include "app/output_file.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstring>
 #include <random>
@@ -11,6 +7,8 @@
 #include "app/folder_sync.h"
 #include "app/interrupt_cleanup.h"
 #include "app/quoted_text.h"
+#include "app/system_files.h"
+#include "app/utf8_path.h"
 #include "app/write_all.h"
 
 namespace tp {
@@ -26,20 +24,17 @@ std::string failure(const std::string& path, int error) {
 // ".name.XXXXXX" beside the target: hidden, and plainly whose it is.
 std::string temporary_name_for(const std::string& path, std::mt19937& random) {
   static constexpr char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-  const std::size_t slash = path.rfind('/');
-  const std::string folder = slash == std::string::npos ? "" : path.substr(0, slash + 1);
-  const std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
-  std::string name = folder + "." + base + ".";
+  const std::filesystem::path target = path_from_utf8(path);
+  std::string name = "." + utf8_of(target.filename()) + ".";
   std::uniform_int_distribution<std::size_t> letter(0, sizeof kLetters - 2);
   for (int i = 0; i < 6; ++i) name += kLetters[letter(random)];
-  return name;
+  return utf8_of(target.parent_path() / path_from_utf8(name));
 }
 
 }  // namespace
 
 std::variant<std::unique_ptr<PendingOutput>, std::string> PendingOutput::claim(const std::string& path) {
-  struct stat status {};
-  if (::stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode)) {
+  if (system_files::is_folder(path)) {
     return "cannot write " + quoted_path(path) + ": it is a directory";
   }
   std::random_device seed;
@@ -47,8 +42,7 @@ std::variant<std::unique_ptr<PendingOutput>, std::string> PendingOutput::claim(c
   int error = EEXIST;
   for (int tries = 0; tries < kTemporaryNameTries && error == EEXIST; ++tries) {
     std::string temporary = temporary_name_for(path, random);
-    // The kernel takes the umask off the mode itself.
-    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    const int fd = system_files::create_new(temporary);
     if (fd < 0) {
       error = errno;
       continue;
@@ -61,8 +55,8 @@ std::variant<std::unique_ptr<PendingOutput>, std::string> PendingOutput::claim(c
 }
 
 PendingOutput::~PendingOutput() {
-  if (fd_ >= 0) ::close(fd_);
-  if (!committed_) ::unlink(temporary_.c_str());
+  if (fd_ >= 0) system_files::close_file(fd_);
+  if (!committed_) system_files::remove_file(temporary_.c_str());
   forget_if_interrupted(temporary_.c_str());
 }
 
@@ -72,9 +66,9 @@ std::optional<std::string> PendingOutput::append(std::span<const std::uint8_t> c
   return std::nullopt;
 }
 
-std::optional<std::string> PendingOutput::set_mode(mode_t mode) {
+std::optional<std::string> PendingOutput::set_mode(unsigned mode) {
   if (fd_ < 0) return "cannot write " + quoted_path(path_) + ": it is closed already";
-  if (::fchmod(fd_, mode) != 0) return failure(path_, errno);
+  if (const int error = system_files::set_permissions(fd_, mode)) return failure(path_, error);
   return std::nullopt;
 }
 
@@ -84,10 +78,10 @@ std::optional<std::string> PendingOutput::commit() {
   fd_ = -1;
   // On the disk before it takes the name: a power cut then leaves the old
   // file or the new one, never a name with nothing in it.
-  int error = ::fsync(fd) == 0 ? 0 : errno;
-  if (::close(fd) != 0 && error == 0) error = errno;
+  int error = system_files::sync_file(fd);
+  if (const int closed = system_files::close_file(fd); closed != 0 && error == 0) error = closed;
   if (error != 0) return failure(path_, error);
-  if (::rename(temporary_.c_str(), path_.c_str()) != 0) return failure(path_, errno);
+  if (const int replaced = system_files::replace_file(temporary_, path_)) return failure(path_, replaced);
   committed_ = true;
   forget_if_interrupted(temporary_.c_str());
   sync_folder_of(path_);

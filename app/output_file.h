@@ -1,7 +1,5 @@
 #pragma once
 
-#include <sys/types.h>
-
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -27,7 +25,7 @@ class PendingOutput {
   // Writes the next part of the content; the reason on failure.
   std::optional<std::string> append(std::span<const std::uint8_t> content);
   // Gives the file these permission bits instead; the reason on failure.
-  std::optional<std::string> set_mode(mode_t mode);
+  std::optional<std::string> set_mode(unsigned mode);
   // Gives the complete file the target's name; the reason on failure, which
   // leaves the target as it was.
   std::optional<std::string> commit();

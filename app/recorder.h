@@ -1,7 +1,6 @@
 #pragma once
 
-#include <sys/types.h>
-
+#include <cstdint>
 #include <iosfwd>
 #include <memory>
 #include <optional>
@@ -56,7 +55,7 @@ class Recorder : public KeyReadHook {
   std::string path_;
   int fd_;
   std::ostream* err_ = nullptr;
-  off_t whole_lines_end_ = 0;  // where the last whole line ends
+  std::int64_t whole_lines_end_ = 0;  // where the last whole line ends
   std::optional<std::string> incomplete_;
 };
 

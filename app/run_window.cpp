@@ -11,6 +11,7 @@
 #include "app/exit_status.h"
 #include "app/screenshot_file.h"
 #include "app/settings.h"
+#include "app/utf8_path.h"
 #include "frontend/program.h"
 #include "platform/sdl/sdl_platform.h"
 #include "play/game_state.h"
@@ -57,7 +58,7 @@ class KeptSettings {
 void take_screenshot(const PictureView& picture, std::ostream& err) {
   const auto saved = save_screenshot(picture, screenshot_folder());
   if (const auto* path = std::get_if<std::filesystem::path>(&saved)) {
-    err << kProgramName << "screenshot saved to " << quoted_path(path->string()) << '\n';
+    err << kProgramName << "screenshot saved to " << quoted_path(utf8_of(*path)) << '\n';
   } else {
     err << kProgramName << "no screenshot: " << std::get<std::string>(saved) << '\n';
   }

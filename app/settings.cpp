@@ -1,13 +1,13 @@
 #include "app/settings.h"
 
-#include <sys/stat.h>
-
 #include <span>
 
 #include "app/file_text.h"
 #include "app/output_file.h"
 #include "app/quoted_text.h"
+#include "app/system_files.h"
 #include "app/user_folders.h"
+#include "app/utf8_path.h"
 
 namespace tp {
 namespace {
@@ -18,7 +18,7 @@ namespace fs = std::filesystem;
 constexpr std::size_t kLongestSettingsFile = 1 << 20;
 
 std::string cannot_read(const fs::path& path, const std::string& reason) {
-  return "trundlepaths: cannot read the settings " + quoted_path(path.string()) + ": " + reason +
+  return "trundlepaths: cannot read the settings " + quoted_path(utf8_of(path)) + ": " + reason +
          "; playing with the defaults, the file left as it is";
 }
 
@@ -33,7 +33,7 @@ SettingsFile SettingsFile::read(const fs::path& path, std::vector<std::string>& 
   std::error_code error;
   const fs::file_status status = fs::status(path, error);
   if (status.type() == fs::file_type::not_found) return SettingsFile(path, SettingsText{});
-  auto read = read_file_text(path.string(), kLongestSettingsFile);
+  auto read = read_file_text(utf8_of(path), kLongestSettingsFile);
   if (auto* refusal = std::get_if<FileRefusal>(&read)) {
     warnings.push_back(cannot_read(path, refusal->reason));
     SettingsFile file(path, SettingsText{});
@@ -41,13 +41,13 @@ SettingsFile SettingsFile::read(const fs::path& path, std::vector<std::string>& 
     return file;
   }
   std::string& text = std::get<std::string>(read);
-  SettingsFile file(path, SettingsText::parse(text, path.string(), warnings));
+  SettingsFile file(path, SettingsText::parse(text, utf8_of(path), warnings));
   file.on_disk_ = std::move(text);
   return file;
 }
 
 std::optional<std::string> SettingsFile::write(const MachineSettings& settings) {
-  const std::string cannot = "cannot write the settings " + quoted_path(path_.string()) + ": ";
+  const std::string cannot = "cannot write the settings " + quoted_path(utf8_of(path_)) + ": ";
   if (unreadable_) return cannot + "it could not be read (" + *unreadable_ + ")";
   std::string text = text_.with(settings);
   if (on_disk_ == text) return std::nullopt;
@@ -59,23 +59,22 @@ std::optional<std::string> SettingsFile::write(const MachineSettings& settings) 
     if (fs::path resolved = fs::canonical(path_, error); !error) target = resolved;
   }
   fs::create_directories(target.parent_path(), error);
-  if (error) return cannot + "cannot make the folder " + quoted_path(target.parent_path().string()) + ": " + error.message();
+  if (error) return cannot + "cannot make the folder " + quoted_path(utf8_of(target.parent_path())) + ": " + error.message();
 
-  struct stat old {};
-  const bool existed = ::stat(target.c_str(), &old) == 0;
-  auto claimed = PendingOutput::claim(target.string());
+  const std::optional<unsigned> old_mode = system_files::permissions(utf8_of(target));
+  auto claimed = PendingOutput::claim(utf8_of(target));
   if (auto* reason = std::get_if<std::string>(&claimed)) return *reason;
   PendingOutput& output = *std::get<std::unique_ptr<PendingOutput>>(claimed);
   const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
   if (auto reason = output.append(std::span(bytes, text.size()))) return reason;
   // The user may have kept the file private: it stays so, even for a moment.
-  if (existed) {
-    if (auto reason = output.set_mode(old.st_mode & 07777)) return reason;
+  if (old_mode) {
+    if (auto reason = output.set_mode(*old_mode)) return reason;
   }
   if (auto reason = output.commit()) return reason;
 
   std::vector<std::string> known_already;
-  text_ = SettingsText::parse(text, path_.string(), known_already);
+  text_ = SettingsText::parse(text, utf8_of(path_), known_already);
   on_disk_ = std::move(text);
   return std::nullopt;
 }

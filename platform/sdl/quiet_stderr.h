@@ -24,7 +24,8 @@ class QuietStderr {
     close(saved_);
   }
 #else
-  QuietStderr() = default;
+  // Elsewhere the sound systems keep quiet of themselves.
+  QuietStderr() {}
 #endif
   QuietStderr(const QuietStderr&) = delete;
   QuietStderr& operator=(const QuietStderr&) = delete;
