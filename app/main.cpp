@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/interrupt_cleanup.h"
+#include "app/interrupt_end.h"
 #include "app/program_arguments.h"
 #include "app/program_name.h"
 #include "app/program_stderr.h"

@@ -6,8 +6,8 @@
 #include <set>
 #include <string>
 
-#include "app/quoted_text.h"
 #include "app/version.h"
+#include "replay/quoted_text.h"
 
 namespace tp {
 namespace {

@@ -4,18 +4,18 @@
 #include <optional>
 #include <ostream>
 
-#include "app/file_text.h"
-#include "app/output_file.h"
-#include "app/png_writer.h"
 #include "app/program_name.h"
-#include "app/quoted_text.h"
-#include "app/recorder.h"
-#include "app/replay_file.h"
-#include "app/replayer.h"
 #include "app/run_end.h"
 #include "app/run_window.h"
-#include "app/sound_track.h"
-#include "app/wav_writer.h"
+#include "outputs/file_text.h"
+#include "outputs/output_file.h"
+#include "outputs/png_writer.h"
+#include "outputs/recorder.h"
+#include "outputs/sound_track.h"
+#include "outputs/wav_writer.h"
+#include "replay/quoted_text.h"
+#include "replay/replay_file.h"
+#include "replay/replayer.h"
 #include "services/machine_stop.h"
 
 namespace tp {
@@ -148,7 +148,9 @@ int run(const Options& options, std::ostream& out, std::ostream& err, const RunH
     err << kProgramName << *reason << '\n';
     return exit_status::kUsage;
   }
-  if (prep.recorder) prep.recorder->tell_failure_to(err);
+  if (prep.recorder) {
+    prep.recorder->tell_failure_to([&err](const std::string& line) { err << kProgramName << line << '\n' << std::flush; });
+  }
   if (options.headless) return run_headless_with(options, prep, out, err, hooks);
   return run_in_window(options, prep, err);
 }

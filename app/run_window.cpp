@@ -4,17 +4,17 @@
 #include <ostream>
 #include <variant>
 
+#include "app/exit_status.h"
 #include "app/game_icon.h"
 #include "app/program_name.h"
-#include "app/quoted_text.h"
 #include "app/remembered_settings.h"
-#include "app/exit_status.h"
-#include "app/screenshot_file.h"
 #include "app/settings.h"
-#include "app/utf8_path.h"
 #include "frontend/program.h"
+#include "outputs/screenshot_file.h"
+#include "outputs/utf8_path.h"
 #include "platform/sdl/sdl_platform.h"
 #include "play/game_state.h"
+#include "replay/quoted_text.h"
 #include "services/machine_stop.h"
 
 namespace tp {

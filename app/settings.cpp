@@ -2,12 +2,11 @@
 
 #include <span>
 
-#include "app/file_text.h"
-#include "app/output_file.h"
-#include "app/quoted_text.h"
-#include "app/system_files.h"
-#include "app/user_folders.h"
-#include "app/utf8_path.h"
+#include "outputs/file_text.h"
+#include "outputs/output_file.h"
+#include "outputs/user_folders.h"
+#include "outputs/utf8_path.h"
+#include "replay/quoted_text.h"
 
 namespace tp {
 namespace {
@@ -61,16 +60,13 @@ std::optional<std::string> SettingsFile::write(const MachineSettings& settings) 
   fs::create_directories(target.parent_path(), error);
   if (error) return cannot + "cannot make the folder " + quoted_path(utf8_of(target.parent_path())) + ": " + error.message();
 
-  const std::optional<unsigned> old_mode = system_files::permissions(utf8_of(target));
   auto claimed = PendingOutput::claim(utf8_of(target));
   if (auto* reason = std::get_if<std::string>(&claimed)) return *reason;
   PendingOutput& output = *std::get<std::unique_ptr<PendingOutput>>(claimed);
   const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
   if (auto reason = output.append(std::span(bytes, text.size()))) return reason;
   // The user may have kept the file private: it stays so, even for a moment.
-  if (old_mode) {
-    if (auto reason = output.set_mode(*old_mode)) return reason;
-  }
+  if (auto reason = output.take_permissions_of_target()) return reason;
   if (auto reason = output.commit()) return reason;
 
   std::vector<std::string> known_already;

@@ -4,7 +4,7 @@
 #include <charconv>
 #include <optional>
 
-#include "app/quoted_text.h"
+#include "replay/quoted_text.h"
 
 namespace tp {
 namespace {

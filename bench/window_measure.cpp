@@ -21,13 +21,13 @@
 #include <thread>
 #include <variant>
 
-#include "app/replay_file.h"
-#include "app/replayer.h"
 #include "bench/thread_cpu.h"
 #include "bench/timed_platform.h"
 #include "frontend/program.h"
 #include "platform/sdl/sdl_platform.h"
 #include "play/game_state.h"
+#include "replay/replay_file.h"
+#include "replay/replayer.h"
 #include "services/machine_stop.h"
 #include "services/services.h"
 

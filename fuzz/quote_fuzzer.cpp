@@ -11,8 +11,8 @@
 #include <string>
 #include <string_view>
 
-#include "app/quoted_text.h"
 #include "fuzz/plain_message.h"
+#include "replay/quoted_text.h"
 
 namespace {
 

@@ -12,10 +12,10 @@
 #include <variant>
 #include <vector>
 
-#include "app/quoted_text.h"
-#include "app/replay_file.h"
-#include "app/replayer.h"
 #include "fuzz/plain_message.h"
+#include "replay/quoted_text.h"
+#include "replay/replay_file.h"
+#include "replay/replayer.h"
 
 namespace {
 

@@ -11,9 +11,9 @@
 #include <string_view>
 #include <vector>
 
-#include "app/quoted_text.h"
 #include "app/settings_text.h"
 #include "fuzz/plain_message.h"
+#include "replay/quoted_text.h"
 
 namespace {
 

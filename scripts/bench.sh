@@ -10,8 +10,7 @@ build=build/bench
 # not fail on a compiler's false alarm at -O3.
 log="$(mktemp)"
 trap 'rm -f "$log"' EXIT
-if ! { cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DTP_SANITIZE=OFF -DTP_WERROR=OFF \
-         -DTP_BUILD_TESTS=OFF -DTP_BUILD_BENCHMARKS=ON -DTP_FUZZ=OFF &&
+if ! { cmake --preset bench &&
        cmake --build "$build" -j "$(nproc)"; } >"$log" 2>&1; then
   cat "$log" >&2
   exit 1

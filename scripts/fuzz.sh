@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the fuzz targets with clang's libFuzzer (plus ASan and UBSan) in
-# build/fuzz and runs each for a bounded time on a copy of its seed corpus.
+# build/fuzz and runs them side by side, each for a bounded time on a copy of
+# its seed corpus.
 # Fails on any crash, hang or leak; the input that caused it is kept in
 # build/fuzz/artifacts/<target>/ and should become a regression test.
 #   scripts/fuzz.sh [seconds per target, default 30]
@@ -10,12 +11,13 @@ seconds="${1:-30}"
 scripts/setup.sh
 
 build=build/fuzz
-cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ -DTP_SANITIZE=OFF \
-  -DTP_WERROR=ON -DTP_FUZZ=ON -DTP_BUILD_TESTS=OFF -DTP_BUILD_BENCHMARKS=OFF >/dev/null
-cmake --build "$build" --target path_fuzzer replay_fuzzer settings_fuzzer quote_fuzzer -j "$(nproc)"
+cmake --preset fuzz >/dev/null
+cmake --build "$build" --target path_fuzzer replay_fuzzer settings_fuzzer quote_fuzzer -j "${TP_JOBS:-$(nproc)}"
 
-status=0
-for name in path replay settings quote; do
+# All four at once, each for the whole time: a fuzzer is one process.
+names=(path replay settings quote)
+pids=()
+for name in "${names[@]}"; do
   target="$build/fuzz/${name}_fuzzer"
   corpus="$build/corpus/$name"
   artifacts="$build/artifacts/$name"
@@ -24,11 +26,18 @@ for name in path replay settings quote; do
   mkdir -p "$corpus" "$artifacts"
   cp tests/fuzz_corpus/"$name"/* "$corpus"/
   echo "fuzz: $name for ${seconds}s"
-  if ! ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-      "$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len=4096 \
-        -print_final_stats=1 -artifact_prefix="$artifacts/" "$corpus" 2>"$build/$name.log"; then
+  ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+    "$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len=4096 \
+      -print_final_stats=1 -artifact_prefix="$artifacts/" "$corpus" 2>"$build/$name.log" &
+  pids+=("$!")
+done
+
+status=0
+for i in "${!names[@]}"; do
+  name="${names[$i]}"
+  if ! wait "${pids[$i]}"; then
     tail -n 60 "$build/$name.log" >&2
-    echo "fuzz: $name failed; the input is in $artifacts/ (full log: $build/$name.log)" >&2
+    echo "fuzz: $name failed; the input is in $build/artifacts/$name/ (full log: $build/$name.log)" >&2
     status=1
   else
     grep -E '^stat::(number_of_executed_units|new_units_added)' "$build/$name.log" | sed "s/^/fuzz: $name /"

@@ -7,14 +7,11 @@ cd "$(dirname "$0")/.."
 scripts/setup.sh >&2
 build=build/package
 
-# Every option on every configure: the folder keeps those of its last one.
 # The flags are Debian's own for a package build, all hardening on. Warnings
 # stop the build only with TP_WERROR=ON, as scripts/package_check.sh asks:
 # a packager's newer compiler may warn of more.
 export DEB_BUILD_MAINT_OPTIONS=hardening=+all
-cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DTP_SANITIZE=OFF -DTP_WERROR="${TP_WERROR:-OFF}" \
-  -DTP_BUILD_TESTS=OFF -DTP_BUILD_BENCHMARKS=OFF -DTP_FUZZ=OFF \
-  -DCMAKE_INSTALL_BINDIR=games \
+cmake --preset package -DTP_WERROR="${TP_WERROR:-OFF}" \
   -DCMAKE_CXX_FLAGS="$(dpkg-buildflags --get CPPFLAGS) $(dpkg-buildflags --get CXXFLAGS)" \
   -DCMAKE_EXE_LINKER_FLAGS="$(dpkg-buildflags --get LDFLAGS)" >&2
 cmake --build "$build" -j "${TP_JOBS:-$(nproc)}" >&2

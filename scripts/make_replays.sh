@@ -7,7 +7,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
 build=build/tools
-cmake -S tools -B "$build" -DCMAKE_BUILD_TYPE=Release -DTP_SANITIZE=OFF -DTP_WERROR=OFF -DTP_FUZZ=OFF >/dev/null
+cmake --preset tools >/dev/null
 cmake --build "$build" --target make_test_replays -j "$(nproc)"
 mkdir -p tests/replays
-"$build"/make_test_replays tests/replays
+"$build"/tools/make_test_replays tests/replays

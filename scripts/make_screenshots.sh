@@ -3,7 +3,9 @@
 # tests/replays: the title screen, a maze in play, and a rating.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/configure_release.sh
+# The tests' folder as it is, or a fresh one where warnings do not stop the
+# build (a player's newer compiler may warn of more).
+[ -f build/release/CMakeCache.txt ] || cmake --preset release -DTP_WERROR=OFF >/dev/null
 cmake --build build/release --target trundlepaths -j "$(nproc)" >/dev/null
 game=build/release/trundlepaths
 out=docs/screenshots

@@ -19,8 +19,7 @@ cleanup() {
   rm -f "$log" "$display_file"
 }
 trap cleanup EXIT
-if ! { cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DTP_SANITIZE=OFF -DTP_WERROR=OFF \
-         -DTP_BUILD_TESTS=OFF -DTP_BUILD_BENCHMARKS=ON -DTP_FUZZ=OFF &&
+if ! { cmake --preset window-measure &&
        cmake --build "$build" -j "$(( $(nproc) < 6 ? $(nproc) : 6 ))" --target window_measure; } >"$log" 2>&1; then
   cat "$log" >&2
   exit 1

@@ -4,6 +4,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
-scripts/configure_release.sh
+# The tests' folder as it is, or a fresh one where warnings do not stop the
+# build (a player's newer compiler may warn of more).
+[ -f build/release/CMakeCache.txt ] || cmake --preset release -DTP_WERROR=OFF >/dev/null
 cmake --build build/release --target trundlepaths -j "${TP_JOBS:-$(nproc)}"
 exec build/release/trundlepaths "$@"

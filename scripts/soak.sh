@@ -10,8 +10,7 @@ games="${1:-10000}"
 scripts/setup.sh
 
 build=build/soak
-cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTP_SANITIZE=ON -DTP_WERROR=OFF \
-  -DTP_BUILD_TESTS=ON -DTP_BUILD_BENCHMARKS=OFF -DTP_FUZZ=OFF >/dev/null
+cmake --preset soak >/dev/null
 cmake --build "$build" --target tests_frontend -j "$(nproc)"
 TP_SOAK_GAMES="$games" ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   "$build/tests/tests_frontend" --gtest_filter='Soak.*'

@@ -31,22 +31,19 @@ run_pass() {
   not_run=$((not_run + skipped))
 }
 
-# Every option is given on every configure: a build folder keeps the options
-# of its last configure, whichever script ran it.
-cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release -DTP_SANITIZE=OFF -DTP_WERROR=ON \
-  -DTP_BUILD_TESTS=ON -DTP_BUILD_BENCHMARKS=ON -DTP_FUZZ=OFF >/dev/null
+# The build folders and their options are the presets of CMakePresets.json.
+cmake --preset release >/dev/null
 cmake --build build/release -j "$jobs"
 run_pass release build/release
 
-cmake -S . -B build/sanitize -DCMAKE_BUILD_TYPE=Debug -DTP_SANITIZE=ON -DTP_WERROR=ON \
-  -DTP_BUILD_TESTS=ON -DTP_BUILD_BENCHMARKS=OFF -DTP_FUZZ=OFF >/dev/null
+cmake --preset sanitize >/dev/null
 cmake --build build/sanitize -j "$jobs"
 # The window tests run in the Release pass; the X libraries are not ours to sanitize.
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   run_pass sanitize build/sanitize -LE sdl
 
 # The path-string parser, the replay reader, the settings reader and the
-# quoting of outside text under libFuzzer, about two minutes.
+# quoting of outside text under libFuzzer, side by side for half a minute.
 scripts/fuzz.sh 30
 
 # The .deb through lintian and dpkg, and cmake --install with its uninstall.

@@ -9,8 +9,7 @@ soak_games="${1:-20}"
 scripts/setup.sh
 
 build=build/valgrind
-cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTP_SANITIZE=OFF -DTP_WERROR=OFF \
-  -DTP_BUILD_TESTS=ON -DTP_BUILD_BENCHMARKS=OFF -DTP_FUZZ=OFF >/dev/null
+cmake --preset valgrind >/dev/null
 folders=(services platform maze play frontend app)
 cmake --build "$build" -j "$(nproc)"
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "app/game_icon.h"
-#include "app/png_writer.h"
+#include "outputs/png_writer.h"
 
 namespace tp {
 namespace {

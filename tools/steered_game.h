@@ -14,11 +14,11 @@
 #include <string>
 #include <vector>
 
-#include "app/replay_file.h"
 #include "frontend/program.h"
 #include "maze/maze_catalogue.h"
 #include "platform/headless/headless_platform.h"
 #include "play/game_state.h"
+#include "replay/replay_file.h"
 #include "services/machine_stop.h"
 #include "services/services.h"
 #include "tests/support/maze_solver.h"

@@ -5,7 +5,7 @@
 
 #include <shellapi.h>
 
-#include "app/windows/wide_text.h"
+#include "outputs/windows/wide_text.h"
 
 namespace tp {
 

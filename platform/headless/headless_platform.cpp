@@ -35,7 +35,6 @@ void HeadlessPlatform::wait_until(TimePoint deadline) {
 }
 
 void HeadlessPlatform::wait_for_key() {
-  ++key_waits_;
   key_arrived_ = false;
   // Nothing on the way: the caller may press or schedule keys now.
   if (scheduled_.empty() && idle_) idle_();

@@ -48,7 +48,6 @@ class HeadlessPlatform : public Platform {
   // The tones that had started by now: a tone still waiting for the one
   // before when the machine stopped never sounds.
   std::vector<Tone> tones_sounded() const;
-  std::size_t key_waits() const { return key_waits_; }
 
  private:
   void deliver_due_keys(TimePoint up_to);
@@ -61,7 +60,6 @@ class HeadlessPlatform : public Platform {
   std::multimap<TimePoint, KeyString> scheduled_;
   std::function<void()> idle_;
   ToneTimeline tones_;
-  std::size_t key_waits_ = 0;
   bool key_arrived_ = false;
 };
 

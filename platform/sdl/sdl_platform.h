@@ -111,7 +111,6 @@ class SdlPlatform : public Platform {
   // Alt+S: the game's picture, to save as a screenshot.
   void on_screenshot(std::function<void(const PictureView&)> take) { screenshot_ = std::move(take); }
   const Current& current() const { return current_; }
-  bool paused() const { return clock_.stopped(); }
 
   bool has_sound() const;
   // The way the window shows the picture: surface or renderer.

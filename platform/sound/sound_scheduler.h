@@ -4,22 +4,12 @@
 #include <optional>
 #include <span>
 
+#include "platform/sound/sample_clock.h"
+#include "platform/sound/tone_synth.h"
 #include "platform/sound/tone_timeline.h"
 #include "services/platform.h"
-#include "services/tone_synth.h"
 
 namespace tp {
-
-// Where game time lies on a sound device's samples: game time `tie_time` is
-// sample `tie_sample`, and the samples run on at `rate` from there. Exact
-// however long the game has run.
-struct SampleClock {
-  TimePoint tie_time{};
-  std::int64_t tie_sample = 0;
-  int rate = 48'000;
-
-  std::int64_t sample_at(TimePoint at) const { return tie_sample + samples_in(at - tie_time, rate); }
-};
 
 // The speaker's timeline put on a sound device's samples. The device renders
 // ahead of what it plays, so game time "now" is placed a fixed lead ahead of

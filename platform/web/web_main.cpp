@@ -9,13 +9,13 @@
 #include <utility>
 #include <variant>
 
-#include "app/replay_file.h"
-#include "app/replayer.h"
 #include "frontend/program.h"
 #include "platform/web/page_calls.h"
 #include "platform/web/web_platform.h"
 #include "platform/web/web_recording.h"
 #include "play/game_state.h"
+#include "replay/replay_file.h"
+#include "replay/replayer.h"
 #include "services/machine_stop.h"
 
 namespace tp {

@@ -1,6 +1,6 @@
 #include "platform/web/web_recording.h"
 
-#include "app/replay_file.h"
+#include "replay/replay_file.h"
 
 namespace tp {
 

@@ -18,7 +18,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/replay_file.h"
+#include "replay/replay_file.h"
 #include "tests/app/program_run.h"
 #include "tests/app/temp_folder.h"
 

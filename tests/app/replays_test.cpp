@@ -10,11 +10,11 @@
 #include <utility>
 #include <vector>
 
-#include "app/replay_file.h"
 #include "app/run.h"
 #include "maze/maze_catalogue.h"
 #include "maze/show_maze.h"
 #include "play/pace.h"
+#include "replay/replay_file.h"
 #include "services/machine_stop.h"
 #include "services/speaker.h"
 #include "tests/app/png_reader.h"

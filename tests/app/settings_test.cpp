@@ -8,8 +8,8 @@
 #include <functional>
 #include <sstream>
 
-#include "app/quoted_text.h"
 #include "app/run.h"
+#include "replay/quoted_text.h"
 #include "services/machine_stop.h"
 #include "tests/app/environment.h"
 #include "tests/app/temp_folder.h"

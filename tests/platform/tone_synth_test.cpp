@@ -1,4 +1,4 @@
-#include "services/tone_synth.h"
+#include "platform/sound/tone_synth.h"
 
 #include <gtest/gtest.h>
 
@@ -8,6 +8,7 @@
 #include <numbers>
 #include <vector>
 
+#include "platform/sound/sample_clock.h"
 #include "services/speaker.h"
 
 namespace tp {
@@ -17,8 +18,18 @@ using namespace std::chrono_literals;
 
 constexpr int kRate = 48'000;
 
-Tone tone_of(int frequency_hz, TimePoint start, Duration length) {
-  return Tone{frequency_hz, speaker_timing::timer_divisor(frequency_hz), start, length};
+// A stretch of the synth's samples in milliseconds at the usual rate.
+constexpr std::int64_t ms(std::int64_t milliseconds) { return milliseconds * kRate / 1'000; }
+
+// A tone of the game's frequency for `length` samples from sample `start`.
+struct SampleTone {
+  int frequency_hz;
+  std::int64_t start;
+  std::int64_t length;
+};
+
+void schedule(ToneSynth& synth, const SampleTone& tone) {
+  synth.schedule_samples(tone.start, tone.length, speaker_timing::timer_divisor(tone.frequency_hz));
 }
 
 double speaker_frequency(int frequency_hz) {
@@ -39,9 +50,9 @@ std::vector<std::int16_t> render(ToneSynth& synth, std::size_t count) {
   return out;
 }
 
-std::vector<std::int16_t> render_one(ToneSynth::Settings settings, const Tone& tone, std::size_t count) {
+std::vector<std::int16_t> render_one(ToneSynth::Settings settings, const SampleTone& tone, std::size_t count) {
   ToneSynth synth(settings);
-  synth.schedule(tone);
+  schedule(synth, tone);
   return render(synth, count);
 }
 
@@ -89,7 +100,7 @@ TEST_P(ToneFrequency, SoundsAtTheTimersFrequencyThroughTheSpeakerFilter) {
   const int hz = GetParam();
   ToneSynth::Settings settings;
   settings.sample_rate = kRate;
-  const auto samples = render_one(settings, tone_of(hz, 0ns, 2s), 2 * kRate);
+  const auto samples = render_one(settings, SampleTone{hz, 0, 2 * kRate}, 2 * kRate);
   EXPECT_NEAR(measured_frequency(samples, kRate / 10), speaker_frequency(hz), speaker_frequency(hz) * 1e-4);
 }
 
@@ -98,7 +109,7 @@ INSTANTIATE_TEST_SUITE_P(GameTones, ToneFrequency, ::testing::Values(90, 523, 80
 TEST(ToneSynth, EightHundredHertzSoundsAtTheTimersEightHundredPointTwoFive) {
   ToneSynth::Settings settings;
   settings.sample_rate = kRate;
-  const auto samples = render_one(settings, tone_of(800, 0ns, 2s), 2 * kRate);
+  const auto samples = render_one(settings, SampleTone{800, 0, 2 * kRate}, 2 * kRate);
   EXPECT_NEAR(measured_frequency(samples, kRate / 10), 800.25, 0.02);
 }
 
@@ -110,7 +121,7 @@ TEST(ToneSynth, HighTonesLeaveNoAliasesInTheAudibleBand) {
   const double f = speaker_frequency(hz);
   ToneSynth::Settings settings;
   settings.sample_rate = kRate;
-  const auto samples = render_one(settings, tone_of(hz, 0ns, 2s), 2 * kRate);
+  const auto samples = render_one(settings, SampleTone{hz, 0, 2 * kRate}, 2 * kRate);
   const std::size_t from = kRate / 2, count = kRate;
   const double fundamental = magnitude_at(samples, from, count, f);
   ASSERT_GT(fundamental, 0);
@@ -131,8 +142,9 @@ TEST(ToneSynth, HighTonesLeaveNoAliasesInTheAudibleBand) {
 TEST(ToneSynth, SamplesAreTheExactAverageOfTheSquareWave) {
   // 1,193,180 / 4 Hz is far above the sample rate: about 6.2 cycles per
   // sample, whose average is the leftover part of a cycle.
-  const Tone tone{298'295, 4, 0ns, 10ms};
-  const auto samples = render_one(plain(1.0), tone, 10);
+  ToneSynth synth(plain(1.0));
+  synth.schedule_samples(0, ms(10), 4);
+  const auto samples = render(synth, 10);
   const double cycles = 298'295.0 / kRate;
   for (std::size_t k = 0; k < samples.size(); ++k) {
     auto integral = [](double phase) {
@@ -160,14 +172,15 @@ TEST(ToneSynth, ATonesStartsAtItsSampleAndLastsExactlyItsLength) {
   for (const Case& c : cases) {
     ToneSynth::Settings settings = plain();
     settings.sample_rate = c.sample_rate;
-    settings.origin = c.origin;
     const Duration length = speaker_timing::ticks_to_duration(c.ticks);
+    // Sample 0 is game time `origin`, as in the headless WAV.
+    const SampleClock clock{c.origin, 0, c.sample_rate};
+    const std::int64_t start = clock.sample_at(c.start);
+    const std::int64_t expected_length = clock.sample_at(c.start + length) - start;
     ToneSynth synth(settings);
-    synth.schedule(tone_of(800, c.start, length));
+    schedule(synth, SampleTone{800, start, expected_length});
     const auto samples = render(synth, static_cast<std::size_t>(2 * c.sample_rate));
 
-    const std::int64_t start = synth.sample_at(c.start);
-    const std::int64_t expected_length = synth.sample_at(c.start + length) - start;
     const double exact_length = to_seconds(length) * c.sample_rate;
     EXPECT_NEAR(static_cast<double>(expected_length), exact_length, 1.0);
     EXPECT_NEAR(static_cast<double>(start), to_seconds(c.start - c.origin) * c.sample_rate, 0.5);
@@ -180,11 +193,11 @@ TEST(ToneSynth, ATonesStartsAtItsSampleAndLastsExactlyItsLength) {
 TEST(ToneSynth, ATonesLengthIsTheSameHoweverTheRenderIsChunked) {
   ToneSynth::Settings settings;
   settings.sample_rate = kRate;
-  const Tone tones[] = {tone_of(800, 10ms, 100ms), tone_of(1000, 110ms, 50ms), tone_of(90, 300ms, 80ms)};
+  const SampleTone tones[] = {{800, ms(10), ms(100)}, {1000, ms(110), ms(50)}, {90, ms(300), ms(80)}};
   ToneSynth whole(settings), chunked(settings);
-  for (const Tone& tone : tones) {
-    whole.schedule(tone);
-    chunked.schedule(tone);
+  for (const SampleTone& tone : tones) {
+    schedule(whole, tone);
+    schedule(chunked, tone);
   }
   const auto expected = render(whole, 24'000);
   std::vector<std::int16_t> pieces;
@@ -204,8 +217,8 @@ TEST(ToneSynth, SilenceBeforeBetweenAndAfterTones) {
   ToneSynth::Settings settings;
   settings.sample_rate = kRate;
   ToneSynth synth(settings);
-  synth.schedule(tone_of(800, 100ms, 100ms));
-  synth.schedule(tone_of(800, 400ms, 100ms));
+  schedule(synth, {800, ms(100), ms(100)});
+  schedule(synth, {800, ms(400), ms(100)});
   const auto samples = render(synth, kRate);
   auto all_zero = [&](double from_s, double to_s) {
     return std::all_of(samples.begin() + static_cast<long>(from_s * kRate), samples.begin() + static_cast<long>(to_s * kRate),
@@ -223,20 +236,20 @@ TEST(ToneSynth, TheWaveRunsOnFromOneToneToTheNextOfTheSameFrequency) {
   for (const bool filtered : {false, true}) {
     ToneSynth::Settings settings = plain();
     settings.speaker_filter = filtered;
-    const auto one_tone = render_one(settings, tone_of(523, 10ms, 100ms), 9'600);
+    const auto one_tone = render_one(settings, {523, ms(10), ms(100)}, 9'600);
     ToneSynth synth(settings);
-    synth.schedule(tone_of(523, 10ms, 37ms));
-    synth.schedule(tone_of(523, 47ms, 63ms));
+    schedule(synth, {523, ms(10), ms(37)});
+    schedule(synth, {523, ms(47), ms(63)});
     EXPECT_EQ(render(synth, 9'600), one_tone) << (filtered ? "filtered" : "plain");
   }
 }
 
 TEST(ToneSynth, TheWaveStartsAfreshAfterASilence) {
-  const Duration length = 10ms;
-  const auto fresh = render_one(plain(), tone_of(700, 0ns, length), 480);
+  const std::int64_t length = ms(10);
+  const auto fresh = render_one(plain(), {700, 0, length}, 480);
   ToneSynth synth(plain());
-  synth.schedule(tone_of(600, 0ns, 7ms));
-  synth.schedule(tone_of(700, 20ms, length));
+  schedule(synth, {600, 0, ms(7)});
+  schedule(synth, {700, ms(20), length});
   const auto samples = render(synth, 1'440);
   EXPECT_TRUE(std::equal(fresh.begin(), fresh.end(), samples.begin() + 960));
 }
@@ -244,7 +257,7 @@ TEST(ToneSynth, TheWaveStartsAfreshAfterASilence) {
 TEST(ToneSynth, ATonesWhoseStartIsAlreadyRenderedStartsAtOnceForItsFullLength) {
   ToneSynth synth(plain());
   render(synth, 1'000);
-  synth.schedule(tone_of(800, 5ms, 10ms));  // sample 240, long past
+  schedule(synth, {800, 240, 480});  // 5 ms, long past
   const auto samples = render(synth, 2'000);
   EXPECT_EQ(first_nonzero(samples), 0);
   EXPECT_EQ(last_nonzero(samples), 479);
@@ -253,30 +266,30 @@ TEST(ToneSynth, ATonesWhoseStartIsAlreadyRenderedStartsAtOnceForItsFullLength) {
 TEST(ToneSynth, TonesThatFollowALateToneFollowItWithoutAGap) {
   ToneSynth late(plain());
   render(late, 1'000);
-  late.schedule(tone_of(800, 5ms, 10ms));   // samples 240-719, started at 1,000
-  late.schedule(tone_of(800, 15ms, 10ms));  // samples 720-1,199, after the first
+  schedule(late, {800, 240, 480});  // samples 240-719, started at 1,000
+  schedule(late, {800, 720, 480});  // samples 720-1,199, after the first
   ToneSynth on_time(plain());
   render(on_time, 1'000);
-  on_time.schedule(tone_of(800, Duration{1'000 * 1'000'000'000LL / kRate}, 20ms));
+  schedule(on_time, {800, 1'000, 960});
   EXPECT_EQ(render(late, 2'000), render(on_time, 2'000));
 }
 
 TEST(ToneSynth, SilenceCutsOffTheSoundingToneAndDropsLaterOnes) {
   ToneSynth synth(plain());
-  synth.schedule(tone_of(800, 0ns, 100ms));
-  synth.schedule(tone_of(900, 100ms, 100ms));
+  schedule(synth, {800, 0, ms(100)});
+  schedule(synth, {900, ms(100), ms(100)});
   const auto head = render(synth, 1'000);
-  synth.silence_at(50ms);  // sample 2,400, still to come
+  synth.silence_from(2'400);  // 50 ms, still to come
   auto samples = render(synth, 10'000);
   samples.insert(samples.begin(), head.begin(), head.end());
   EXPECT_EQ(last_nonzero(samples), 2'399);
 
   ToneSynth later(plain());
-  later.schedule(tone_of(800, 0ns, 100ms));
+  schedule(later, {800, 0, ms(100)});
   render(later, 1'000);
-  later.silence_at(1ms);  // already rendered: cuts at once
+  later.silence_from(48);  // already rendered: cuts at once
   EXPECT_EQ(last_nonzero(render(later, 1'000)), -1);
-  later.schedule(tone_of(800, 200ms, 10ms));
+  schedule(later, {800, ms(200), ms(10)});
   const auto after = render(later, 10'000);
   EXPECT_EQ(first_nonzero(after), 9'600 - 2'000) << "a tone after the silence still sounds";
 }
@@ -287,7 +300,7 @@ TEST(ToneSynth, VolumeScalesTheWave) {
     int peak;
   };
   for (const Case c : {Case{0.0, 0}, Case{0.25, 8'192}, Case{0.5, 16'384}, Case{1.0, 32'767}}) {
-    const auto samples = render_one(plain(c.volume), tone_of(440, 0ns, 100ms), 4'800);
+    const auto samples = render_one(plain(c.volume), {440, 0, ms(100)}, 4'800);
     const auto peak = std::max_element(samples.begin(), samples.end());
     EXPECT_EQ(*peak, c.peak) << "volume " << c.volume;
   }
@@ -295,7 +308,7 @@ TEST(ToneSynth, VolumeScalesTheWave) {
   // output never wraps round.
   ToneSynth::Settings loud;
   loud.volume = 1.0;
-  const auto samples = render_one(loud, tone_of(90, 0ns, 500ms), 24'000);
+  const auto samples = render_one(loud, {90, 0, ms(500)}, 24'000);
   for (std::size_t i = 1; i < samples.size(); ++i) {
     ASSERT_LT(std::abs(samples[i] - samples[i - 1]), 32'768) << "at sample " << i;
   }

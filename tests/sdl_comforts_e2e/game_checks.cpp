@@ -16,10 +16,10 @@
 #include <vector>
 
 #include "app/headless_run.h"
-#include "app/quoted_text.h"
-#include "app/replay_file.h"
-#include "app/replayer.h"
 #include "checks.h"
+#include "replay/quoted_text.h"
+#include "replay/replay_file.h"
+#include "replay/replayer.h"
 #include "sdl_e2e/x_window.h"
 #include "sdl_game_e2e/child_process.h"
 #include "sdl_game_e2e/rgb_picture.h"

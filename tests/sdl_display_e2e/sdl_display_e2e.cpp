@@ -24,9 +24,9 @@
 #include <thread>
 #include <vector>
 
-#include "app/replay_file.h"
 #include "own_x_server.h"
 #include "platform/sdl/pointer_hiding.h"
+#include "replay/replay_file.h"
 #include "sdl_comforts_e2e/x_properties.h"
 #include "sdl_game_e2e/check_log.h"
 #include "sdl_game_e2e/child_process.h"

@@ -25,9 +25,9 @@
 #include <variant>
 #include <vector>
 
-#include "app/replay_file.h"
 #include "check_log.h"
 #include "child_process.h"
+#include "replay/replay_file.h"
 #include "rgb_picture.h"
 #include "scratch_files.h"
 #include "sdl_e2e/x_window.h"

@@ -27,12 +27,12 @@
 
 #include "app/headless_run.h"
 #include "app/run.h"
-#include "app/sound_track.h"
+#include "outputs/sound_track.h"
+#include "raw_samples.h"
 #include "sdl_e2e/x_window.h"
 #include "sdl_game_e2e/check_log.h"
 #include "sdl_game_e2e/child_process.h"
 #include "sdl_game_e2e/scratch_files.h"
-#include "raw_samples.h"
 #include "sound_comparison.h"
 
 namespace tp::e2e {

@@ -6,11 +6,11 @@
 #include <string>
 #include <variant>
 
-#include "app/replay_file.h"
-#include "app/replayer.h"
 #include "frontend/program.h"
 #include "maze/show_maze.h"
 #include "play/game_state.h"
+#include "replay/replay_file.h"
+#include "replay/replayer.h"
 #include "tests/support/machine.h"
 #include "tests/support/screen_reading.h"
 

@@ -1,0 +1,26 @@
+#include "outputs/user_folders.h"
+
+#include <cstdlib>
+
+namespace tp {
+
+std::optional<std::string> environment_variable(const char* name) {
+  const char* value = std::getenv(name);
+  if (value == nullptr || *value == '\0') return std::nullopt;
+  return std::string(value);
+}
+
+std::optional<std::filesystem::path> config_folder() {
+  // A relative XDG_CONFIG_HOME is to be ignored, as if it were not set.
+  if (auto config = environment_variable("XDG_CONFIG_HOME"); config && std::filesystem::path(*config).is_absolute()) {
+    return std::filesystem::path(*config);
+  }
+  if (auto home = environment_variable("HOME")) return std::filesystem::path(*home) / ".config";
+  return std::nullopt;
+}
+
+// The pictures folder comes from the XDG variables and files, which the
+// screenshots read themselves.
+std::optional<std::filesystem::path> system_pictures_folder() { return std::nullopt; }
+
+}  // namespace tp

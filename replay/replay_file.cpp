@@ -1,0 +1,156 @@
+#include "replay/replay_file.h"
+
+#include <array>
+#include <charconv>
+
+#include "replay/quoted_text.h"
+
+namespace tp {
+namespace {
+
+struct NamedKey {
+  std::string_view name;
+  KeyString key;
+};
+
+const std::vector<NamedKey>& named_keys() {
+  static const std::vector<NamedKey> keys = [] {
+    std::vector<NamedKey> list = {
+        {"up", extended_key(scan::kUp)},       {"down", extended_key(scan::kDown)},
+        {"left", extended_key(scan::kLeft)},   {"right", extended_key(scan::kRight)},
+        {"space", " "},                        {"enter", "\r"},
+        {"esc", "\x1b"},                       {"tab", "\t"},
+        {"backspace", "\b"},                   {"break", KeyString(1, kBreakCode)},
+    };
+    static const std::array<std::string_view, 10> function_keys = {"f1", "f2", "f3", "f4", "f5",
+                                                                   "f6", "f7", "f8", "f9", "f10"};
+    for (unsigned char k = 0; k < function_keys.size(); ++k) {
+      list.push_back({function_keys[k], extended_key(static_cast<unsigned char>(scan::kF1 + k))});
+    }
+    return list;
+  }();
+  return keys;
+}
+
+bool printable(char c) { return c > ' ' && c < 0x7f; }
+
+std::string hex_name(const KeyString& key) {
+  static constexpr char kDigits[] = "0123456789abcdef";
+  std::string name = "hex:";
+  for (char c : key) {
+    const auto byte = static_cast<unsigned char>(c);
+    name += kDigits[byte >> 4];
+    name += kDigits[byte & 0xf];
+  }
+  return name;
+}
+
+std::optional<KeyString> from_hex(std::string_view digits) {
+  if (digits.size() != 2 && digits.size() != 4) return std::nullopt;
+  KeyString key;
+  for (std::size_t i = 0; i < digits.size(); i += 2) {
+    unsigned byte = 0;
+    const char* first = digits.data() + i;
+    const auto [end, error] = std::from_chars(first, first + 2, byte, 16);
+    if (error != std::errc{} || end != first + 2) return std::nullopt;
+    key += static_cast<char>(byte);
+  }
+  return key;
+}
+
+bool blank(char c) { return c == ' ' || c == '\t'; }
+
+std::string_view trimmed(std::string_view text) {
+  while (!text.empty() && (blank(text.back()) || text.back() == '\r')) text.remove_suffix(1);
+  while (!text.empty() && blank(text.front())) text.remove_prefix(1);
+  return text;
+}
+
+std::optional<std::uint64_t> read_number(std::string_view text) {
+  std::uint64_t number = 0;
+  if (text.empty() || text.front() == '+' || text.front() == '-') return std::nullopt;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
+  if (error != std::errc{} || end != text.data() + text.size()) return std::nullopt;
+  return number;
+}
+
+}  // namespace
+
+std::string key_name(const KeyString& key) {
+  for (const NamedKey& named : named_keys()) {
+    if (named.key == key) return std::string(named.name);
+  }
+  if (key.size() == 1 && printable(key[0])) return key;
+  return hex_name(key);
+}
+
+std::optional<KeyString> key_from_name(std::string_view name) {
+  for (const NamedKey& named : named_keys()) {
+    if (named.name == name) return named.key;
+  }
+  if (name.size() == 1 && printable(name[0])) return KeyString(name);
+  if (name.starts_with("hex:")) return from_hex(name.substr(4));
+  return std::nullopt;
+}
+
+std::string replay_line(const ReplayEntry& entry) {
+  return std::to_string(entry.read) + " " + key_name(entry.key) + "\n";
+}
+
+std::variant<std::vector<ReplayEntry>, ReplayError> parse_replay(std::string_view text) {
+  std::vector<ReplayEntry> entries;
+  int line_number = 0;
+  bool header_seen = false;
+  while (!text.empty()) {
+    const std::size_t end = text.find('\n');
+    const bool ended = end != std::string_view::npos;
+    std::string_view line = text.substr(0, end);
+    text = ended ? text.substr(end + 1) : std::string_view{};
+    ++line_number;
+    if (line_number == 1 && line.starts_with("\xEF\xBB\xBF")) line.remove_prefix(3);
+    line = trimmed(line);
+
+    if (!header_seen) {
+      if (line != kReplayHeader) {
+        if (line.starts_with("trundlepaths replay ")) {
+          return ReplayError{line_number, "unknown replay version " + quoted(line.substr(20))};
+        }
+        return ReplayError{line_number, "not a replay: the first line must be " + quoted(kReplayHeader)};
+      }
+      header_seen = true;
+      continue;
+    }
+    if (line.empty() || line.front() == '#') continue;
+    // Every key line is written with its new line. One without it was cut off
+    // as it was written, perhaps in its key name ("f10" cut to "f1"), and
+    // would give the game a key that was never pressed.
+    if (!ended) return ReplayError{line_number, "the last line has no end: the file was cut short"};
+
+    std::size_t gap = 0;
+    while (gap < line.size() && !blank(line[gap])) ++gap;
+    const std::string_view number_text = line.substr(0, gap);
+    const std::string_view name = trimmed(line.substr(gap));
+    if (name.empty()) return ReplayError{line_number, "expected a read number and a key"};
+    if (name.find_first_of(" \t") != std::string_view::npos) {
+      return ReplayError{line_number, "expected a read number and one key, not " + quoted(line)};
+    }
+    const auto read = read_number(number_text);
+    if (!read) return ReplayError{line_number, "bad read number " + quoted(number_text)};
+    if (!entries.empty() && *read <= entries.back().read) {
+      return ReplayError{line_number, "read " + std::to_string(*read) + " does not come after read " +
+                                          std::to_string(entries.back().read)};
+    }
+    auto key = key_from_name(name);
+    if (!key) return ReplayError{line_number, "unknown key " + quoted(name)};
+    entries.push_back(ReplayEntry{*read, std::move(*key)});
+  }
+  if (!header_seen) return ReplayError{1, "not a replay: the file is empty"};
+  return entries;
+}
+
+std::string replay_too_long_words() {
+  static_assert(kLongestReplay % (std::size_t{1} << 20) == 0, "the limit is told in whole MiB");
+  return "it is larger than " + std::to_string(kLongestReplay >> 20) + " MiB, more than any game records";
+}
+
+}  // namespace tp

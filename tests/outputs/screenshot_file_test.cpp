@@ -1,0 +1,118 @@
+#include "outputs/screenshot_file.h"
+
+#include <gtest/gtest.h>
+
+#include <ctime>
+#include <fstream>
+
+#include "tests/app/environment.h"
+#include "tests/app/png_reader.h"
+#include "tests/app/temp_folder.h"
+#include "tests/support/machine.h"
+
+namespace tp {
+namespace {
+
+namespace fs = std::filesystem;
+
+// 2026-12-22 14:46:10 UTC.
+const auto kTaken = std::chrono::system_clock::from_time_t(1797950770);
+
+class ScreenshotFile : public ::testing::Test {
+ protected:
+  ScreenshotFile() {
+    environment_.set("TZ", "UTC0");
+    ::tzset();
+    machine_.screen().enter_graphics_mode();
+    machine_.screen().draw_line(0, 0, 319, 199, 3);
+    machine_.screen().fill_box(10, 10, 40, 30, 2);
+  }
+
+  void expect_the_picture_in(const fs::path& file) {
+    const testing::ReadPng png = testing::read_png(file.string());
+    ASSERT_TRUE(png.ok) << file;
+    const PictureView picture = machine_.platform.picture();
+    EXPECT_EQ(png.width, picture.width);
+    EXPECT_EQ(png.height, picture.height);
+    EXPECT_EQ(png.colour_type, PNG_COLOR_TYPE_PALETTE);
+    EXPECT_EQ(png.pixels, std::vector<std::uint8_t>(picture.pixels.begin(), picture.pixels.end()));
+    EXPECT_EQ(png.palette, std::vector<Rgb>(picture.palette.begin(), picture.palette.end()));
+  }
+
+  // Destroyed after the environment is put back, so the zone is read again.
+  struct ReadTimeZoneAgain {
+    ~ReadTimeZoneAgain() { ::tzset(); }
+  } read_time_zone_again_;
+  testing::Environment environment_;
+  testing::TempFolder temp_;
+  testing::Machine machine_;
+};
+
+TEST_F(ScreenshotFile, ShotsInTheSameSecondGetNamesOfTheirOwnAndNothingIsOverwritten) {
+  const fs::path folder = temp_.folder() / "Pictures" / "new";
+  std::vector<fs::path> written;
+  for (int shot = 0; shot < 3; ++shot) {
+    auto saved = save_screenshot(machine_.platform.picture(), folder, kTaken);
+    ASSERT_TRUE(std::holds_alternative<fs::path>(saved)) << std::get<std::string>(saved);
+    written.push_back(std::get<fs::path>(saved));
+    expect_the_picture_in(written.back());
+  }
+  EXPECT_EQ(written, (std::vector<fs::path>{folder / "trundlepaths-20261222-144610.png",
+                                            folder / "trundlepaths-20261222-144610-2.png",
+                                            folder / "trundlepaths-20261222-144610-3.png"}));
+
+  // A file of the user's under the next name is kept as it is.
+  std::ofstream(folder / "trundlepaths-20261222-144611.png") << "mine";
+  auto saved = save_screenshot(machine_.platform.picture(), folder, kTaken + std::chrono::seconds(1));
+  ASSERT_TRUE(std::holds_alternative<fs::path>(saved));
+  EXPECT_EQ(std::get<fs::path>(saved), folder / "trundlepaths-20261222-144611-2.png");
+  EXPECT_EQ(testing::read_file((folder / "trundlepaths-20261222-144611.png").string()), "mine");
+}
+
+TEST_F(ScreenshotFile, AShotThatCannotBeSavedGivesOneLineAndLeavesNoFile) {
+  // A folder under a regular file cannot be made, not even by root.
+  std::ofstream(temp_.folder() / "file") << "x";
+  auto saved = save_screenshot(machine_.platform.picture(), temp_.folder() / "file" / "shots", kTaken);
+  ASSERT_TRUE(std::holds_alternative<std::string>(saved));
+  const std::string reason = std::get<std::string>(saved);
+  EXPECT_NE(reason.find("/file/shots': "), std::string::npos) << "the quote keeps the path's end: " << reason;
+  EXPECT_EQ(reason.find('\n'), std::string::npos);
+
+  const std::vector<std::uint8_t> pixels = {0, 1, 9, 2};
+  const std::vector<Rgb> palette(4, Rgb{0, 0, 0});
+  EXPECT_TRUE(std::holds_alternative<std::string>(
+      save_screenshot(PictureView{2, 2, pixels, palette, 0}, temp_.folder(), kTaken)));
+  EXPECT_EQ(temp_.files(), 1u) << "only the regular file";
+}
+
+TEST_F(ScreenshotFile, TheFolderIsThePicturesFolderElseTheCurrentOne) {
+  const fs::path config = temp_.folder() / "config";
+  fs::create_directories(config);
+  struct Case {
+    const char* pictures_dir;
+    const char* user_dirs;  // the content of user-dirs.dirs; null for none
+    fs::path expected;
+  };
+  const Case cases[] = {
+      {"/shots", "XDG_PICTURES_DIR=\"/elsewhere\"\n", "/shots"},
+      {nullptr, "# made by xdg-user-dirs-update\nXDG_DESKTOP_DIR=\"$HOME/Desktop\"\nXDG_PICTURES_DIR=\"$HOME/Bilder\"\n",
+       "/home/pat/Bilder"},
+      {nullptr, "XDG_PICTURES_DIR=\"/srv/pictures\"\n", "/srv/pictures"},
+      {nullptr, "XDG_PICTURES_DIR=\"relative\"\n", fs::current_path()},
+      {nullptr, "XDG_PICTURES_DIR=\"$HOME/Bilder\n", fs::current_path()},
+      {"", nullptr, fs::current_path()},
+      {nullptr, nullptr, fs::current_path()},
+  };
+  for (const Case& c : cases) {
+    testing::Environment environment;
+    environment.set("XDG_PICTURES_DIR", c.pictures_dir);
+    environment.set("XDG_CONFIG_HOME", config.c_str());
+    environment.set("HOME", "/home/pat");
+    fs::remove(config / "user-dirs.dirs");
+    if (c.user_dirs) std::ofstream(config / "user-dirs.dirs") << c.user_dirs;
+    EXPECT_EQ(screenshot_folder(), c.expected) << (c.user_dirs ? c.user_dirs : "no user-dirs.dirs");
+  }
+}
+
+}  // namespace
+}  // namespace tp
