@@ -173,9 +173,7 @@ fi
 deps="$prefix/prefix"
 
 build="build/windows/build"
-cmake -S . -B "$build" --toolchain "$root/packaging/windows/mingw-w64-x86_64.cmake" -DTP_WINDOWS_DEPS="$deps" \
-  -DCMAKE_BUILD_TYPE=Release -DTP_SANITIZE=OFF -DTP_WERROR=ON -DTP_BUILD_TESTS="$with_tests" \
-  -DTP_BUILD_BENCHMARKS=OFF -DTP_FUZZ=OFF -DCMAKE_CROSSCOMPILING_EMULATOR="$root/tests/windows/wine_run.sh" >/dev/null
+TP_WINDOWS_DEPS="$deps" cmake --preset windows -DTP_BUILD_TESTS="$with_tests" >/dev/null
 cmake --build "$build" -j "$jobs"
 
 version="$(sed -n 's/^project(trundlepaths VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)"

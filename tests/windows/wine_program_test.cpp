@@ -8,6 +8,7 @@
 // the script that starts it under Wine as a Linux program is started.
 
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <stdlib.h>
 
 #include <algorithm>
@@ -343,6 +344,38 @@ TEST(WineWindowRun, KeepsItsSettingsInTheApplicationDataFolder) {
   }
   EXPECT_EQ(listed(files_under(settings.parent_path())), listed({"trundlepaths.conf"}));
   fs::remove(settings);
+}
+
+// Wine gives a console program's Ctrl-C (SIGINT) to its console handler:
+// the same line, status and recording as the Linux program's.
+TEST(WineWindowRun, CtrlCEndsTheGameAsOnLinux) {
+  const Scratch scratch("wine_interrupt");
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  struct Interrupted {
+    std::optional<int> status;
+    std::string output;
+    std::string recording;
+  };
+  const auto interrupt = [&](const std::string& program, const fs::path& recording, const std::string& named) {
+    ChildProcess game({program, "--no-settings", "--record", named}, true);
+    const Finished search = run_to_end({"xdotool", "search", "--sync", "--onlyvisible", "--name", "^TRUNDLEPATHS"}, 30s);
+    EXPECT_TRUE(search.ok) << program;
+    std::this_thread::sleep_for(1s);
+    EXPECT_TRUE(game.signal(SIGINT)) << program;
+    Interrupted ended{game.wait_for_exit(20s), "", ""};
+    game.kill_now();
+    ended.output = with_linux_line_ends(game.output());
+    ended.recording = read_text(recording);
+    return ended;
+  };
+  const fs::path linux_keys = scratch.folder() / "linux.txt";
+  const fs::path windows_keys = scratch.folder() / "windows.txt";
+  const Interrupted linux = interrupt(TP_PROGRAM, linux_keys, linux_keys.string());
+  const Interrupted windows = interrupt(wine_program(), windows_keys, on_drive_z(windows_keys));
+  EXPECT_EQ(linux.status, 130);
+  EXPECT_EQ(windows.status, linux.status);
+  EXPECT_EQ(windows.output, linux.output);
+  EXPECT_EQ(windows.recording, linux.recording);
 }
 
 // Alt+S saves the picture the window shows into the Pictures folder, as
