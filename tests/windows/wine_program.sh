@@ -7,4 +7,6 @@
 # SDL_DISKAUDIODELAY set the disk driver takes the delay for the file's name.
 # The default delay for its 1024 samples at 48 kHz is the same 21 ms.
 unset SDL_DISKAUDIODELAY
-WINEDEBUG="${WINEDEBUG:--all}" exec wine "$TP_WINDOWS_PROGRAM" "$@"
+# Wine reads the Linux command line in the locale's character set to make
+# Windows' UTF-16 one; the tests give it UTF-8, whatever the machine's locale.
+LC_ALL=C.UTF-8 WINEDEBUG="${WINEDEBUG:--all}" exec wine "$TP_WINDOWS_PROGRAM" "$@"
