@@ -3,8 +3,6 @@
 #include <cstdio>
 
 #include "frontend/program.h"
-#include "play/game_state.h"
-#include "services/machine_stop.h"
 
 namespace tp {
 
@@ -16,18 +14,14 @@ std::string HeadlessOutcome::summary() const {
 
 HeadlessOutcome run_headless(const HeadlessSettings& settings, const PrepareMachine& prepare) {
   HeadlessPlatform platform(HeadlessPlatform::Options{settings.colour_graphics, settings.time_limit});
-  Services services(platform);
-  GameState game;
-  if (prepare) prepare(platform, services);
+  ProgramRun program(platform);
+  if (prepare) prepare(platform, program.services());
 
+  const ProgramStop stop = program.run();
   HeadlessOutcome outcome;
-  try {
-    run_program(game, services);
-  } catch (const MachineStop& stop) {
-    outcome.exit_status = stop.exit_status;
-    outcome.reason = stop.what();
-  }
-  outcome.reads = services.keyboard.reads_made();
+  outcome.exit_status = stop.exit_status;
+  outcome.reason = stop.reason;
+  outcome.reads = program.services().keyboard.reads_made();
   outcome.game_time = platform.now();
   outcome.tones = platform.tones_sounded();
   const PictureView picture = platform.picture();

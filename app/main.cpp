@@ -7,8 +7,8 @@
 #include "app/interrupt_end.h"
 #include "app/program_arguments.h"
 #include "app/program_name.h"
-#include "app/program_stderr.h"
 #include "app/run.h"
+#include "platform/sdl/quiet_stderr.h"
 
 int main(int argc, char** argv) {
   tp::keep_program_stderr_apart();

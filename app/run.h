@@ -5,9 +5,9 @@
 #include <span>
 #include <string_view>
 
-#include "app/exit_status.h"
 #include "app/headless_run.h"
 #include "app/options.h"
+#include "services/machine_stop.h"
 
 namespace tp {
 

@@ -2,7 +2,6 @@
 
 #include <ostream>
 
-#include "app/exit_status.h"
 #include "app/program_name.h"
 #include "services/machine_stop.h"
 

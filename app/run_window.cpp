@@ -4,7 +4,6 @@
 #include <ostream>
 #include <variant>
 
-#include "app/exit_status.h"
 #include "app/game_icon.h"
 #include "app/program_name.h"
 #include "app/remembered_settings.h"
@@ -13,9 +12,7 @@
 #include "outputs/screenshot_file.h"
 #include "outputs/utf8_path.h"
 #include "platform/sdl/sdl_platform.h"
-#include "play/game_state.h"
 #include "replay/quoted_text.h"
-#include "services/machine_stop.h"
 
 namespace tp {
 namespace {
@@ -57,23 +54,12 @@ class KeptSettings {
 
 void take_screenshot(const PictureView& picture, std::ostream& err) {
   const auto saved = save_screenshot(picture, screenshot_folder());
-  if (const auto* path = std::get_if<std::filesystem::path>(&saved)) {
-    err << kProgramName << "screenshot saved to " << quoted_path(utf8_of(*path)) << '\n';
+  if (const auto* shot = std::get_if<SavedScreenshot>(&saved)) {
+    err << kProgramName << "screenshot saved to " << quoted_path(utf8_of(shot->exact)) << " and, at 4:3, to "
+        << quoted_path(utf8_of(shot->four_by_three)) << '\n';
   } else {
     err << kProgramName << "no screenshot: " << std::get<std::string>(saved) << '\n';
   }
-}
-
-std::string what_the_display_did(const DisplayLost& lost) {
-  switch (lost.loss) {
-    case DisplayLoss::went_away:
-      return "the display went away";
-    case DisplayLoss::window_destroyed:
-      return "the window was destroyed from outside";
-    case DisplayLoss::request_refused:
-      break;
-  }
-  return std::string("the display refused the window a request: ") + lost.what();
 }
 
 }  // namespace
@@ -88,23 +74,19 @@ WindowEnd run_window(const Options& options, const std::function<void(Services&)
 
   std::unique_ptr<SdlPlatform> platform;
   try {
-    platform = std::make_unique<SdlPlatform>(window);
+    platform = std::make_unique<SdlPlatform>(window, [&err](const std::string& line) {
+      err << kProgramName << line << '\n' << std::flush;
+    });
   } catch (const SdlUnavailable& unavailable) {
     return WindowEnd{unavailable.exit_status, unavailable.what(), false};
   }
   kept.start(platform->current());
   platform->on_settings_changed([&kept](const SdlPlatform::Current& now) { kept.changed(now); });
   platform->on_screenshot([&err](const PictureView& picture) { take_screenshot(picture, err); });
-  Services services(*platform);
-  GameState game;
-  if (prepare) prepare(services);
-  try {
-    run_program(game, services);
-  } catch (const MachineStop& stop) {
-    return WindowEnd{stop.exit_status, stop.what(), true};
-  } catch (const DisplayLost& lost) {
-    return WindowEnd{exit_status::kDisplayLost, what_the_display_did(lost), true};
-  }
+  ProgramRun program(*platform);
+  if (prepare) prepare(program.services());
+  const ProgramStop stop = program.run();
+  return WindowEnd{stop.exit_status, stop.reason, true};
 }
 
 }  // namespace tp

@@ -4,6 +4,7 @@
 #include "frontend/rating.h"
 #include "frontend/start_up.h"
 #include "frontend/title_screens.h"
+#include "services/machine_stop.h"
 
 namespace tp {
 
@@ -16,6 +17,14 @@ void run_program(GameState& game, Services& services) {
   for (;;) {
     start_new_game(game, services);
     show_rating(game, services);
+  }
+}
+
+ProgramStop ProgramRun::run() {
+  try {
+    run_program(game_, services_);
+  } catch (const MachineStop& stop) {
+    return ProgramStop{stop.exit_status, stop.what()};
   }
 }
 

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <string>
+
 #include "play/game_state.h"
+#include "services/platform.h"
 #include "services/services.h"
 
 namespace tp {
@@ -9,5 +12,32 @@ namespace tp {
 // MachineStop (the player declined to play again, or the run was stopped
 // from outside); the game's state lives in `game`.
 [[noreturn]] void run_program(GameState& game, Services& services);
+
+// How the machine stopped the program: its exit status and why, in a few
+// words.
+struct ProgramStop {
+  int exit_status = 0;
+  std::string reason;
+};
+
+// One run of the program on a machine, the same on every machine (headless,
+// window, page): the services and the game's state built on the machine, and
+// the program run until the machine stops it. Whoever owns the machine hooks
+// the keyboard (a replay, a recording) on services() before run().
+class ProgramRun {
+ public:
+  explicit ProgramRun(Platform& platform) : services_(platform) {}
+  ProgramRun(const ProgramRun&) = delete;
+  ProgramRun& operator=(const ProgramRun&) = delete;
+
+  Services& services() { return services_; }
+  const Services& services() const { return services_; }
+
+  ProgramStop run();
+
+ private:
+  Services services_;
+  GameState game_;
+};
 
 }  // namespace tp

@@ -3,7 +3,10 @@
 #include <ctime>
 #include <fstream>
 #include <optional>
+#include <string_view>
+#include <utility>
 
+#include "outputs/four_by_three.h"
 #include "outputs/interrupt_cleanup.h"
 #include "outputs/png_writer.h"
 #include "outputs/system_files.h"
@@ -41,13 +44,58 @@ std::optional<fs::path> pictures_folder_from_user_dirs() {
   return std::nullopt;
 }
 
-std::string name_for(std::chrono::system_clock::time_point taken, int number) {
+std::string name_for(std::chrono::system_clock::time_point taken, int number, std::string_view ending) {
   const std::time_t seconds = std::chrono::system_clock::to_time_t(taken);
   const std::tm local = local_time(seconds);
   char stamp[32];
   std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
-  return "trundlepaths-" + std::string(stamp) + (number > 1 ? "-" + std::to_string(number) : "") + ".png";
+  return "trundlepaths-" + std::string(stamp) + (number > 1 ? "-" + std::to_string(number) : "") + std::string(ending) +
+         ".png";
 }
+
+// A file claimed under its name: made new, and taken away again unless it
+// was written whole.
+class NewFile {
+ public:
+  explicit NewFile(std::string path) : path_(std::move(path)) {
+    auto created = SystemFile::create_new(path_);
+    if (auto* refused = std::get_if<std::error_code>(&created)) {
+      refused_ = *refused;
+      return;
+    }
+    file_.emplace(std::move(std::get<SystemFile>(created)));
+    remove_if_interrupted(path_.c_str());
+  }
+  NewFile(const NewFile&) = delete;
+  NewFile& operator=(const NewFile&) = delete;
+  ~NewFile() {
+    if (!file_) return;
+    file_->close();
+    if (!kept_) remove_file(path_);
+    forget_if_interrupted(path_.c_str());
+  }
+
+  bool claimed() const { return file_.has_value(); }
+  std::error_code refused() const { return refused_; }
+  const std::string& path() const { return path_; }
+
+  // Writes the bytes and closes the file, which is on the disk before it is
+  // told as saved, so a power cut leaves no screenshot cut short under its
+  // name.
+  std::error_code write(const std::vector<std::uint8_t>& bytes) {
+    std::error_code failure = file_->write_all(bytes);
+    if (!failure) return file_->sync_and_close();
+    file_->close();
+    return failure;
+  }
+  void keep() { kept_ = true; }
+
+ private:
+  std::string path_;
+  std::optional<SystemFile> file_;
+  std::error_code refused_;
+  bool kept_ = false;
+};
 
 }  // namespace
 
@@ -60,41 +108,38 @@ fs::path screenshot_folder() {
   return error ? fs::path(".") : current;
 }
 
-std::variant<fs::path, std::string> save_screenshot(const PictureView& picture, const fs::path& folder) {
+std::variant<SavedScreenshot, std::string> save_screenshot(const PictureView& picture, const fs::path& folder) {
   return save_screenshot(picture, folder, std::chrono::system_clock::now());
 }
 
-std::variant<fs::path, std::string> save_screenshot(const PictureView& picture, const fs::path& folder,
-                                                    std::chrono::system_clock::time_point taken) {
+std::variant<SavedScreenshot, std::string> save_screenshot(const PictureView& picture, const fs::path& folder,
+                                                           std::chrono::system_clock::time_point taken) {
   const std::string cannot = "cannot save a screenshot in " + quoted_path(utf8_of(folder)) + ": ";
-  auto png = encode_png(picture);
-  if (auto* reason = std::get_if<std::string>(&png)) return cannot + *reason;
+  auto exact_png = encode_png(picture);
+  if (auto* reason = std::get_if<std::string>(&exact_png)) return cannot + *reason;
+  auto wide_png = encode_png(at_four_by_three(picture).view());
+  if (auto* reason = std::get_if<std::string>(&wide_png)) return cannot + *reason;
   std::error_code error;
   fs::create_directories(folder, error);
   if (error) return cannot + error.message();
 
   for (int number = 1; number <= kMostShotsASecond; ++number) {
-    const std::string path = utf8_of(folder / name_for(taken, number));
-    auto created = SystemFile::create_new(path);
-    if (auto* refused = std::get_if<std::error_code>(&created)) {
-      if (*refused == std::errc::file_exists) continue;
-      return cannot + refused->message();
+    // A number is free when both its names are.
+    NewFile exact(utf8_of(folder / name_for(taken, number, "")));
+    if (exact.refused() == std::errc::file_exists) continue;
+    if (!exact.claimed()) return cannot + exact.refused().message();
+    NewFile wide(utf8_of(folder / name_for(taken, number, "-4x3")));
+    if (wide.refused() == std::errc::file_exists) continue;
+    if (!wide.claimed()) return cannot + wide.refused().message();
+    for (auto [file, png] : {std::pair{&exact, &exact_png}, std::pair{&wide, &wide_png}}) {
+      if (const std::error_code failure = file->write(std::get<std::vector<std::uint8_t>>(*png))) {
+        return "cannot write the screenshot " + quoted_path(file->path()) + ": " + failure.message();
+      }
     }
-    SystemFile& file = std::get<SystemFile>(created);
-    remove_if_interrupted(path.c_str());
-    std::error_code failure = file.write_all(std::get<std::vector<std::uint8_t>>(png));
-    // On the disk before it is told as saved, so a power cut leaves no
-    // screenshot cut short under its name.
-    if (!failure) {
-      failure = file.sync_and_close();
-    } else {
-      file.close();
-    }
-    if (failure) remove_file(path);
-    forget_if_interrupted(path.c_str());
-    if (failure) return "cannot write the screenshot " + quoted_path(path) + ": " + failure.message();
-    sync_folder_of(path);
-    return path_from_utf8(path);
+    exact.keep();
+    wide.keep();
+    sync_folder_of(exact.path());
+    return SavedScreenshot{path_from_utf8(exact.path()), path_from_utf8(wide.path())};
   }
   return cannot + "every name for this second is taken";
 }

@@ -13,16 +13,24 @@ namespace tp {
 // folder named in the user's user-dirs.dirs, else the current folder.
 std::filesystem::path screenshot_folder();
 
-// Saves the picture as an indexed PNG (as --screenshot writes) under a new
-// name in the folder, made if missing: "trundlepaths-YYYYMMDD-HHMMSS.png" in
-// local time, then "-2", "-3"... so it never overwrites. The file is created
-// exclusively and removed again if it cannot be written whole. Returns the
-// path written, or a one-line reason.
-std::variant<std::filesystem::path, std::string> save_screenshot(const PictureView& picture,
-                                                                 const std::filesystem::path& folder);
+// A screenshot is two indexed PNGs side by side: the picture exactly (as
+// --screenshot writes it), and the picture in the 4:3 shape the screen
+// gave it, for looking at and showing round.
+struct SavedScreenshot {
+  std::filesystem::path exact;
+  std::filesystem::path four_by_three;
+};
+
+// Saves a screenshot under new names in the folder, made if missing:
+// "trundlepaths-YYYYMMDD-HHMMSS.png" in local time and the same with
+// "-4x3" before ".png"; then "-2", "-3"... so it never overwrites. The files
+// are created exclusively and removed again if either cannot be written
+// whole. Returns the paths written, or a one-line reason.
+std::variant<SavedScreenshot, std::string> save_screenshot(const PictureView& picture,
+                                                           const std::filesystem::path& folder);
 // The same, taken at a given moment.
-std::variant<std::filesystem::path, std::string> save_screenshot(const PictureView& picture,
-                                                                 const std::filesystem::path& folder,
-                                                                 std::chrono::system_clock::time_point taken);
+std::variant<SavedScreenshot, std::string> save_screenshot(const PictureView& picture,
+                                                           const std::filesystem::path& folder,
+                                                           std::chrono::system_clock::time_point taken);
 
 }  // namespace tp

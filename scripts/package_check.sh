@@ -6,11 +6,13 @@
 #  - the .deb passes lintian with no error and no warning, and it, the
 #    program, the changelog, the metadata and the manual page agree on the
 #    version;
-#  - dpkg installs it, `trundlepaths --version` runs, and dpkg -r and -P
-#    leave the machine as it was.
-# The dpkg part needs root or sudo. It refuses to start where a trundlepaths
-# is installed already, and once it has started it purges the package again
-# however the check ends.
+#  - dpkg installs it into a root folder of the check's own, with a
+#    database of its own that knows the machine's other packages (so the
+#    package's dependencies and files are checked against theirs),
+#    `trundlepaths --version` runs from there, and dpkg -r and -P leave
+#    that root empty again.
+# The machine's own packages are never touched: a trundlepaths installed on
+# it stays exactly as it was, and two checks can run at once.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
@@ -31,49 +33,8 @@ quiet_or_fail() {
   fi
 }
 
-if [ "$(id -u)" -eq 0 ]; then
-  sudo=()
-elif command -v sudo >/dev/null 2>&1; then
-  sudo=(sudo)
-else
-  fail "installing the package needs root or sudo"
-fi
-
-# Debian's PATH for a user, where the game is found once installed.
-user_path=/usr/local/bin:/usr/bin:/bin:/usr/local/games:/usr/games
-# dpkg's three-letter status of the package, empty when it never heard of it.
-package_status() {
-  dpkg-query -W -f='${db:Status-Abbrev}' trundlepaths 2>/dev/null || true
-}
-known_to_dpkg() {
-  local status
-  status="$(package_status)"
-  [ -n "$status" ] && [ "${status:0:2}" != "un" ]
-}
-refuse_if_installed() {
-  local found
-  if known_to_dpkg; then
-    fail "a trundlepaths package is installed already (dpkg status '$(package_status | tr -d ' ')'); remove it first with: dpkg -P trundlepaths"
-  fi
-  if found="$(PATH="$user_path" command -v trundlepaths)"; then
-    fail "trundlepaths is installed already at $found; remove it first (cmake --build <its build folder> --target uninstall)"
-  fi
-}
-# The dpkg part changes the whole machine: two test runs on one machine take
-# turns at it rather than undoing each other's install.
-exec 9>"${TMPDIR:-/tmp}/trundlepaths-package-check.lock"
-flock 9
-refuse_if_installed
-
 work="$(mktemp -d)"
-installed=false
-cleanup() {
-  if "$installed" && ! "${sudo[@]}" dpkg -P trundlepaths >/dev/null; then
-    echo "package check: could not purge the trundlepaths package; remove it with: dpkg -P trundlepaths" >&2
-  fi
-  rm -rf "$work"
-}
-trap cleanup EXIT
+trap 'rm -rf "$work"' EXIT
 trap 'exit 130' INT
 trap 'exit 143' TERM
 
@@ -123,42 +84,51 @@ grep -q "^\.TH .* \"trundlepaths $version\"" packaging/trundlepaths.6 ||
 quiet_or_fail "lintian finds errors or warnings in $deb" lintian --fail-on error,warning "$deb"
 echo "package check: lintian: no errors, no warnings"
 
-# dpkg, on the real machine. Nothing the package holds may be there before,
-# and after the purge exactly the folders that were there before remain.
-dpkg-deb --fsys-tarfile "$deb" | tar -t | sed 's|^\.||; s|/$||' | grep -v '^$' >"$work/paths.txt"
-# Prints the package's folders that are there; fails on any of its files that is.
-existing_folders() {
-  local why="$1" path
-  while read -r path; do
-    if [ -d "$path" ]; then
-      echo "$path"
-    elif [ -e "$path" ]; then
-      fail "$path $why"
-    fi
-  done <"$work/paths.txt"
+# dpkg, into a root of the check's own. Its database is a copy of the
+# machine's status without any trundlepaths, and the machine's file lists,
+# read through links, of every other package; no trigger is watched there,
+# and dpkg's log goes to the check's folder.
+root="$work/root"
+admin="$root/var/lib/dpkg"
+mkdir -p "$admin/info" "$admin/updates" "$admin/triggers"
+awk 'BEGIN { RS = ""; ORS = "\n\n" } $0 !~ /(^|\n)Package: trundlepaths\n/' /var/lib/dpkg/status >"$admin/status"
+touch "$admin/available"
+for list in /var/lib/dpkg/info/*.list; do
+  case "$(basename "$list")" in
+    trundlepaths.list | trundlepaths:*.list) ;;
+    *) ln -s "$list" "$admin/info/" ;;
+  esac
+done
+own_dpkg() {
+  PATH="/usr/sbin:/sbin:$PATH" dpkg --root="$root" --log="$work/dpkg.log" --force-not-root "$@"
 }
-existing_folders "is there already and would be overwritten; remove it first" >"$work/folders_before.txt"
+# The package's name in the root's database, three letters, empty when unknown.
+package_status() {
+  dpkg-query --admindir="$admin" -W -f='${db:Status-Abbrev}' trundlepaths 2>/dev/null | tr -d ' ' || true
+}
 
-installed=true
-quiet_or_fail "dpkg could not install $deb" "${sudo[@]}" dpkg -i "$deb"
+dpkg-deb --fsys-tarfile "$deb" | tar -t | grep -v '/$' | sed 's|^\./||' >"$work/paths.txt"
+quiet_or_fail "dpkg could not install $deb into a root of its own" own_dpkg -i "$deb"
+[ "$(package_status)" = ii ] || fail "dpkg -i left trundlepaths as '$(package_status)', not installed"
 while read -r path; do
-  [ -e "$path" ] || fail "$path is missing after dpkg -i"
+  [ -e "$root/$path" ] || fail "/$path is missing after dpkg -i"
 done <"$work/paths.txt"
-found="$(PATH="$user_path" command -v trundlepaths)" || fail "trundlepaths is not on the PATH after dpkg -i"
-[ "$found" = /usr/games/trundlepaths ] || fail "the trundlepaths on the PATH is $found, not the package's /usr/games/trundlepaths"
-installed_version="$(PATH="$user_path" trundlepaths --version)" || fail "the installed trundlepaths --version failed"
+installed_version="$("$root/usr/games/trundlepaths" --version)" || fail "the installed trundlepaths --version failed"
 [ "$installed_version" = "trundlepaths $version" ] || fail "the installed program says '$installed_version'"
 echo "package check: dpkg -i: $installed_version"
 
 # The package has no configuration files, so dpkg -r takes all of it away
 # and leaves the purge nothing to do.
-quiet_or_fail "dpkg -r trundlepaths failed" "${sudo[@]}" dpkg -r trundlepaths
-if known_to_dpkg; then
-  quiet_or_fail "dpkg -P trundlepaths failed" "${sudo[@]}" dpkg -P trundlepaths
-fi
-installed=false
-! known_to_dpkg || fail "dpkg still knows trundlepaths after the purge (status '$(package_status | tr -d ' ')')"
-existing_folders "is still there after dpkg -P" >"$work/folders_after.txt"
-diff -u "$work/folders_before.txt" "$work/folders_after.txt" >&2 ||
-  fail "the folders after dpkg -P are not those before the install (- gone, + left behind)"
+quiet_or_fail "dpkg -r trundlepaths failed" own_dpkg -r trundlepaths
+case "$(package_status)" in
+  "" | un) ;;
+  *) quiet_or_fail "dpkg -P trundlepaths failed" own_dpkg -P trundlepaths ;;
+esac
+case "$(package_status)" in
+  "" | un) ;;
+  *) fail "dpkg still knows trundlepaths after the purge (status '$(package_status)')" ;;
+esac
+left="$(cd "$root" && find . -path ./var -prune -o ! -type d -print)"
+[ -z "$left" ] || fail "dpkg -P left behind: $left"
+[ ! -e "$admin/info/trundlepaths.list" ] || fail "dpkg -P left the package's file list behind"
 echo "package check: dpkg -r and -P: nothing of the package left"

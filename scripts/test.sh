@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Sets up what is missing, builds and runs every test: once in Release, once
 # under AddressSanitizer and UndefinedBehaviorSanitizer; then the fuzzers, the
-# package check (which installs the .deb with dpkg for a moment), the page
-# in headless Chromium and the Windows program under Wine.
+# package check (the .deb installed into a root of the check's own), the
+# page in headless Chromium and the Windows program under Wine.
 #   TP_JOBS=N scripts/test.sh   builds and tests N at a time (default: every core)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -46,8 +46,11 @@ ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 # quoting of outside text under libFuzzer, side by side for half a minute.
 scripts/fuzz.sh 30
 
-# The .deb through lintian and dpkg, and cmake --install with its uninstall.
+# The .deb through lintian and dpkg, and cmake --install with its uninstall;
+# then the same check beside a trundlepaths installed on the machine (the
+# .deb, system-wide for a moment, where none is), which it leaves alone.
 scripts/package_check.sh
+tests/packaging/installed_package_test.sh
 
 # The web page in headless Chromium, against the Release program; its tests
 # join the closing count.

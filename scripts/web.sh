@@ -30,7 +30,7 @@ if ! configured="$(emcmake cmake -S platform/web -B build/web -DCMAKE_BUILD_TYPE
 fi
 cmake --build build/web -j "${TP_JOBS:-$(nproc)}"
 site=build/web/site
-echo "web: built $site ($(du -cb "$site"/trundlepaths.wasm "$site"/trundlepaths.js | tail -1 | cut -f1) bytes of wasm and JavaScript)"
+echo "web: built $site ($(du -cb "$site"/trundlepaths.wasm "$site"/trundlepaths.js | tail -1 | cut -f1) bytes of wasm and JavaScript, $(du -cb "$site"/* | tail -1 | cut -f1) in all)"
 $build_only && exit 0
 
 port="${PORT:-8000}"

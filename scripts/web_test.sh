@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
-# The page in headless Chromium: builds it, serves it on 127.0.0.1, and runs
-# tests/web against the headless program (build/release, made by
+# The page in headless Chromium and Firefox: builds it, serves it on
+# 127.0.0.1, and runs tests/web against the headless program (build/release, made by
 # scripts/test.sh before). TP_JOBS=N builds N at a time.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+# npm's word that a newer npm is out is no part of the tests' output.
+export npm_config_update_notifier=false
 
 program="${TP_PROGRAM:-$PWD/build/release/trundlepaths}"
 if [ ! -x "$program" ]; then
@@ -26,6 +28,10 @@ for _ in $(seq 50); do
   sleep 0.1
 done
 
+# Every tests/web/*.test.mjs, one file at a time: each runs its browsers
+# (Chromium, and Firefox where a test is meant for both engines), and the CPU
+# a test measures is the page's own. TP_WEB_TESTS names a few files instead.
 cd tests/web
-TP_WEB_URL="http://127.0.0.1:$port/" TP_PROGRAM="$program" TP_REPLAYS="$(cd ../replays && pwd)" \
-  node --test --test-reporter=tap page.test.mjs
+# shellcheck disable=SC2086  # a list of file names
+TP_WEB_URL="http://127.0.0.1:$port/" TP_WEB_SITE="$(cd ../../build/web/site && pwd)" TP_PROGRAM="$program" TP_REPLAYS="$(cd ../replays && pwd)" \
+  node --test --test-concurrency=1 --test-reporter=tap ${TP_WEB_TESTS:-*.test.mjs}

@@ -8,12 +8,14 @@ namespace {
 
 // One glyph as it is drawn: '#' (or 'X') is a lit pixel, '.' a dark one.
 struct Drawing {
-    unsigned char code;
-    std::array<std::string_view, 8> rows;
+  unsigned char code;
+  std::array<std::string_view, 8> rows;
 };
 
 // Letters use columns 0-6 and rows 0-6, so neighbouring characters keep a
-// gap; only descenders and a few marks reach into the bottom row.
+// gap; only descenders and a few marks reach into the bottom row. The
+// drawings keep one row a line, as the glyphs look.
+// clang-format off
 constexpr std::array kDrawings{
     Drawing{24, {  // up arrow
         "..##....",
@@ -907,40 +909,41 @@ constexpr std::array kDrawings{
         "........",
         "........"}},
 };
+// clang-format on
 
 // Throwing here turns a malformed drawing into a compile error, because the
 // table below is built during compilation.
 constexpr std::uint8_t row_bits(std::string_view row) {
-    if (row.size() != 8) {
-        throw "glyph rows must be 8 characters wide";
+  if (row.size() != 8) {
+    throw "glyph rows must be 8 characters wide";
+  }
+  std::uint8_t bits = 0;
+  for (std::size_t x = 0; x < row.size(); ++x) {
+    const char c = row[x];
+    if (c == '#' || c == 'X') {
+      bits = static_cast<std::uint8_t>(bits | (0x80u >> x));
+    } else if (c != '.') {
+      throw "glyph rows may only hold '#', 'X' or '.'";
     }
-    std::uint8_t bits = 0;
-    for (std::size_t x = 0; x < row.size(); ++x) {
-        const char c = row[x];
-        if (c == '#' || c == 'X') {
-            bits = static_cast<std::uint8_t>(bits | (0x80u >> x));
-        } else if (c != '.') {
-            throw "glyph rows may only hold '#', 'X' or '.'";
-        }
-    }
-    return bits;
+  }
+  return bits;
 }
 
 constexpr std::array<Glyph, 256> build_glyphs() {
-    std::array<Glyph, 256> glyphs{};
-    int previous = -1;
-    for (const Drawing& drawing : kDrawings) {
-        // Strictly rising codes keep the table easy to scan and rule out
-        // one code being drawn twice.
-        if (drawing.code <= previous) {
-            throw "glyph drawings must be listed in rising code order";
-        }
-        previous = drawing.code;
-        for (std::size_t y = 0; y < drawing.rows.size(); ++y) {
-            glyphs[drawing.code][y] = row_bits(drawing.rows[y]);
-        }
+  std::array<Glyph, 256> glyphs{};
+  int previous = -1;
+  for (const Drawing& drawing : kDrawings) {
+    // Strictly rising codes keep the table easy to scan and rule out
+    // one code being drawn twice.
+    if (drawing.code <= previous) {
+      throw "glyph drawings must be listed in rising code order";
     }
-    return glyphs;
+    previous = drawing.code;
+    for (std::size_t y = 0; y < drawing.rows.size(); ++y) {
+      glyphs[drawing.code][y] = row_bits(drawing.rows[y]);
+    }
+  }
+  return glyphs;
 }
 
 constexpr std::array<Glyph, 256> kGlyphs = build_glyphs();

@@ -15,12 +15,22 @@ struct MachineStop : std::runtime_error {
   int exit_status;
 };
 
+// The program's exit statuses, every one of them: a stopped machine's and
+// the program's own. Ctrl-C, SIGTERM and SIGHUP end it with 128 + the signal.
 namespace exit_status {
 constexpr int kOk = 0;
+// No window could be opened: no display, or SDL refused.
 constexpr int kNoDisplay = 1;
+// The command line or one of the files it names cannot be used.
 constexpr int kUsage = 2;
 constexpr int kTimeLimit = 3;
 constexpr int kReplayOutOfStep = 4;
+// An output could not be written, or the recording is incomplete.
+constexpr int kOutputFailed = 5;
+// The display ended the window: it went away, or destroyed the window, or
+// refused it a request.
+constexpr int kDisplayLost = 6;
+constexpr int kInternalError = 70;
 }  // namespace exit_status
 
 }  // namespace tp

@@ -5,11 +5,11 @@
 
 #include <string_view>
 
-#include "app/exit_status.h"
 #include "app/program_name.h"
-#include "app/program_stderr.h"
 #include "outputs/interrupt_cleanup.h"
 #include "outputs/posix/ending_signals.h"
+#include "platform/sdl/quiet_stderr.h"
+#include "services/machine_stop.h"
 
 namespace tp {
 namespace {

@@ -6,12 +6,12 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "app/exit_status.h"
 #include "app/interrupt_end.h"
 #include "app/program_name.h"
-#include "app/program_stderr.h"
 #include "outputs/interrupt_cleanup.h"
 #include "outputs/windows/held_interrupts.h"
+#include "platform/sdl/quiet_stderr.h"
+#include "services/machine_stop.h"
 
 namespace tp {
 namespace {

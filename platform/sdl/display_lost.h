@@ -1,7 +1,8 @@
 #pragma once
 
-#include <stdexcept>
 #include <string>
+
+#include "services/machine_stop.h"
 
 namespace tp {
 
@@ -15,12 +16,27 @@ enum class DisplayLoss {
   request_refused,
 };
 
-// Thrown from a wait once the display has ended the window. The window's
-// owner decides what to tell the player; `what()` is the display's own word
-// for a refused request, empty otherwise.
-struct DisplayLost : std::runtime_error {
-  DisplayLost(DisplayLoss loss_, const std::string& detail) : std::runtime_error(detail), loss(loss_) {}
+// Thrown from a wait once the display has ended the window: the machine
+// stops with exit status 6, its reason told in the player's words.
+// `detail` is the display's own word for a refused request, empty otherwise.
+struct DisplayLost : MachineStop {
+  DisplayLost(DisplayLoss loss_, const std::string& detail_)
+      : MachineStop(exit_status::kDisplayLost, words_for(loss_, detail_)), loss(loss_), detail(detail_) {}
   DisplayLoss loss;
+  std::string detail;
+
+ private:
+  static std::string words_for(DisplayLoss loss, const std::string& detail) {
+    switch (loss) {
+      case DisplayLoss::went_away:
+        return "the display went away";
+      case DisplayLoss::window_destroyed:
+        return "the window was destroyed from outside";
+      case DisplayLoss::request_refused:
+        break;
+    }
+    return "the display refused the window a request: " + detail;
+  }
 };
 
 }  // namespace tp

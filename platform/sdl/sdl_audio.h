@@ -32,11 +32,11 @@ class SdlAudio {
   void start(double volume, TimePoint now);
   void start_tone(const Tone& tone, TimePoint now);
   void silence(TimePoint at);
-  // The game's clock stops at game time `at`: the tone sounding then is cut
-  // off for good, the tones queued after it wait for the clock to go on.
+  // The game's clock stops at game time `at`: the rest of the tone sounding
+  // then and the tones queued after it wait for the clock to go on.
   void pause(TimePoint at);
-  // The game's clock goes on from `at` (where it stopped): the waiting tones
-  // sound at their game times.
+  // The game's clock goes on from `at` (where it stopped): the rest of the
+  // paused tone sounds, and the waiting tones at their game times.
   void resume(TimePoint at);
   // The wave's height, on the scale of the constructor's `volume`; from the
   // next buffer the device renders on.

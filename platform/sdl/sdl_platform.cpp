@@ -8,6 +8,7 @@
 #include <optional>
 #include <stdexcept>
 
+#include "platform/sdl/quiet_stderr.h"
 #include "platform/sdl/sdl_audio.h"
 #include "platform/sdl/sdl_keys.h"
 #include "platform/sdl/sdl_window.h"
@@ -61,6 +62,14 @@ bool window_lost_picture(Uint8 window_event) {
   }
 }
 
+// The display libraries SDL tries in turn write their own complaints to
+// stderr when they find no server (Wayland's about XDG_RUNTIME_DIR); the
+// machine says it in its own one line.
+bool init_video_quietly() {
+  QuietStderr quiet;
+  return SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
+}
+
 }  // namespace
 
 struct SdlPlatform::Devices {
@@ -73,8 +82,9 @@ struct SdlPlatform::Devices {
   std::unique_ptr<SdlAudio> audio;
 };
 
-SdlPlatform::SdlPlatform(Options options)
+SdlPlatform::SdlPlatform(Options options, Report report)
     : options_(std::move(options)),
+      report_(report ? std::move(report) : [](const std::string& line) { std::cerr << line << '\n'; }),
       created_(std::chrono::steady_clock::now()),
       devices_(std::make_unique<Devices>()),
       pause_(options_.focus_pause),
@@ -88,7 +98,7 @@ SdlPlatform::SdlPlatform(Options options)
   // Ctrl+C in the terminal stops the program as usual, not as a closed window.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   devices_->faults.emplace();
-  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+  if (!init_video_quietly()) {
     throw SdlUnavailable(std::string("no display to open a window on (") + SDL_GetError() + ")" + kHeadlessHint);
   }
   if (is_invisible_driver(SDL_GetCurrentVideoDriver()) && !driver_chosen_by_user()) {
@@ -97,7 +107,7 @@ SdlPlatform::SdlPlatform(Options options)
   }
   try {
     devices_->window.emplace(options_.fullscreen, options_.integer_scale, current_.window_width,
-                             current_.window_height, options_.present);
+                             current_.window_height, options_.present, report_);
   } catch (const std::exception& failure) {
     SDL_Quit();
     throw SdlUnavailable(failure.what() + std::string(kHeadlessHint));
@@ -120,7 +130,7 @@ SdlPlatform::~SdlPlatform() {
   try {
     if (settings_changed_) settings_changed_(current_);
   } catch (const std::exception& failure) {
-    std::cerr << "trundlepaths: the settings were not kept (" << failure.what() << ")\n";
+    report_(std::string("the settings were not kept (") + failure.what() + ")");
   }
   devices_->audio.reset();
   devices_->opener.reset();
@@ -164,7 +174,7 @@ void SdlPlatform::press(const KeyString& key) {
 }
 
 void SdlPlatform::say(const std::string& line) {
-  if (!line.empty()) std::cerr << line << '\n';
+  if (!line.empty()) report_(line);
 }
 
 void SdlPlatform::open_sound() {
@@ -222,7 +232,8 @@ void SdlPlatform::follow_pause() {
     clock_.go_on(real);
     if (devices_->audio) devices_->audio->resume(game);
   }
-  show_paused_in_title(devices_->window->sdl_window(), paused);
+  title_.set_paused(paused);
+  tidy_title(real);
   must_redraw_ = true;
 }
 
@@ -243,6 +254,7 @@ void SdlPlatform::take_hotkey(Hotkey hotkey) {
       current_.mute = !current_.mute;
       apply_volume();
       changed();
+      note_in_title(mute_note(current_.mute));
       break;
     case Hotkey::volume_up:
     case Hotkey::volume_down:
@@ -251,6 +263,8 @@ void SdlPlatform::take_hotkey(Hotkey hotkey) {
         apply_volume();
         changed();
       }
+      // Also at the end of the scale: the player sees that it is the end.
+      note_in_title(volume_note(current_.volume, current_.mute));
       break;
     case Hotkey::screenshot:
       if (screenshot_ && picture_) screenshot_(picture_->picture());
@@ -392,6 +406,21 @@ TimePoint SdlPlatform::tidy_pointer(TimePoint real) {
   return pointer_.next_change(real);
 }
 
+void SdlPlatform::note_in_title(std::string note) {
+  const TimePoint real = real_now();
+  title_.note(std::move(note), real);
+  tidy_title(real);
+}
+
+TimePoint SdlPlatform::tidy_title(TimePoint real) {
+  std::string text = title_.text(real);
+  if (text != shown_title_) {
+    SDL_SetWindowTitle(devices_->window->sdl_window(), text.c_str());
+    shown_title_ = std::move(text);
+  }
+  return title_.next_change(real);
+}
+
 bool SdlPlatform::sleep_for_event(TimePoint until) {
   SDL_Event event;
   int got = 0;
@@ -424,9 +453,11 @@ void SdlPlatform::wait_until(TimePoint deadline) {
     const TimePoint real = real_now();
     const TimePoint present_due = present_if_due(real);
     const TimePoint pointer_due = tidy_pointer(real);
+    const TimePoint title_due = tidy_title(real);
     stop_if_display_lost();
     if (clock_.game_time(real) >= deadline) return;
-    look_for_events = sleep_for_event(std::min({clock_.real_time_of(deadline), present_due, pointer_due}));
+    look_for_events =
+        sleep_for_event(std::min({clock_.real_time_of(deadline), present_due, pointer_due, title_due}));
   }
 }
 
@@ -438,9 +469,10 @@ void SdlPlatform::wait_for_key() {
     const TimePoint real = real_now();
     const TimePoint present_due = present_if_due(real);
     const TimePoint pointer_due = tidy_pointer(real);
+    const TimePoint title_due = tidy_title(real);
     stop_if_display_lost();
     if (key_delivered_) return;
-    sleep_for_event(std::min(present_due, pointer_due));
+    sleep_for_event(std::min({present_due, pointer_due, title_due}));
   }
 }
 

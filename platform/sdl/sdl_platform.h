@@ -8,12 +8,14 @@
 #include <vector>
 
 #include "platform/held_keys.h"
+#include "platform/report.h"
 #include "platform/sdl/display_lost.h"
 #include "platform/sdl/hotkeys.h"
 #include "platform/sdl/pause.h"
 #include "platform/sdl/pointer_hiding.h"
 #include "platform/sdl/present_way.h"
 #include "platform/sdl/sound_retry.h"
+#include "platform/sdl/window_title.h"
 #include "platform/sdl/window_manners.h"
 #include "services/machine_stop.h"
 #include "services/platform.h"
@@ -33,11 +35,11 @@ struct SdlUnavailable : std::runtime_error {
 // Closing the window stops the run (MachineStop, exit status 0) from the wait
 // in which it is seen. When the display ends the window instead (its server
 // goes away, another program destroys the window, a request is refused), the
-// wait that sees it throws DisplayLost, and nothing of Xlib's reaches stderr.
-// Without a sound device the game runs on silently with the same timing,
-// after one warning on stderr; the device is tried again when SDL sees one
-// come, or at a tone a few seconds after the last try, and the sound goes on
-// from the next tone with one more line on stderr.
+// wait that sees it throws DisplayLost (a MachineStop, exit status 6), and
+// nothing of Xlib's reaches stderr. Without a sound device the game runs on
+// silently with the same timing, after one line to the report; the device is
+// tried again when SDL sees one come, or at a tone a few seconds after the
+// last try, and the sound goes on from the next tone with one more line.
 //
 // The machine's comforts, which the game never sees: the game stands still
 // while the window lacks the focus or the player paused it (Alt+P), and its
@@ -91,8 +93,10 @@ class SdlPlatform : public Platform {
 
   // Opens the window and the sound device. Throws SdlUnavailable when there
   // is no display (SDL's fallback to its off-screen driver counts as none,
-  // unless SDL_VIDEODRIVER asked for it).
-  explicit SdlPlatform(Options options);
+  // unless SDL_VIDEODRIVER asked for it). What the machine tells the player
+  // beside the game (the sound's going and coming back) goes to `report`,
+  // or to stderr as it is without one.
+  explicit SdlPlatform(Options options, Report report = {});
   ~SdlPlatform() override;
   SdlPlatform(const SdlPlatform&) = delete;
   SdlPlatform& operator=(const SdlPlatform&) = delete;
@@ -151,6 +155,10 @@ class SdlPlatform : public Platform {
   void changed();
   // Shows or hides the pointer; returns when that is next due by itself.
   TimePoint tidy_pointer(TimePoint real);
+  // Shows a sound hotkey's new state in the title for a moment.
+  void note_in_title(std::string note);
+  // Puts the title's text on the window when it changed; gives its next change.
+  TimePoint tidy_title(TimePoint real);
   // Presents a changed picture if a refresh has passed since the last one;
   // returns when the next present is due, or kNever when nothing waits.
   TimePoint present_if_due(TimePoint now);
@@ -159,6 +167,7 @@ class SdlPlatform : public Platform {
   bool sleep_for_event(TimePoint until);
 
   Options options_;
+  Report report_;
   std::chrono::steady_clock::time_point created_;
   std::unique_ptr<Devices> devices_;
   KeySink* keys_ = nullptr;
@@ -176,6 +185,8 @@ class SdlPlatform : public Platform {
   HeldKeys held_keys_;
   PointerHiding pointer_;
   bool pointer_shown_ = true;
+  WindowTitle title_;
+  std::string shown_title_ = kWindowTitle;
   SoundRetry sound_retry_;
   Current current_;
   std::function<void(const Current&)> settings_changed_;

@@ -1,6 +1,5 @@
 #include "platform/sdl/sdl_window.h"
 
-#include <iostream>
 #include <string>
 
 #include "platform/sdl/window_manners.h"
@@ -10,19 +9,19 @@ namespace {
 
 constexpr int kAssumedRefreshHz = 60;
 
-PresentWay way_asked_for(PresentWay given) {
+PresentWay way_asked_for(PresentWay given, const Report& report) {
   if (given != PresentWay::automatic) return given;
   const char* named = SDL_getenv(kPresentWayVariable);
   if (!named || !*named) return PresentWay::automatic;
   if (const auto way = present_way_named(named)) return *way;
-  std::cerr << "trundlepaths: " << kPresentWayVariable << " is '" << named
-            << "', not surface or renderer; the window chooses by itself\n";
+  report(std::string(kPresentWayVariable) + " is '" + named + "', not surface or renderer; the window chooses by itself");
   return PresentWay::automatic;
 }
 
 }  // namespace
 
-SdlWindow::SdlWindow(bool fullscreen, bool integer_scale, int width, int height, PresentWay way) {
+SdlWindow::SdlWindow(bool fullscreen, bool integer_scale, int width, int height, PresentWay way,
+                     const Report& report) {
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   window_ = SDL_CreateWindow(kWindowTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
@@ -31,7 +30,7 @@ SdlWindow::SdlWindow(bool fullscreen, bool integer_scale, int width, int height,
   // on a display without a graphics card that is a hundredth of the
   // renderer's cost, and with one it is no dearer. Where the video driver
   // has no surface of its own, the renderer shows the picture instead.
-  way_ = way_asked_for(way);
+  way_ = way_asked_for(way, report);
   try {
     if (way_ == PresentWay::renderer) {
       presenter_ = make_renderer_presenter(window_, integer_scale);

@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "platform/report.h"
 #include "platform/sdl/present_way.h"
 #include "platform/sdl/presenter.h"
 #include "services/picture.h"
@@ -14,8 +15,9 @@ namespace tp {
 // square-edged pixels and black bars. Needs SDL's video to be up.
 class SdlWindow {
  public:
-  // `way` automatic takes $TRUNDLEPATHS_PRESENT when it names a way.
-  SdlWindow(bool fullscreen, bool integer_scale, int width, int height, PresentWay way);
+  // `way` automatic takes $TRUNDLEPATHS_PRESENT when it names a way; one
+  // that names none is reported.
+  SdlWindow(bool fullscreen, bool integer_scale, int width, int height, PresentWay way, const Report& report);
   ~SdlWindow();
   SdlWindow(const SdlWindow&) = delete;
   SdlWindow& operator=(const SdlWindow&) = delete;

@@ -5,19 +5,19 @@ namespace tp {
 std::string SoundRetry::lost(TimePoint real) {
   tried(real);
   silence_said_ = true;
-  return "trundlepaths: the sound device went away; the game plays on silently";
+  return "the sound device went away; the game plays on silently";
 }
 
 std::string SoundRetry::opened() {
   if (!silence_said_) return {};
   silence_said_ = false;
-  return "trundlepaths: the sound is back";
+  return "the sound is back";
 }
 
 std::string SoundRetry::not_opened(const std::string& reason) {
   if (silence_said_) return {};
   silence_said_ = true;
-  return "trundlepaths: no sound device (" + reason + "); the game plays on silently";
+  return "no sound device (" + reason + "); the game plays on silently";
 }
 
 }  // namespace tp

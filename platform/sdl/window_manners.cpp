@@ -34,10 +34,6 @@ void give_window_manners(SDL_Window* window, const WindowIcon& icon) {
   SDL_FreeSurface(surface);
 }
 
-void show_paused_in_title(SDL_Window* window, bool paused) {
-  SDL_SetWindowTitle(window, paused ? kPausedWindowTitle : kWindowTitle);
-}
-
 void show_pointer(bool shown) { SDL_ShowCursor(shown ? SDL_ENABLE : SDL_DISABLE); }
 
 }  // namespace tp

@@ -9,7 +9,6 @@
 namespace tp {
 
 inline constexpr char kWindowTitle[] = "TRUNDLEPATHS";
-inline constexpr char kPausedWindowTitle[] = "TRUNDLEPATHS - paused";
 // The picture stays readable down to this.
 constexpr int kMinimumWindowWidth = 320;
 constexpr int kMinimumWindowHeight = 240;
@@ -26,7 +25,6 @@ WindowIcon icon_of(const PictureView& picture);
 
 // What every window of the game has: its icon and a minimum size.
 void give_window_manners(SDL_Window* window, const WindowIcon& icon);
-void show_paused_in_title(SDL_Window* window, bool paused);
 void show_pointer(bool shown);
 
 }  // namespace tp

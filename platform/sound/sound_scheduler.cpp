@@ -58,7 +58,7 @@ void SoundScheduler::silence(TimePoint at) {
 
 void SoundScheduler::pause(TimePoint at) {
   if (paused_) return;
-  timeline_.cut(at);
+  timeline_.part(at);
   synth_.silence_from(clock_.sample_at(at));
   paused_ = true;
 }

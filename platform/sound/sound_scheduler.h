@@ -40,11 +40,13 @@ class SoundScheduler {
   void start_tone(const Tone& tone, TimePoint now);
   // Cuts off the tone sounding at `at` and drops the tones queued after it.
   void silence(TimePoint at);
-  // The game's clock stops at `at`: the tone sounding then is cut off there
-  // for good, the tones queued after it wait, and the device plays silence.
+  // The game's clock stops at `at`: the device plays silence from there,
+  // and the rest of the tone sounding then waits with the tones queued
+  // after it. The game's sound stands still with its time.
   void pause(TimePoint at);
   // The game's clock goes on from `at`: tied again to the device's samples
-  // with the lead, so the waiting tones sound at their game times.
+  // with the lead, so the rest of the paused tone sounds first and the
+  // waiting tones follow at their game times.
   void resume(TimePoint at);
   // The wave's height from the next sample rendered on; 0 is silence.
   void set_volume(double wave_height) { synth_.set_volume(wave_height); }

@@ -16,9 +16,18 @@ void ToneTimeline::silence(TimePoint at) {
   for (Tone& tone : tones_) end_at(tone, at);
 }
 
-void ToneTimeline::cut(TimePoint at) {
-  for (Tone& tone : tones_) {
-    if (tone.start < at) end_at(tone, at);
+void ToneTimeline::part(TimePoint at) {
+  for (std::size_t i = 0; i < tones_.size(); ++i) {
+    Tone& tone = tones_[i];
+    const TimePoint end = tone.start + tone.length;
+    if (tone.start < at && at < end) {
+      Tone rest = tone;
+      rest.start = at;
+      rest.length = end - at;
+      tone.length = at - tone.start;
+      tones_.insert(tones_.begin() + static_cast<std::ptrdiff_t>(i) + 1, rest);
+      return;
+    }
   }
 }
 

@@ -16,9 +16,10 @@ class ToneTimeline {
   // start after it never sound. A tone starting right at `at` is left with
   // no length.
   void silence(TimePoint at);
-  // The clock stops at `at`: the tone sounding then ends there; the ones
-  // still to start keep their times.
-  void cut(TimePoint at);
+  // The clock stops at `at`: the tone sounding then is parted there, its
+  // rest a tone of its own that starts at `at`, to sound when the clock
+  // goes on; the ones still to start keep their times.
+  void part(TimePoint at);
   // Lets go of the tones that ended by `time`.
   void forget_ended_by(TimePoint time);
 

@@ -61,6 +61,7 @@ Module.page = (function () {
     sleeper.timer = setTimeout(armTimer, Math.ceil(left));
   }
   function sleep(deadline, wakeOnKey, wakeUp) {
+    noticeReplayEnd();
     sleeper = { deadline: deadline, wakeOnKey: wakeOnKey, wakeUp: wakeUp, timer: 0 };
     if (wakeOnKey && keys.length > 0) {
       wake();
@@ -116,6 +117,10 @@ Module.page = (function () {
     if (!key) return;
     // Cursor keys, Space, Tab, Backspace and the function keys are the game's.
     event.preventDefault();
+    giveKey(key, event.repeat);
+  });
+  // A key for the game, typed or touched: both are recorded alike.
+  function giveKey(bytes, repeat) {
     // Keys typed while the game stands still are not given to it, as in the
     // window: a recording of the game has nothing to say about the pause.
     if (pausedSince !== null) return;
@@ -123,9 +128,9 @@ Module.page = (function () {
       over = false;
       setStatus('');
     }
-    if (keys.length < kMostQueuedKeys) keys.push({ bytes: key, repeat: event.repeat });
+    if (keys.length < kMostQueuedKeys) keys.push({ bytes: bytes, repeat: repeat });
     if (sleeper && sleeper.wakeOnKey) wake();
-  });
+  }
 
   // The picture, drawn at the browser's next frame after it changed.
   let picture = null;
@@ -164,14 +169,15 @@ Module.page = (function () {
   }
 
   // Whatever the picture's own size, it fills the largest 4:3 area that fits.
+  // The area changes with the window, and with the touch keys and the help
+  // panel coming and going.
+  const screenArea = document.getElementById('screen-area');
   function fitScreen() {
-    const area = document.getElementById('screen-area');
-    const width = Math.min(area.clientWidth, area.clientHeight * 4 / 3);
+    const width = Math.min(screenArea.clientWidth, screenArea.clientHeight * 4 / 3);
     canvas.style.width = `${Math.floor(width)}px`;
     canvas.style.height = `${Math.floor(width * 3 / 4)}px`;
   }
-  window.addEventListener('resize', fitScreen);
-  document.addEventListener('fullscreenchange', fitScreen);
+  new ResizeObserver(fitScreen).observe(screenArea);
   fitScreen();
 
   function toggleFullscreen() {
@@ -267,16 +273,26 @@ Module.page = (function () {
   window.addEventListener('blur', () => setPaused('unfocused', true));
   window.addEventListener('focus', () => setPaused('unfocused', false));
   const pauseButton = document.getElementById('pause');
+  // A button's label, in full and in the few letters a phone has room for.
+  function label(button, long, short) {
+    button.querySelector('.long').textContent = long;
+    button.querySelector('.short').textContent = short;
+  }
   function togglePause() {
     setPaused('player', !pausedFor.player);
-    pauseButton.textContent = pausedFor.player ? 'Go on' : 'Pause';
+    label(pauseButton, pausedFor.player ? 'Go on' : 'Pause', pausedFor.player ? 'Go on' : 'Pause');
     pauseButton.setAttribute('aria-pressed', String(pausedFor.player));
-    setStatus(pausedFor.player ? 'Paused: Alt+P goes on.' : '');
+    if (pausedFor.player) {
+      setStatus(document.body.classList.contains('touch') ? 'Paused: touch Go on to play on.' : 'Paused: Alt+P goes on.', true);
+    } else {
+      setStatus('');
+    }
   }
   pauseButton.addEventListener('click', togglePause);
   function toggleMute() {
     sound.muted = !sound.muted;
-    muteButton.textContent = sound.muted ? 'Sound on' : 'Mute';
+    label(muteButton, sound.muted ? 'Sound on' : 'Mute', sound.muted ? 'Sound' : 'Mute');
+    setStatus(sound.muted ? 'Sound off.' : 'Sound on.');
     muteButton.setAttribute('aria-pressed', String(sound.muted));
     if (sound.muted && sound.context && sound.context.state === 'running') sound.context.suspend();
   }
@@ -286,7 +302,8 @@ Module.page = (function () {
   function recording() {
     return UTF8ToString(Module._tp_web_recording());
   }
-  function openReplay(text) {
+  // `how` says in the status where the replay came from.
+  function openReplay(text, how) {
     const length = lengthBytesUTF8(text);
     const copy = _malloc(length + 1);
     stringToUTF8(text, copy, length + 1);
@@ -295,9 +312,18 @@ Module.page = (function () {
     if (refusal) return UTF8ToString(refusal);
     keys.length = 0;
     over = false;
-    setStatus('Watching a replay; once it has run out the keyboard takes over.');
+    watching = true;
+    setStatus(`Watching ${how || 'a replay'}; once it has run out the keys are yours.`, true);
     wake();
     return null;
+  }
+  // Whether the status says a replay is being watched; it says so until
+  // the game has read the replay's last key.
+  let watching = false;
+  function noticeReplayEnd() {
+    if (!watching || Module._tp_web_replaying()) return;
+    watching = false;
+    setStatus('The replay has ended: the keys are yours now.');
   }
   document.getElementById('save').addEventListener('click', () => {
     const link = document.createElement('a');
@@ -305,6 +331,7 @@ Module.page = (function () {
     link.download = 'trundlepaths.replay';
     link.click();
     URL.revokeObjectURL(link.href);
+    setStatus('The replay of this game is saved as trundlepaths.replay.');
   });
   const replayFile = document.getElementById('replay-file');
   document.getElementById('open').addEventListener('click', () => replayFile.click());
@@ -327,13 +354,32 @@ Module.page = (function () {
   }
   document.getElementById('fullscreen').addEventListener('click', toggleFullscreen);
 
-  function setStatus(text) {
-    status.textContent = text;
+  // The status says what just happened and, a few seconds later, what to
+  // do again; a lasting text stays until the next one.
+  const kStatusSeconds = 6;
+  let statusTimer = 0;
+  function hint() {
+    return document.body.classList.contains('touch')
+      ? 'Swipe on the picture to steer, tap it for any key.'
+      : 'Type the keys the game asks for: the cursor keys steer, Q gives up.';
   }
+  function setStatus(text, lasting) {
+    clearTimeout(statusTimer);
+    statusTimer = 0;
+    status.textContent = text || hint();
+    status.classList.toggle('hint', !text);
+    if (text && !lasting) statusTimer = setTimeout(() => setStatus(''), kStatusSeconds * 1000);
+  }
+  // The hint follows the keys in use, unless the status says something else.
+  new MutationObserver(() => {
+    if (status.classList.contains('hint')) status.textContent = hint();
+  }).observe(document.body, { attributes: true, attributeFilter: ['class'] });
   let over = false;
   function gameOver(reason) {
     over = true;
-    setStatus(reason ? `The game stopped: ${reason}. A key starts it again.` : 'The game has ended. A key starts it again.');
+    watching = false;
+    setStatus(reason ? `The game stopped: ${reason}. A key starts it again.` : 'The game has ended. A key starts it again.',
+      true);
   }
 
   window.trundlepaths = {
@@ -366,6 +412,10 @@ Module.page = (function () {
   const page = {
     now: now, sleep: sleep, takeKey: takeKey, show: show, soundRate: soundRate, play: play, tone: tone, gameOver: gameOver,
     waitingForKey: false,
+    // For the touch keys and the links (touch.js, links.js).
+    giveKey: giveKey, setStatus: setStatus, openReplay: openReplay, recording: recording,
+    // Whether the game has shown its first picture (and its calls can be made).
+    started: () => picture !== null,
   };
   return page;
 })();

@@ -13,7 +13,6 @@
 #include "platform/web/page_calls.h"
 #include "platform/web/web_platform.h"
 #include "platform/web/web_recording.h"
-#include "play/game_state.h"
 #include "replay/replay_file.h"
 #include "replay/replayer.h"
 #include "services/machine_stop.h"
@@ -26,16 +25,15 @@ constexpr int kReplayOpened = -1;
 
 // One run of the program, recorded, and replayed if it was opened as a replay.
 struct Game {
-  Game(WebPlatform& platform, std::optional<std::vector<ReplayEntry>> replay) : services(platform) {
+  Game(WebPlatform& platform, std::optional<std::vector<ReplayEntry>> replay) : program(platform) {
     if (replay) {
       replayer.emplace(std::move(*replay));
-      services.keyboard.add_hook(*replayer);
+      program.services().keyboard.add_hook(*replayer);
     }
-    services.keyboard.add_hook(recording);
+    program.services().keyboard.add_hook(recording);
   }
 
-  Services services;
-  GameState state;
+  ProgramRun program;
   std::optional<Replayer> replayer;
   WebRecording recording;
 };
@@ -61,12 +59,9 @@ Machine& machine() {
 // Runs the program once; the reason it stopped, or nothing for a replay opened.
 std::optional<std::string> run_once(Machine& m) {
   m.game = std::make_unique<Game>(m.platform, std::exchange(m.replay_to_open, std::nullopt));
-  try {
-    run_program(m.game->state, m.game->services);
-  } catch (const MachineStop& stop) {
-    if (stop.exit_status == kReplayOpened) return std::nullopt;
-    return stop.exit_status == exit_status::kOk ? std::string() : std::string(stop.what());
-  }
+  const ProgramStop stop = m.game->program.run();
+  if (stop.exit_status == kReplayOpened) return std::nullopt;
+  return stop.exit_status == exit_status::kOk ? std::string() : stop.reason;
 }
 
 void run_forever() {
@@ -77,7 +72,7 @@ void run_forever() {
     // The last picture stays until a key starts the program again.
     tp_page_game_over(stopped->c_str());
     AnyKey any_key;
-    m.platform.attach(any_key, m.game->services.screen);
+    m.platform.attach(any_key, m.game->program.services().screen);
     try {
       m.platform.wait_for_key();
     } catch (const MachineStop&) {
@@ -128,7 +123,7 @@ EMSCRIPTEN_KEEPALIVE void tp_web_pause(int paused) { tp::machine().platform.set_
 // How many reads of the keyboard the game has made.
 EMSCRIPTEN_KEEPALIVE double tp_web_reads() {
   const tp::Machine& m = tp::machine();
-  return m.game ? static_cast<double>(m.game->services.keyboard.reads_made()) : 0.0;
+  return m.game ? static_cast<double>(m.game->program.services().keyboard.reads_made()) : 0.0;
 }
 
 // Whether keys still come from an opened replay.

@@ -29,8 +29,8 @@ class WebSound {
 
   void start_tone(const Tone& tone, TimePoint now);
   void silence(TimePoint at, TimePoint now);
-  // The game's clock stops at `at`, as in the window: the tone sounding
-  // then is cut off for good, the tones queued after it wait for resume().
+  // The game's clock stops at `at`, as in the window: the rest of the tone
+  // sounding then and the tones queued after it wait for resume().
   void pause(TimePoint at);
   void resume(TimePoint at);
   // Renders the timeline up to now and hands it to the page.

@@ -1,3 +1,4 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -15,7 +16,8 @@
 #include <thread>
 #include <vector>
 
-#include "tests/app/temp_folder.h"
+#include "tests/support/launch.h"
+#include "tests/support/text_files.h"
 
 // Faults from outside the game, on the real program: signals, replays that
 // are cut short or missing (files refused at the start are in run_test).
@@ -27,17 +29,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string read_all(const fs::path& path) {
-  std::ifstream file(path, std::ios::binary);
-  std::ostringstream text;
-  text << file.rdbuf();
-  return text.str();
-}
-
-void write_all(const fs::path& path, const std::string& text) {
-  std::ofstream file(path, std::ios::binary);
-  file << text;
-}
+using testing::read_text;
+using testing::write_text;
 
 struct Ran {
   bool exited = false;
@@ -50,38 +43,30 @@ struct Ran {
 // if any, runs while the program does, given its process id.
 class FaultRun : public ::testing::Test {
  protected:
-  FaultRun() {
-    std::string pattern = (fs::temp_directory_path() / "tp_fault_XXXXXX").string();
-    folder = ::mkdtemp(pattern.data());
-  }
+  FaultRun() : folder(testing::make_scratch_folder("tp_fault", fs::temp_directory_path())) {}
   ~FaultRun() override { fs::remove_all(folder); }
 
   Ran run(const std::vector<std::string>& args, const std::function<void(pid_t)>& while_running = {}) {
     const fs::path out_path = folder / ".stdout";
     const fs::path err_path = folder / ".stderr";
-    std::vector<std::string> argv_text = {TP_PROGRAM};
-    argv_text.insert(argv_text.end(), args.begin(), args.end());
-    std::vector<char*> argv;
-    for (std::string& a : argv_text) argv.push_back(a.data());
-    argv.push_back(nullptr);
-
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-      if (!std::freopen(out_path.c_str(), "w", stdout) || !std::freopen(err_path.c_str(), "w", stderr) ||
-          ::chdir(folder.c_str()) != 0) {
-        ::_exit(99);
-      }
-      ::execv(argv[0], argv.data());
-      ::_exit(98);
-    }
+    testing::Launch how;
+    how.command = {TP_PROGRAM};
+    how.command.insert(how.command.end(), args.begin(), args.end());
+    how.folder = folder;
+    how.out = ::open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    how.err = ::open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    const pid_t pid = how.out >= 0 && how.err >= 0 ? testing::launch(how) : -1;
+    if (how.out >= 0) ::close(how.out);
+    if (how.err >= 0) ::close(how.err);
+    if (pid < 0) return Ran{};
     if (while_running) while_running(pid);
     int wait_status = 0;
     ::waitpid(pid, &wait_status, 0);
     Ran ran;
     ran.exited = WIFEXITED(wait_status);
     ran.status = ran.exited ? WEXITSTATUS(wait_status) : WTERMSIG(wait_status);
-    ran.out = read_all(out_path);
-    ran.err = read_all(err_path);
+    ran.out = read_text(out_path);
+    ran.err = read_text(err_path);
     fs::remove(out_path);
     fs::remove(err_path);
     return ran;
@@ -119,7 +104,7 @@ class Interrupted : public FaultRun, public ::testing::WithParamInterface<Signal
 
 TEST_P(Interrupted, EndsWithItsStatusAndATellingLineAndKeepsEveryRecordedKey) {
   const Signalled& c = GetParam();
-  write_all(folder / "long.txt", kLongGame);
+  write_text(folder / "long.txt", kLongGame);
   bool ended_early = false;
   std::vector<std::string> files_in_play;
   const Ran ran = run({"--headless", "--replay", "long.txt", "--record", "kept.txt", "--screenshot", "end.png",
@@ -133,7 +118,7 @@ TEST_P(Interrupted, EndsWithItsStatusAndATellingLineAndKeepsEveryRecordedKey) {
                           ::waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT);
                           return info.si_pid == pid;
                         };
-                        for (int i = 0; i < 2000 && read_all(folder / "kept.txt") != kLongGame && !ended_early; ++i) {
+                        for (int i = 0; i < 2000 && read_text(folder / "kept.txt") != kLongGame && !ended_early; ++i) {
                           std::this_thread::sleep_for(std::chrono::milliseconds(5));
                           ended_early = has_ended();
                         }
@@ -151,7 +136,7 @@ TEST_P(Interrupted, EndsWithItsStatusAndATellingLineAndKeepsEveryRecordedKey) {
   EXPECT_EQ(pending("end.wav"), 1) << "the sound track was not pending";
   ASSERT_TRUE(ran.exited) << "ended by signal " << ran.status;
   EXPECT_EQ(ran.status, c.status);
-  EXPECT_EQ(read_all(folder / "kept.txt"), kLongGame) << "the recording lost keys";
+  EXPECT_EQ(read_text(folder / "kept.txt"), kLongGame) << "the recording lost keys";
   // The unfinished screenshot and sound track leave nothing behind, not even
   // their temporary files.
   EXPECT_EQ(files(), (std::vector<std::string>{"kept.txt", "long.txt"}));
@@ -173,7 +158,7 @@ struct BadReplay {
 class CutReplays : public FaultRun, public ::testing::WithParamInterface<BadReplay> {};
 
 TEST_P(CutReplays, AreRefusedWithTheFileAndTheLine) {
-  write_all(folder / "game.txt", GetParam().text);
+  write_text(folder / "game.txt", GetParam().text);
   const Ran ran = run({"--headless", "--replay", "game.txt", "--record", "fresh.txt"});
   ASSERT_TRUE(ran.exited);
   EXPECT_EQ(ran.status, 2);
@@ -209,7 +194,7 @@ TEST_F(FaultRun, AReplayThatCannotBeReadIsRefused) {
 // of its key name ("f10" cut to "f1", "left" to "l"): playing it would give
 // the game a key that was never pressed.
 TEST_F(FaultRun, AReplayWhoseLastLineWasCutIsRefused) {
-  write_all(folder / "game.txt", kLongGame + "6 f1");
+  write_text(folder / "game.txt", kLongGame + "6 f1");
   const Ran ran = run({"--headless", "--replay", "game.txt"});
   ASSERT_TRUE(ran.exited);
   EXPECT_EQ(ran.status, 2);

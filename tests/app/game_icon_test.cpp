@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/sdl/window_manners.h"
-#include "tests/app/png_reader.h"
+#include "tests/support/png_file.h"
 
 namespace tp {
 namespace {

@@ -6,7 +6,7 @@
 
 #include "app/options.h"
 #include "app/settings_text.h"
-#include "tests/app/temp_folder.h"
+#include "tests/support/temp_folder.h"
 
 namespace tp {
 namespace {
@@ -31,8 +31,8 @@ std::set<int> numbers_in(const std::string& text, const std::regex& pattern) {
 }
 
 TEST(Manual, ListsEveryExitStatusTheReadmeAndTheHelpList) {
-  const std::string readme = testing::read_file(kSource + "/README.md");
-  const std::string manual = testing::read_file(kSource + "/packaging/trundlepaths.6");
+  const std::string readme = testing::read_text(kSource + "/README.md");
+  const std::string manual = testing::read_text(kSource + "/packaging/trundlepaths.6");
   const std::regex number(R"((?:^|[^\w.-])(\d+)(?![\w-]))");
   const std::set<int> in_readme = numbers_in(section(readme, "Exit status:", "\n"), number);
   const std::set<int> in_help = numbers_in(section("\n" + usage_text(), "Exit status:", "\n"), number);
@@ -43,7 +43,7 @@ TEST(Manual, ListsEveryExitStatusTheReadmeAndTheHelpList) {
 }
 
 TEST(Manual, DescribesEveryOptionAndHotkeyTheHelpLists) {
-  const std::string manual = testing::read_file(kSource + "/packaging/trundlepaths.6");
+  const std::string manual = testing::read_text(kSource + "/packaging/trundlepaths.6");
   const std::string help = usage_text();
   const std::regex mention(R"(--[a-z][a-z-]*|Alt\+\w+)");
   std::set<std::string> mentioned;
@@ -61,7 +61,7 @@ TEST(Manual, DescribesEveryOptionAndHotkeyTheHelpLists) {
 }
 
 TEST(Manual, TheReadmesSettingsFileReadsCleanlyAsTheDefaults) {
-  const std::string readme = testing::read_file(kSource + "/README.md");
+  const std::string readme = testing::read_text(kSource + "/README.md");
   const std::size_t begin = readme.find("```ini\n");
   ASSERT_NE(begin, std::string::npos);
   const std::size_t start = begin + 7;

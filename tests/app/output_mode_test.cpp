@@ -3,9 +3,9 @@
 
 #include <filesystem>
 
-#include "tests/app/png_reader.h"
-#include "tests/app/program_run.h"
-#include "tests/app/temp_folder.h"
+#include "tests/support/png_file.h"
+#include "tests/support/program_run.h"
+#include "tests/support/temp_folder.h"
 
 // The outputs are ordinary files: mode 0666 less the umask the user set,
 // whatever it is, and whole.
@@ -36,9 +36,9 @@ TEST_P(OutputMode, IsTheOrdinaryOneLessTheUmask) {
   for (const char* name : {"keys.txt", "end.png", "end.wav"}) {
     EXPECT_EQ(mode_of(temp_.path(name)), 0666 & ~umask) << name << " under umask " << std::oct << umask;
   }
-  EXPECT_EQ(testing::read_file(temp_.path("keys.txt")), "trundlepaths replay 1\n");
+  EXPECT_EQ(testing::read_text(temp_.path("keys.txt")), "trundlepaths replay 1\n");
   EXPECT_TRUE(testing::read_png(temp_.path("end.png")).ok);
-  EXPECT_EQ(testing::read_file(temp_.path("end.wav")).rfind("RIFF", 0), 0u);
+  EXPECT_EQ(testing::read_text(temp_.path("end.wav")).rfind("RIFF", 0), 0u);
   EXPECT_EQ(temp_.files(), 3u) << "no temporary file left";
 }
 

@@ -19,8 +19,8 @@
 #include <vector>
 
 #include "replay/replay_file.h"
-#include "tests/app/program_run.h"
-#include "tests/app/temp_folder.h"
+#include "tests/support/program_run.h"
+#include "tests/support/temp_folder.h"
 
 // Text from outside reaching the terminal through the real program: replays
 // larger than any game makes, and lines, key names, paths and values with
@@ -307,7 +307,7 @@ TEST_F(OutsideInput, SettingsLinesAreWarnedAboutInPlainLines) {
     ASSERT_EQ(lines.size(), c.warnings.size() + 1) << ran.err;
     EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.end() - 1), c.warnings);
     EXPECT_EQ(lines.back().rfind("trundlepaths: no display", 0), 0u) << lines.back();
-    EXPECT_EQ(testing::read_file((temp_.folder() / file).string()), c.text) << "the file is left as it was";
+    EXPECT_EQ(testing::read_text((temp_.folder() / file).string()), c.text) << "the file is left as it was";
   }
 }
 

@@ -8,8 +8,8 @@
 #include <string>
 
 #include "app/version.h"
-#include "tests/app/png_reader.h"
-#include "tests/app/temp_folder.h"
+#include "tests/support/png_file.h"
+#include "tests/support/temp_folder.h"
 
 namespace tp {
 namespace {
@@ -26,8 +26,8 @@ class Program : public ::testing::Test {
     const std::string command =
         environment + " '" TP_PROGRAM "' " + args + " >'" + temp_.path("stdout") + "' 2>'" + temp_.path("stderr") + "' </dev/null";
     const int status = std::system(command.c_str());
-    out_ = testing::read_file(temp_.path("stdout"));
-    err_ = testing::read_file(temp_.path("stderr"));
+    out_ = testing::read_text(temp_.path("stdout"));
+    err_ = testing::read_text(temp_.path("stderr"));
     fs::remove(temp_.path("stdout"));
     fs::remove(temp_.path("stderr"));
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -67,7 +67,7 @@ TEST_F(Program, AReplayOfRealPlayRunsToTheProgramsEnd) {
   const std::string replay = TP_TEST_DATA "/app/replays/short_game.txt";
   EXPECT_EQ(run("--headless --replay '" + replay + "' --wav '" + temp_.path("game.wav") + "'"), 0);
   EXPECT_EQ(out_.rfind("stopped: the program ended; reads ", 0), 0u) << out_;
-  EXPECT_GT(testing::read_file(temp_.path("game.wav")).size(), 44u);
+  EXPECT_GT(testing::read_text(temp_.path("game.wav")).size(), 44u);
 }
 
 TEST_F(Program, ScreenshotsNeedTheHeadlessRun) {
@@ -80,6 +80,13 @@ TEST_F(Program, WithNoDisplayTheWindowIsRefusedWithStatus1AndNoRecordingIsLeft) 
   EXPECT_EQ(run("--record '" + temp_.path("keys.txt") + "'", "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER"), 1);
   EXPECT_NE(err_.find("trundlepaths: no display"), std::string::npos) << err_;
   EXPECT_FALSE(fs::exists(temp_.path("keys.txt")));
+}
+
+TEST_F(Program, WithNoDisplayAndNoRuntimeFolderOurLineIsTheOnlyOne) {
+  // The display libraries SDL tries would each say their own word first.
+  EXPECT_EQ(run("--no-settings", "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER -u XDG_RUNTIME_DIR"), 1);
+  EXPECT_EQ(out_, "");
+  EXPECT_EQ(err_, "trundlepaths: no display to open a window on; run with --headless to play without a window\n");
 }
 
 }  // namespace

@@ -11,8 +11,9 @@
 #include <thread>
 #include <vector>
 
-#include "tests/app/program_run.h"
-#include "tests/app/temp_folder.h"
+#include "tests/support/program_run.h"
+#include "tests/support/temp_folder.h"
+#include "tests/support/text_files.h"
 
 // The recording when its disk fills up, made for real: a limit on the size of
 // the files the program may write (RLIMIT_FSIZE) or a small tmpfs filled up.
@@ -24,25 +25,18 @@ namespace tp {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::lines_of;
 using testing::ProgramRun;
+using testing::write_text;
 
 const std::string kHeader = "trundlepaths replay 1\n";
 const std::string kLongMaze = TP_TEST_DATA "/replays/maze_i.replay";
-
-void write_text(const fs::path& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
 
 // Where the line for `read` starts in a recording, or npos.
 std::size_t line_of_read(const std::string& recording, std::uint64_t read) {
   const std::string start = "\n" + std::to_string(read) + " ";
   const std::size_t at = recording.find(start);
   return at == std::string::npos ? at : at + 1;
-}
-
-std::vector<std::string> lines_of(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  return lines;
 }
 
 std::string failure_line(const std::string& file, const std::string& error, std::uint64_t read) {
@@ -74,7 +68,7 @@ class RecordingFault : public ::testing::Test {
   std::string full_recording(const std::string& replay) {
     const ProgramRun::Ended ended = run({"--headless", "--replay", replay, "--record", "full.txt"});
     EXPECT_EQ(ended.status, 0) << ended.err;
-    const std::string text = testing::read_file(temp_.path("full.txt"));
+    const std::string text = testing::read_text(temp_.path("full.txt"));
     fs::remove(temp_.path("full.txt"));
     return text;
   }
@@ -112,7 +106,7 @@ TEST_P(RecordingOnAFullDisk, IsCutToItsLastWholeLineWhileTheGamePlaysOnAndTheEnd
   EXPECT_EQ(ended.out, roomy.out) << "the game played on to the same end";
   EXPECT_EQ(lines_of(ended.err), (std::vector<std::string>{failure_line("rec.txt", "File too large", c.lost_read),
                                                             "trundlepaths: " + incomplete("rec.txt", c.lost_read)}));
-  EXPECT_EQ(testing::read_file(temp_.path("rec.txt")), full.substr(0, kept))
+  EXPECT_EQ(testing::read_text(temp_.path("rec.txt")), full.substr(0, kept))
       << "every whole line before the failure, and nothing after it";
   EXPECT_EQ(files(), std::vector<std::string>{"rec.txt"});
 
@@ -163,7 +157,7 @@ TEST_P(InterruptedAfterTheFailure, EndsWithStatus5AndALastLineNamingTheSignalAnd
   EXPECT_EQ(lines_of(ended.err),
             (std::vector<std::string>{failure_line("rec.txt", "File too large", 3),
                                       std::string("trundlepaths: ") + c.words + "; " + incomplete("rec.txt", 3)}));
-  EXPECT_EQ(testing::read_file(temp_.path("rec.txt")), kHeader + "0 y\n1 space\n2 n\n");
+  EXPECT_EQ(testing::read_text(temp_.path("rec.txt")), kHeader + "0 y\n1 space\n2 n\n");
   EXPECT_EQ(files(), (std::vector<std::string>{"long.txt", "rec.txt"})) << "no temporary file left";
   const ProgramRun::Ended replayed = replay_of("rec.txt");
   EXPECT_EQ(replayed.out.rfind("stopped: waiting for a key; reads 3;", 0), 0u) << replayed.out;
@@ -201,7 +195,7 @@ TEST_F(RecordingOnAFullTmpfs, EndsInAWholeLineAndTheOtherOutputsThatDoNotFitCome
       {"--headless", "--replay", kLongMaze, "--record", "small/rec.txt", "--screenshot", "small/end.png"});
   ASSERT_TRUE(ended.exited);
   EXPECT_EQ(ended.status, 5);
-  const std::string kept = testing::read_file((disk() / "rec.txt").string());
+  const std::string kept = testing::read_text((disk() / "rec.txt").string());
   ASSERT_LT(kept.size(), full.size());
   EXPECT_EQ(full.substr(0, kept.size()), kept);
   ASSERT_EQ(kept.back(), '\n');
@@ -237,7 +231,7 @@ TEST_F(RecordingInAWindow, TheGamesOwnEndSaysTheRecordingIsIncomplete) {
   EXPECT_EQ(ended.status, 5);
   EXPECT_EQ(lines_of(ended.err), (std::vector<std::string>{failure_line("rec.txt", "File too large", 5),
                                                             "trundlepaths: " + incomplete("rec.txt", 5)}));
-  EXPECT_EQ(testing::read_file(temp_.path("rec.txt")), kHeader + "0 y\n1 space\n2 n\n3 E\n4 A\n");
+  EXPECT_EQ(testing::read_text(temp_.path("rec.txt")), kHeader + "0 y\n1 space\n2 n\n3 E\n4 A\n");
   EXPECT_EQ(files(), (std::vector<std::string>{"quit.txt", "rec.txt"}));
 }
 
@@ -253,7 +247,7 @@ TEST_F(RecordingInAWindow, AHangUpAtAKeyWaitSaysTheRecordingIsIncomplete) {
   ASSERT_TRUE(ended.exited);
   EXPECT_EQ(ended.status, 5);
   EXPECT_EQ(lines_of(ended.err).back(), "trundlepaths: hung up (SIGHUP); " + incomplete("rec.txt", 2));
-  EXPECT_EQ(testing::read_file(temp_.path("rec.txt")), kHeader + "0 y\n1 space\n");
+  EXPECT_EQ(testing::read_text(temp_.path("rec.txt")), kHeader + "0 y\n1 space\n");
 }
 
 }  // namespace

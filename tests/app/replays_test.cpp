@@ -17,8 +17,8 @@
 #include "replay/replay_file.h"
 #include "services/machine_stop.h"
 #include "services/speaker.h"
-#include "tests/app/png_reader.h"
-#include "tests/app/temp_folder.h"
+#include "tests/support/png_file.h"
+#include "tests/support/temp_folder.h"
 #include "tests/support/maze_solver.h"
 #include "tests/support/screen_reading.h"
 
@@ -229,7 +229,7 @@ class SolvedMaze : public Replays {};
 // A solved maze's replay says in its header how many steps the ball took;
 // at the level chosen they take the play until the tune begins.
 TEST_P(SolvedMaze, ItsStepsTakeTheTimeOfItsLevel) {
-  const std::string text = testing::read_file(replay_path(GetParam().file));
+  const std::string text = testing::read_text(replay_path(GetParam().file));
   std::smatch header;
   ASSERT_TRUE(std::regex_search(text, header, std::regex("\n# maze (.) at level (.), solved in ([0-9]+) steps\n")))
       << text.substr(0, 200);
@@ -266,11 +266,11 @@ TEST_P(ThroughTheProgram, EndsWithStatus0AndWritesTheLastPictureAndTheSound) {
   const int status = std::system(command.c_str());
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 0);
-  EXPECT_EQ(testing::read_file(temp.path("stderr")), "");
+  EXPECT_EQ(testing::read_text(temp.path("stderr")), "");
 
   const HeadlessOutcome in_process = play(replay_path(GetParam().file));
-  EXPECT_EQ(testing::read_file(temp.path("stdout")), in_process.summary() + "\n");
-  EXPECT_TRUE(std::regex_match(testing::read_file(temp.path("stdout")),
+  EXPECT_EQ(testing::read_text(temp.path("stdout")), in_process.summary() + "\n");
+  EXPECT_TRUE(std::regex_match(testing::read_text(temp.path("stdout")),
                                std::regex("stopped: waiting for a key; reads [0-9]+; game time [0-9]+\\.[0-9]{3} s\n")));
 
   const testing::ReadPng png = testing::read_png(png_path);
@@ -279,7 +279,7 @@ TEST_P(ThroughTheProgram, EndsWithStatus0AndWritesTheLastPictureAndTheSound) {
   EXPECT_EQ(png.height, 200);
   EXPECT_EQ(png.pixels, in_process.pixels) << "the screenshot is the picture the run ended on";
 
-  const std::string wav = testing::read_file(wav_path);
+  const std::string wav = testing::read_text(wav_path);
   ASSERT_GT(wav.size(), 44u);
   EXPECT_EQ(wav.substr(0, 4), "RIFF");
   EXPECT_EQ(wav.substr(8, 4), "WAVE");

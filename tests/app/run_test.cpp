@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "services/machine_stop.h"
-#include "tests/app/png_reader.h"
-#include "tests/app/temp_folder.h"
+#include "tests/support/png_file.h"
+#include "tests/support/temp_folder.h"
 #include "tests/app/scripted_player.h"
 
 namespace tp {
@@ -80,13 +80,13 @@ TEST_F(Run, TheTimeLimitStopsTheRunWithStatus3AndItsOutputsWritten) {
   EXPECT_NE(out_.str().find("; game time 1.500 s"), std::string::npos) << out_.str();
   EXPECT_EQ(err_.str(), "trundlepaths: the time limit passed\n");
   EXPECT_TRUE(testing::read_png(temp_.path("s.png")).ok);
-  EXPECT_GE(testing::read_file(temp_.path("s.wav")).size(), 44u + 2u * 72'000u);
+  EXPECT_GE(testing::read_text(temp_.path("s.wav")).size(), 44u + 2u * 72'000u);
 }
 
 TEST_F(Run, TheSoundTrackHoldsTheWholeRunAtTheGamesTimes) {
   EXPECT_EQ(run({"--headless", "--wav", temp_.path("game.wav")}, testing::short_game()), 0);
   ASSERT_FALSE(outcome_.tones.empty());
-  const std::string wav = testing::read_file(temp_.path("game.wav"));
+  const std::string wav = testing::read_text(temp_.path("game.wav"));
   TimePoint end = outcome_.game_time;
   for (const Tone& tone : outcome_.tones) end = std::max(end, tone.start + tone.length);
   const auto samples = static_cast<std::size_t>(std::llround(to_seconds(end) * 48'000));
@@ -118,7 +118,7 @@ TEST_F(Run, ATimeLimitInsideTheWaitForATuneToneLeavesTheQueuedToneOut) {
     EXPECT_LE(last.start, outcome_.game_time) << limit;
     EXPECT_GT(last.start + last.length, outcome_.game_time) << limit << ": the last tone still sounds at the stop";
     const auto samples = static_cast<std::size_t>(std::llround(to_seconds(last.start + last.length) * 48'000));
-    EXPECT_EQ(testing::read_file(temp_.path("s.wav")).size(), 44 + 2 * samples) << limit;
+    EXPECT_EQ(testing::read_text(temp_.path("s.wav")).size(), 44 + 2 * samples) << limit;
     fs::remove(temp_.path("s.wav"));
   }
 }
@@ -130,7 +130,7 @@ TEST_F(Run, ARecordedRunReplaysToTheSamePictureSoundAndSummary) {
             0);
   const HeadlessOutcome played = outcome_;
   const std::string recorded_summary = out_.str();
-  const std::string text = testing::read_file(keys);
+  const std::string text = testing::read_text(keys);
   ASSERT_EQ(text.rfind("trundlepaths replay 1\n", 0), 0u);
   EXPECT_NE(text.find(" right\n"), std::string::npos) << text;
   EXPECT_NE(text.find(" up\n"), std::string::npos) << text;
@@ -152,13 +152,13 @@ TEST_F(Run, ARecordedRunReplaysToTheSamePictureSoundAndSummary) {
     EXPECT_EQ(replayed.tones[i].start, played.tones[i].start) << "tone " << i;
     EXPECT_EQ(replayed.tones[i].length, played.tones[i].length) << "tone " << i;
   }
-  EXPECT_EQ(testing::read_file(temp_.path("a.png")), testing::read_file(temp_.path("b.png")));
-  EXPECT_EQ(testing::read_file(temp_.path("a.wav")), testing::read_file(temp_.path("b.wav")));
+  EXPECT_EQ(testing::read_text(temp_.path("a.png")), testing::read_text(temp_.path("b.png")));
+  EXPECT_EQ(testing::read_text(temp_.path("a.wav")), testing::read_text(temp_.path("b.wav")));
 
   // Recorded again from the replay, the keys are the same.
   ASSERT_EQ(run({"--headless", "--replay", keys, "--record", temp_.path("again.txt")}), 0);
-  EXPECT_EQ(testing::read_file(temp_.path("again.txt")), testing::read_file(keys));
-  EXPECT_EQ(testing::read_file(keys), text) << "the replay left its file as it was";
+  EXPECT_EQ(testing::read_text(temp_.path("again.txt")), testing::read_text(keys));
+  EXPECT_EQ(testing::read_text(keys), text) << "the replay left its file as it was";
 }
 
 TEST_F(Run, AReplayOutOfStepStopsWithStatus4) {
@@ -216,7 +216,7 @@ TEST_P(RefusedFiles, AreRefusedBeforeTheGameStartsInOneLineAndLeaveNothingBehind
   EXPECT_EQ(err.find('\n'), err.size() - 1) << "not one line: " << err;
   for (const char* words : c.says) EXPECT_NE(err.find(words), std::string::npos) << err;
   EXPECT_EQ(files(), before);
-  EXPECT_EQ(testing::read_file(temp_.path("existing")), "kept as it was\n");
+  EXPECT_EQ(testing::read_text(temp_.path("existing")), "kept as it was\n");
 }
 
 // A recording that could be made is asked for beside each other refused

@@ -12,7 +12,7 @@
 #include "replay/quoted_text.h"
 #include "services/machine_stop.h"
 #include "tests/app/environment.h"
-#include "tests/app/temp_folder.h"
+#include "tests/support/temp_folder.h"
 
 namespace tp {
 namespace {
@@ -208,7 +208,7 @@ TEST_F(SettingsFileTest, AWriteKeepsTheUsersLinesAndLaterWritesBuildOnIt) {
   ASSERT_EQ(settings.write(changed), std::nullopt);
   changed.mute = true;
   ASSERT_EQ(settings.write(changed), std::nullopt);
-  EXPECT_EQ(testing::read_file(file().string()),
+  EXPECT_EQ(testing::read_text(file().string()),
             "# mine\nvolume = 40 # low\nshader = crt\nmute = true\nfullscreen = false\n"
             "integer_scale = false\nfocus_pause = true\nwindow_width = 960\nwindow_height = 720\n");
 }
@@ -266,7 +266,7 @@ TEST_F(SettingsFileTest, AFileLargerThan1MiBIsRefusedAsUnreadableAndNeverWritten
     warnings_.clear();
     // The link to the endless device is never followed here.
     const auto left = [&] {
-      return fs::is_symlink(file()) ? fs::read_symlink(file()).string() : testing::read_file(file().string());
+      return fs::is_symlink(file()) ? fs::read_symlink(file()).string() : testing::read_text(file().string());
     };
     const std::string before = left();
     SettingsFile settings = read(file());
@@ -302,7 +302,7 @@ TEST_F(SettingsFileTest, AFileThatCannotBeWrittenGivesAReasonAndChangesNothing) 
   ASSERT_TRUE(reason.has_value());
   EXPECT_NE(reason->find("cannot write the settings " + quoted_path(file().string())), std::string::npos) << *reason;
   EXPECT_EQ(reason->find('\n'), std::string::npos);
-  EXPECT_EQ(testing::read_file(temp_.path("config")), "not a folder\n");
+  EXPECT_EQ(testing::read_text(temp_.path("config")), "not a folder\n");
 }
 
 TEST_F(SettingsFileTest, AFailedRenameLeavesTheTargetAndTheSettingsAsTheyWere) {
@@ -319,7 +319,7 @@ TEST_F(SettingsFileTest, AFailedRenameLeavesTheTargetAndTheSettingsAsTheyWere) {
 
   fs::remove_all(file());
   ASSERT_EQ(settings.write(changed), std::nullopt);
-  EXPECT_EQ(testing::read_file(file().string()).rfind("# mine\nvolume = 90\n", 0), 0u) << "the lines read are kept";
+  EXPECT_EQ(testing::read_text(file().string()).rfind("# mine\nvolume = 90\n", 0), 0u) << "the lines read are kept";
 }
 
 TEST_F(SettingsFileTest, AFileThatHoldsTheValuesAlreadyIsLeftUntouched) {
@@ -357,7 +357,7 @@ TEST_F(SettingsFileTest, AHeadlessRunNeitherReadsNorWritesTheSettings) {
   const std::vector<std::string_view> args = {"--headless"};
   EXPECT_EQ(run_command_line(args, out, err), exit_status::kOk);
   EXPECT_EQ(err.str(), "") << "no warning about the file's line";
-  EXPECT_EQ(testing::read_file(file().string()), "volume = loud\n");
+  EXPECT_EQ(testing::read_text(file().string()), "volume = loud\n");
   EXPECT_EQ(std::distance(fs::directory_iterator(file().parent_path()), {}), 1);
 }
 

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <png.h>
 
 #include <filesystem>
 #include <fstream>
@@ -10,8 +11,8 @@
 #include "outputs/wav_writer.h"
 #include "replay/quoted_text.h"
 #include "services/speaker.h"
-#include "tests/app/png_reader.h"
-#include "tests/app/temp_folder.h"
+#include "tests/support/png_file.h"
+#include "tests/support/temp_folder.h"
 
 namespace tp {
 namespace {

@@ -6,7 +6,7 @@
 
 #include "outputs/recorder.h"
 #include "replay/quoted_text.h"
-#include "tests/app/temp_folder.h"
+#include "tests/support/temp_folder.h"
 
 namespace tp {
 namespace {
@@ -57,11 +57,11 @@ TEST_F(RecorderFault, AfterAFailedWriteNothingMoreGoesInEvenWhenThereIsRoomAgain
   auto recorder = create();
   recorder->returned(0, ReadKind::wait, "y");
   EXPECT_EQ(recorder->incomplete_note(), std::nullopt);
-  const std::string before = testing::read_file(file_);
+  const std::string before = testing::read_text(file_);
   limit_.set(before.size() + 3);
   recorder->returned(7, ReadKind::poll, extended_key(scan::kUp));
   limit_.lift();
-  EXPECT_EQ(testing::read_file(file_), before) << "what fitted of \"7 up\" is gone again";
+  EXPECT_EQ(testing::read_text(file_), before) << "what fitted of \"7 up\" is gone again";
   const std::string named = tp::quoted_path(file_);
   EXPECT_EQ(err_.str(), "cannot write the recording " + named +
                             ": File too large; it ends before read 7, the game plays on unrecorded\n");
@@ -69,20 +69,20 @@ TEST_F(RecorderFault, AfterAFailedWriteNothingMoreGoesInEvenWhenThereIsRoomAgain
 
   recorder->returned(9, ReadKind::wait, "n");
   EXPECT_EQ(recorder->finish(), std::nullopt) << "the failure was told already";
-  EXPECT_EQ(testing::read_file(file_), before);
+  EXPECT_EQ(testing::read_text(file_), before);
   EXPECT_EQ(err_.str().find('\n'), err_.str().size() - 1) << "told once: " << err_.str();
 }
 
 TEST_F(RecorderFault, AReadWithNoKeyWritesNothingAndSoCannotFail) {
   auto recorder = create();
-  const std::string before = testing::read_file(file_);
+  const std::string before = testing::read_text(file_);
   limit_.set(before.size());
   recorder->returned(0, ReadKind::poll, "");
   recorder->returned(1, ReadKind::poll, "");
   limit_.lift();
   EXPECT_EQ(recorder->incomplete_note(), std::nullopt);
   recorder->returned(2, ReadKind::wait, "y");
-  EXPECT_EQ(testing::read_file(file_), before + "2 y\n");
+  EXPECT_EQ(testing::read_text(file_), before + "2 y\n");
   EXPECT_EQ(err_.str(), "");
 }
 

@@ -1,13 +1,14 @@
 #include "outputs/screenshot_file.h"
 
 #include <gtest/gtest.h>
+#include <png.h>
 
 #include <ctime>
 #include <fstream>
 
 #include "tests/app/environment.h"
-#include "tests/app/png_reader.h"
-#include "tests/app/temp_folder.h"
+#include "tests/support/png_file.h"
+#include "tests/support/temp_folder.h"
 #include "tests/support/machine.h"
 
 namespace tp {
@@ -39,6 +40,25 @@ class ScreenshotFile : public ::testing::Test {
     EXPECT_EQ(png.palette, std::vector<Rgb>(picture.palette.begin(), picture.palette.end()));
   }
 
+  // The 320 x 200 picture at 1600 x 1200: each pixel 5 wide and 6 high.
+  void expect_the_picture_at_four_by_three_in(const fs::path& file) {
+    const testing::ReadPng png = testing::read_png(file.string());
+    ASSERT_TRUE(png.ok) << file;
+    const PictureView picture = machine_.platform.picture();
+    ASSERT_EQ(png.width, 1600);
+    ASSERT_EQ(png.height, 1200);
+    EXPECT_EQ(png.colour_type, PNG_COLOR_TYPE_PALETTE);
+    EXPECT_EQ(png.palette, std::vector<Rgb>(picture.palette.begin(), picture.palette.end()));
+    int wrong = 0;
+    for (int y = 0; y < png.height; ++y) {
+      for (int x = 0; x < png.width; ++x) {
+        const std::uint8_t shown = png.pixels[static_cast<std::size_t>(y) * 1600 + static_cast<std::size_t>(x)];
+        wrong += shown != picture.pixels[static_cast<std::size_t>(y / 6) * 320 + static_cast<std::size_t>(x / 5)];
+      }
+    }
+    EXPECT_EQ(wrong, 0) << file;
+  }
+
   // Destroyed after the environment is put back, so the zone is read again.
   struct ReadTimeZoneAgain {
     ~ReadTimeZoneAgain() { ::tzset(); }
@@ -53,20 +73,38 @@ TEST_F(ScreenshotFile, ShotsInTheSameSecondGetNamesOfTheirOwnAndNothingIsOverwri
   std::vector<fs::path> written;
   for (int shot = 0; shot < 3; ++shot) {
     auto saved = save_screenshot(machine_.platform.picture(), folder, kTaken);
-    ASSERT_TRUE(std::holds_alternative<fs::path>(saved)) << std::get<std::string>(saved);
-    written.push_back(std::get<fs::path>(saved));
-    expect_the_picture_in(written.back());
+    ASSERT_TRUE(std::holds_alternative<SavedScreenshot>(saved)) << std::get<std::string>(saved);
+    const SavedScreenshot& files = std::get<SavedScreenshot>(saved);
+    written.push_back(files.exact);
+    written.push_back(files.four_by_three);
+    expect_the_picture_in(files.exact);
+    expect_the_picture_at_four_by_three_in(files.four_by_three);
   }
   EXPECT_EQ(written, (std::vector<fs::path>{folder / "trundlepaths-20261222-144610.png",
+                                            folder / "trundlepaths-20261222-144610-4x3.png",
                                             folder / "trundlepaths-20261222-144610-2.png",
-                                            folder / "trundlepaths-20261222-144610-3.png"}));
+                                            folder / "trundlepaths-20261222-144610-2-4x3.png",
+                                            folder / "trundlepaths-20261222-144610-3.png",
+                                            folder / "trundlepaths-20261222-144610-3-4x3.png"}));
 
-  // A file of the user's under the next name is kept as it is.
-  std::ofstream(folder / "trundlepaths-20261222-144611.png") << "mine";
-  auto saved = save_screenshot(machine_.platform.picture(), folder, kTaken + std::chrono::seconds(1));
-  ASSERT_TRUE(std::holds_alternative<fs::path>(saved));
-  EXPECT_EQ(std::get<fs::path>(saved), folder / "trundlepaths-20261222-144611-2.png");
-  EXPECT_EQ(testing::read_file((folder / "trundlepaths-20261222-144611.png").string()), "mine");
+  // A file of the user's under either of the next names is kept as it is,
+  // and the shot takes the number after, whole.
+  struct Case {
+    int second;
+    const char* taken_name;
+  };
+  const Case cases[] = {{1, "trundlepaths-20261222-144611.png"}, {2, "trundlepaths-20261222-144612-4x3.png"}};
+  for (const Case& c : cases) {
+    std::ofstream(folder / c.taken_name) << "mine";
+    const std::string stamp = "trundlepaths-20261222-14461" + std::to_string(c.second);
+    auto saved = save_screenshot(machine_.platform.picture(), folder, kTaken + std::chrono::seconds(c.second));
+    ASSERT_TRUE(std::holds_alternative<SavedScreenshot>(saved)) << c.taken_name;
+    EXPECT_EQ(std::get<SavedScreenshot>(saved).exact, folder / (stamp + "-2.png")) << c.taken_name;
+    EXPECT_EQ(std::get<SavedScreenshot>(saved).four_by_three, folder / (stamp + "-2-4x3.png")) << c.taken_name;
+    EXPECT_EQ(testing::read_text((folder / c.taken_name).string()), "mine");
+  }
+  EXPECT_FALSE(fs::exists(folder / "trundlepaths-20261222-144611-4x3.png")) << "no half of a shot is left";
+  EXPECT_FALSE(fs::exists(folder / "trundlepaths-20261222-144612.png")) << "no half of a shot is left";
 }
 
 TEST_F(ScreenshotFile, AShotThatCannotBeSavedGivesOneLineAndLeavesNoFile) {

@@ -4,7 +4,7 @@
 #include <fstream>
 
 #include "outputs/system_files.h"
-#include "tests/app/temp_folder.h"
+#include "tests/support/temp_folder.h"
 
 // What every system's answer to outputs/system_files.h must do: the outputs
 // rely on these and on nothing else of the system.
@@ -51,7 +51,7 @@ TEST(SystemFiles, ANewFileNeverTakesAnExistingName) {
   const auto made = SystemFile::create_new(path);
   ASSERT_TRUE(std::holds_alternative<std::error_code>(made));
   EXPECT_EQ(std::get<std::error_code>(made), std::errc::file_exists);
-  EXPECT_EQ(testing::read_file(path), "old");
+  EXPECT_EQ(testing::read_text(path), "old");
 }
 
 TEST(SystemFiles, AMissingFileIsRefusedInTheSystemsWords) {
@@ -71,7 +71,7 @@ TEST(SystemFiles, AFileIsCutBackToItsFirstBytes) {
   EXPECT_FALSE(file.write_all("one\ntwo\nthr"));
   EXPECT_FALSE(file.cut_to(8));
   EXPECT_FALSE(file.sync_and_close());
-  EXPECT_EQ(testing::read_file(path), "one\ntwo\n");
+  EXPECT_EQ(testing::read_text(path), "one\ntwo\n");
 }
 
 TEST(SystemFiles, ARenameTakesThePlaceOfTheTargetAndLeavesNoSource) {
@@ -81,7 +81,7 @@ TEST(SystemFiles, ARenameTakesThePlaceOfTheTargetAndLeavesNoSource) {
   std::ofstream(to) << "old";
   std::ofstream(from) << "new";
   EXPECT_FALSE(rename_file(from, to));
-  EXPECT_EQ(testing::read_file(to), "new");
+  EXPECT_EQ(testing::read_text(to), "new");
   EXPECT_FALSE(std::filesystem::exists(from));
   EXPECT_EQ(rename_file(from, to), std::errc::no_such_file_or_directory);
   remove_file(to);

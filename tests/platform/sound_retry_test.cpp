@@ -11,8 +11,8 @@ namespace {
 
 using namespace std::chrono_literals;
 
-constexpr char kWentAway[] = "trundlepaths: the sound device went away; the game plays on silently";
-constexpr char kBack[] = "trundlepaths: the sound is back";
+constexpr char kWentAway[] = "the sound device went away; the game plays on silently";
+constexpr char kBack[] = "the sound is back";
 
 TEST(SoundRetry, TriesAtOnceWhenNothingWasTriedYet) {
   SoundRetry retry;
@@ -74,7 +74,7 @@ TEST_P(SoundRetryTalk, SaysTheSilenceOnceAndTheSoundComingBack) {
 }
 
 const std::string kNoDevice =
-    "trundlepaths: no sound device (Could not connect to PulseAudio server); the game plays on silently";
+    "no sound device (Could not connect to PulseAudio server); the game plays on silently";
 
 INSTANTIATE_TEST_SUITE_P(
     Events, SoundRetryTalk,

@@ -225,12 +225,16 @@ TEST(SoundScheduler, SilenceCutsTheSoundingToneAndDropsTheQueuedOne) {
   EXPECT_LT(heard.last, cut + kTail);
 }
 
-TEST(SoundScheduler, APauseCutsTheSoundingToneAndKeepsTheQueuedOneForItsGameTime) {
+// The game's sound stands still with its time: what a pause in the middle
+// of a tone holds back sounds when the game goes on, and the queued tone
+// after it at its own game time.
+TEST(SoundScheduler, APauseKeepsTheRestOfTheSoundingToneAndTheQueuedOneForWhenTheGameGoesOn) {
   const int buffer = 512;
   SoundScheduler scheduler(device_settings(buffer, 2), TimePoint{0});
   FakeDevice device(scheduler, buffer, 1.0);
   scheduler.start_tone(tone_of(800, 0ns, kBeep), 0ns);
   scheduler.start_tone(tone_of(600, kBeep, kBeep), 0ns);
+  const std::int64_t first_start = scheduler.clock().sample_at(0ns);
   const TimePoint paused_at = 100ms;
   device.run_until(paused_at);
   scheduler.pause(paused_at);
@@ -240,17 +244,50 @@ TEST(SoundScheduler, APauseCutsTheSoundingToneAndKeepsTheQueuedOneForItsGameTime
   const std::int64_t rendered_at_resume = scheduler.samples_rendered();
   scheduler.resume(paused_at);
   EXPECT_EQ(scheduler.clock().sample_at(paused_at), rendered_at_resume + 2 * buffer);
-  const std::int64_t queued_start = scheduler.clock().sample_at(kBeep);
+  const std::int64_t rest_start = scheduler.clock().sample_at(paused_at);
   const std::int64_t queued_end = scheduler.clock().sample_at(2 * kBeep);
   device.run_until(3'100ms + 2 * kBeep);
 
   const std::vector<std::int16_t>& out = device.output();
-  const Sound before_resume = sound_of(std::vector<std::int16_t>(out.begin(), out.begin() + rendered_at_resume));
-  EXPECT_LT(before_resume.last, cut + kTail) << "the cut tone is not played on";
-  const Sound after_resume = sound_of(std::vector<std::int16_t>(out.begin() + rendered_at_resume, out.end()));
-  EXPECT_EQ(after_resume.first + rendered_at_resume, queued_start) << "the queued tone sounds at its game time";
+  const auto resume_at = out.begin() + rendered_at_resume;
+  const Sound before_resume = sound_of(std::vector<std::int16_t>(out.begin(), resume_at));
+  EXPECT_EQ(before_resume.first, first_start);
+  EXPECT_GE(before_resume.last, cut - 1);
+  EXPECT_LT(before_resume.last, cut + kTail) << "nothing sounds while the game stands still";
+  const Sound after_resume = sound_of(std::vector<std::int16_t>(resume_at, out.end()));
+  EXPECT_EQ(after_resume.first + rendered_at_resume, rest_start) << "the rest of the paused tone sounds first";
+  EXPECT_LE(after_resume.longest_gap, kLongestGap) << "and the queued tone follows it";
   EXPECT_GE(after_resume.last + rendered_at_resume, queued_end - 1);
   EXPECT_LT(after_resume.last + rendered_at_resume, queued_end + kTail);
+}
+
+// A pause between two tones that follow each other, and two pauses in one
+// tone: every piece of sound the timeline has comes, none twice.
+TEST(SoundScheduler, PausesAtAToneBoundaryAndTwiceInOneToneLoseNothing) {
+  const int buffer = 256;
+  const std::vector<Tone> tones = train(0ns, {{800, kBeep}, {600, kBeep}});
+  const std::vector<TimePoint> pauses = {kBeep, kBeep + 30ms, kBeep + 31ms};
+  SoundScheduler scheduler(device_settings(buffer, 2), TimePoint{0});
+  FakeDevice device(scheduler, buffer, 1.0);
+  for (const Tone& tone : tones) scheduler.start_tone(tone, 0ns);
+  // Each pause lasts half a second of the device.
+  Duration paused_for{0};
+  for (const TimePoint at : pauses) {
+    device.run_until(at + paused_for);
+    scheduler.pause(at);
+    paused_for += 500ms;
+    device.run_until(at + paused_for);
+    scheduler.resume(at);
+  }
+  device.run_until(2 * kBeep + paused_for + 100ms);
+  std::int64_t sounding = 0;
+  for (const std::int16_t sample : device.output()) sounding += sample != 0;
+  const std::vector<std::int16_t> whole = reference(tones, device.output().size());
+  std::int64_t sounding_whole = 0;
+  for (const std::int16_t sample : whole) sounding_whole += sample != 0;
+  // Each part rings on in the speaker filter a little after its cut.
+  EXPECT_GE(sounding, sounding_whole - kLongestGap);
+  EXPECT_LE(sounding, sounding_whole + static_cast<std::int64_t>(pauses.size()) * kTail);
 }
 
 TEST(SoundScheduler, ATuneGivenDuringAPauseSoundsAfterIt) {

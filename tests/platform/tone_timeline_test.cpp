@@ -21,6 +21,7 @@ ToneTimeline sounding_and_queued() {
 struct Expected {
   TimePoint start;
   Duration length;
+  int frequency_hz;
 };
 
 struct CutCase {
@@ -30,20 +31,23 @@ struct CutCase {
   std::vector<Expected> left;
 };
 
-TEST(ToneTimeline, ACtrlBreakDropsTheQueuedToneAndAPauseKeepsIt) {
+TEST(ToneTimeline, ACtrlBreakDropsTheQueuedToneAndAPauseKeepsItAndTheRestOfTheSoundingOne) {
   const CutCase cases[] = {
-      {"a break while the first sounds", false, 30ms, {{0ms, 30ms}}},
-      {"a break as the first begins", false, 0ms, {{0ms, 0ms}}},
-      {"a break as the second begins", false, 100ms, {{0ms, 100ms}, {100ms, 0ms}}},
-      {"a break after both", false, 300ms, {{0ms, 100ms}, {100ms, 100ms}}},
-      {"a pause while the first sounds", true, 30ms, {{0ms, 30ms}, {100ms, 100ms}}},
-      {"a pause as the second begins", true, 100ms, {{0ms, 100ms}, {100ms, 100ms}}},
-      {"a pause while the second sounds", true, 150ms, {{0ms, 100ms}, {100ms, 50ms}}},
+      {"a break while the first sounds", false, 30ms, {{0ms, 30ms, 800}}},
+      {"a break as the first begins", false, 0ms, {{0ms, 0ms, 800}}},
+      {"a break as the second begins", false, 100ms, {{0ms, 100ms, 800}, {100ms, 0ms, 600}}},
+      {"a break after both", false, 300ms, {{0ms, 100ms, 800}, {100ms, 100ms, 600}}},
+      {"a pause while the first sounds", true, 30ms, {{0ms, 30ms, 800}, {30ms, 70ms, 800}, {100ms, 100ms, 600}}},
+      {"a pause as the first begins", true, 0ms, {{0ms, 100ms, 800}, {100ms, 100ms, 600}}},
+      {"a pause as the second begins", true, 100ms, {{0ms, 100ms, 800}, {100ms, 100ms, 600}}},
+      {"a pause while the second sounds", true, 150ms, {{0ms, 100ms, 800}, {100ms, 50ms, 600}, {150ms, 50ms, 600}}},
+      {"a pause a moment before the second ends", true, 199ms, {{0ms, 100ms, 800}, {100ms, 99ms, 600}, {199ms, 1ms, 600}}},
+      {"a pause after both", true, 300ms, {{0ms, 100ms, 800}, {100ms, 100ms, 600}}},
   };
   for (const CutCase& c : cases) {
     ToneTimeline timeline = sounding_and_queued();
     if (c.pause) {
-      timeline.cut(c.at);
+      timeline.part(c.at);
     } else {
       timeline.silence(c.at);
     }
@@ -51,6 +55,7 @@ TEST(ToneTimeline, ACtrlBreakDropsTheQueuedToneAndAPauseKeepsIt) {
     for (std::size_t i = 0; i < c.left.size(); ++i) {
       EXPECT_EQ(timeline.tones()[i].start, c.left[i].start) << c.what;
       EXPECT_EQ(timeline.tones()[i].length, c.left[i].length) << c.what;
+      EXPECT_EQ(timeline.tones()[i].frequency_hz, c.left[i].frequency_hz) << c.what;
     }
   }
 }

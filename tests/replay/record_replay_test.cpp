@@ -17,7 +17,7 @@
 #include "services/clock.h"
 #include "services/machine_stop.h"
 #include "tests/app/scripted_player.h"
-#include "tests/app/temp_folder.h"
+#include "tests/support/temp_folder.h"
 #include "tests/support/machine.h"
 
 namespace tp {
@@ -94,7 +94,7 @@ TEST_F(RecordReplay, StoppedByTheTimeLimitMidGameTheReplayShowsTheSameScreen) {
   const HeadlessOutcome played = record(file, testing::short_game(), settings);
   ASSERT_EQ(played.exit_status, exit_status::kTimeLimit);
   EXPECT_EQ(played.game_time, settings.time_limit);
-  const HeadlessOutcome replayed = replay(entries_of(testing::read_file(file)), settings);
+  const HeadlessOutcome replayed = replay(entries_of(testing::read_text(file)), settings);
   EXPECT_EQ(replayed.exit_status, exit_status::kTimeLimit);
   EXPECT_EQ(replayed.reads, played.reads);
   EXPECT_EQ(replayed.pixels, played.pixels);
@@ -162,7 +162,7 @@ TEST_P(BreakDuringATone, TheReplaySoundsAndShowsWhatWasPlayed) {
   const std::string file = temp_.path("game.txt");
   ReadTimes breaks(ctrl_break);
   const HeadlessOutcome played = record(file, script, {}, &breaks);
-  const std::string text = testing::read_file(file);
+  const std::string text = testing::read_text(file);
 
   if (c.typed == BreakTyped::into_a_full_type_ahead) {
     EXPECT_TRUE(breaks.times.empty()) << "the game read a break the type-ahead had no room for";
@@ -216,7 +216,7 @@ TEST_F(RecordReplay, TheRecordingRefusesAnExistingFileAndAnUnwritablePlace) {
   auto made = Recorder::create(file);
   ASSERT_TRUE(std::holds_alternative<std::string>(made));
   EXPECT_NE(std::get<std::string>(made).find("exists"), std::string::npos);
-  EXPECT_EQ(testing::read_file(file), "precious\n");
+  EXPECT_EQ(testing::read_text(file), "precious\n");
 
   auto nowhere = Recorder::create(temp_.path("no/such/folder/keys.txt"));
   ASSERT_TRUE(std::holds_alternative<std::string>(nowhere));
@@ -226,11 +226,11 @@ TEST_F(RecordReplay, TheRecordingRefusesAnExistingFileAndAnUnwritablePlace) {
 TEST_F(RecordReplay, EveryLineIsInTheFileAsSoonAsTheKeyIsRead) {
   const std::string file = temp_.path("live.txt");
   auto recorder = std::get<std::unique_ptr<Recorder>>(Recorder::create(file));
-  EXPECT_EQ(testing::read_file(file), "trundlepaths replay 1\n");
+  EXPECT_EQ(testing::read_text(file), "trundlepaths replay 1\n");
   recorder->returned(0, ReadKind::wait, "y");
   recorder->returned(1, ReadKind::poll, "");
   recorder->returned(2, ReadKind::poll, extended_key(scan::kLeft));
-  EXPECT_EQ(testing::read_file(file), "trundlepaths replay 1\n0 y\n2 left\n") << "before the recording is closed";
+  EXPECT_EQ(testing::read_text(file), "trundlepaths replay 1\n0 y\n2 left\n") << "before the recording is closed";
 }
 
 TEST(Replayer, SuppliesListedKeysAndEmptyReadsBetween) {

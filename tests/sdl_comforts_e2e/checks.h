@@ -2,13 +2,12 @@
 
 #include <string>
 
-#include "sdl_game_e2e/check_log.h"
+#include "tests/support/check_log.h"
+#include "tests/support/shell.h"
 
 namespace tp::e2e {
 
 // A shell command's standard output, without its last line ending.
-std::string output_of(const std::string& command);
-bool run_shell(const std::string& command);
 
 // The window of the game's machine, found by its title; empty if none shows.
 std::string find_window(const std::string& title_pattern);

@@ -3,6 +3,7 @@
 
 #include <stdlib.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -20,15 +21,18 @@
 #include "replay/quoted_text.h"
 #include "replay/replay_file.h"
 #include "replay/replayer.h"
-#include "sdl_e2e/x_window.h"
-#include "sdl_game_e2e/child_process.h"
-#include "sdl_game_e2e/rgb_picture.h"
-#include "sdl_game_e2e/scratch_files.h"
+#include "tests/support/child_process.h"
+#include "tests/support/png_file.h"
+#include "tests/support/text_files.h"
+#include "tests/support/x_window.h"
 #include "sdl_game_e2e/window_match.h"
 #include "window_text.h"
 #include "x_properties.h"
 
 namespace tp::e2e {
+
+using namespace tp::testing;
+
 namespace {
 
 using namespace std::chrono_literals;
@@ -68,7 +72,7 @@ class WindowManager {
 std::optional<RgbPicture> grab(const std::string& window, const std::string& path) {
   std::filesystem::remove(path);
   if (!run_to_end({"import", "-window", window, "png:" + path}, 10s).ok) return std::nullopt;
-  return read_png(path);
+  return read_rgb_png(path);
 }
 
 bool xdotool(const std::vector<std::string>& words) {
@@ -218,7 +222,7 @@ void check_game(const std::string& program, double unfocused_seconds) {
   const Finished headless =
       run_to_end({program, "--headless", "--replay", recording, "--screenshot", headless_picture}, 20s);
   std::cout << "headless: " << headless.output;
-  const auto expected = read_png(headless_picture);
+  const auto expected = read_rgb_png(headless_picture);
   check(headless.ok && expected && shows_picture(window, *expected, scratch + "/window.png"),
         "the recording replays headless to the picture of the window at the play-again question");
   close_game(game, window);
@@ -265,21 +269,43 @@ void check_settings(const std::string& program) {
     check(has_line(after_resize, "window_width = 800") && has_line(after_resize, "window_height = 600"),
           "resizing the window writes its size");
     xdotool({"key", "alt+s"});
-    pause_for(kSettle);
+    // Two pictures, each on the disk before the next: on a busy machine
+    // that takes a while.
     std::vector<std::filesystem::path> shots;
-    if (std::filesystem::exists(scratch + "/pictures")) {
-      for (const auto& entry : std::filesystem::directory_iterator(scratch + "/pictures")) shots.push_back(entry.path());
+    for (const auto start = WallClock::now(); WallClock::now() - start < kQuestionLimit;) {
+      pause_for(kSettle);
+      shots.clear();
+      if (std::filesystem::exists(scratch + "/pictures")) {
+        for (const auto& entry : std::filesystem::directory_iterator(scratch + "/pictures")) shots.push_back(entry.path());
+      }
+      // The exact picture first, then its 4:3 one ("-" sorts before ".").
+      std::sort(shots.begin(), shots.end(), [](const auto& a, const auto& b) { return a.string().size() < b.string().size(); });
+      if (shots.size() == 2 && read_rgb_png(shots[0].string()) && read_rgb_png(shots[1].string())) break;
     }
     const std::string headless_picture = scratch + "/headless.png";
     const bool headless = run_to_end({program, "--headless", "--screenshot", headless_picture}, 20s).ok;
-    const auto expected = read_png(headless_picture);
-    const auto saved = shots.size() == 1 ? read_png(shots.front().string()) : std::nullopt;
+    const auto expected = read_rgb_png(headless_picture);
+    const bool two = shots.size() == 2 && shots[1].string().ends_with("-4x3.png") &&
+                     shots[0].string() == shots[1].string().substr(0, shots[1].string().size() - 8) + ".png";
+    const auto saved = two ? read_rgb_png(shots[0].string()) : std::nullopt;
     check(headless && expected && saved && saved->width == expected->width && saved->height == expected->height &&
               saved->rgb == expected->rgb,
-          "Alt+S saves one PNG of the game's picture in the pictures folder");
+          "Alt+S saves a PNG of the game's picture in the pictures folder");
+    // Beside it the picture as the 4:3 screen showed it, in whole pixels:
+    // the start's 640 x 200 text screen at 3200 x 2400, each pixel 5 wide
+    // and 12 high.
+    const auto wide = two ? read_rgb_png(shots[1].string()) : std::nullopt;
+    bool same = expected && wide && expected->width == 640 && expected->height == 200 && wide->width == 3200 &&
+                wide->height == 2400;
+    for (int y = 0; same && y < wide->height; ++y) {
+      for (int x = 0; same && x < wide->width; ++x) same = wide->at(x, y) == expected->at(x / 5, y / 12);
+    }
+    check(same, "and beside it the same picture at 4:3, each pixel 5 wide and 12 high (" +
+                    (wide ? std::to_string(wide->width) + " x " + std::to_string(wide->height) : "none") + ")");
     close_game(game, window);
     const std::string said = game.output();
-    if (!check(shots.size() == 1 && said.find("screenshot saved to " + quoted_path(shots.front().string()) + "\n") != std::string::npos,
+    if (!check(two && said.find("screenshot saved to " + quoted_path(shots[0].string()) + " and, at 4:3, to " +
+                                quoted_path(shots[1].string()) + "\n") != std::string::npos,
                "the game says where the screenshot went")) {
       std::cout << "it said: " << said;
     }

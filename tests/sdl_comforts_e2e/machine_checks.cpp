@@ -17,12 +17,15 @@
 #include "app/game_icon.h"
 #include "checks.h"
 #include "platform/sdl/sdl_platform.h"
-#include "sdl_game_e2e/rgb_picture.h"
-#include "sdl_game_e2e/scratch_files.h"
+#include "tests/support/png_file.h"
+#include "tests/support/text_files.h"
 #include "services/services.h"
 #include "x_properties.h"
 
 namespace tp::e2e {
+
+using namespace tp::testing;
+
 namespace {
 
 using namespace std::chrono_literals;
@@ -53,7 +56,7 @@ double thread_cpu_seconds() {
 
 std::optional<RgbPicture> grab(const std::string& window, const std::string& path) {
   if (!run_shell("import -window " + window + " png:" + path)) return std::nullopt;
-  return read_png(path);
+  return read_rgb_png(path);
 }
 
 bool shows(const std::optional<RgbPicture>& picture, Rgb box, Rgb corner) {
@@ -94,7 +97,7 @@ void check_hand_pause(Machine& m) {
   check(output_of("cat " + title_file) == "TRUNDLEPATHS - paused", "Alt+P pauses and the title says so");
   check(cpu < 0.013, "the paused wait sleeps: the game's thread used " + std::to_string(cpu) +
                          " s of processor time in the pause of more than a second");
-  check(shows(read_png(paused_picture), Rgb{0x00, 0x55, 0x55}, Rgb{0x00, 0x00, 0x55}),
+  check(shows(read_rgb_png(paused_picture), Rgb{0x00, 0x55, 0x55}, Rgb{0x00, 0x00, 0x55}),
         "the paused picture is dimmed to half");
   check(!m.services.keyboard.has_waiting_key(), "a key typed while paused is not given to the game");
   check(window_title(m.window) == "TRUNDLEPATHS", "Alt+P again goes on and the title says so");
@@ -147,8 +150,17 @@ void check_held_key(Machine& m) {
 
 void check_hotkeys(Machine& m, const std::vector<SdlPlatform::Current>& changes, const std::vector<std::uint64_t>& shots) {
   const std::size_t changes_before = changes.size();
-  run_shell("xdotool key --delay 30 alt+minus alt+minus alt+equal alt+KP_Add alt+KP_Subtract alt+m alt+s");
+  const std::optional<RgbPicture> picture_before = grab(m.window, m.scratch + "/before_hotkeys.png");
+  run_shell("xdotool key --delay 30 alt+minus");
+  m.pass(100ms);
+  check(window_title(m.window) == "TRUNDLEPATHS - volume 40", "Alt+Minus says the new volume in the title");
+  run_shell("xdotool key --delay 30 alt+minus alt+equal alt+KP_Add alt+KP_Subtract alt+m alt+s");
   m.pass(200ms);
+  check(window_title(m.window) == "TRUNDLEPATHS - sound off", "Alt+M says the sound is off in the title");
+  const std::optional<RgbPicture> picture_after = grab(m.window, m.scratch + "/after_hotkeys.png");
+  check(picture_before && picture_after && picture_before->width == picture_after->width &&
+            picture_before->height == picture_after->height && picture_before->rgb == picture_after->rgb,
+        "the game's picture stays as it was, pixel for pixel, while the title speaks");
   std::vector<std::pair<int, bool>> seen;
   for (std::size_t i = changes_before; i < changes.size(); ++i) seen.emplace_back(changes[i].volume, changes[i].mute);
   const std::vector<std::pair<int, bool>> expected = {{40, false}, {30, false}, {40, false},
@@ -162,6 +174,7 @@ void check_hotkeys(Machine& m, const std::vector<SdlPlatform::Current>& changes,
   run_shell("xdotool key alt+m");
   m.pass(100ms);
   check(!m.platform.current().mute && m.platform.has_sound(), "Alt+M again turns the sound back on");
+  check(window_title(m.window) == "TRUNDLEPATHS - sound on", "and the title says so");
   // A step up from 100 changes nothing, and reports nothing.
   const std::size_t before_limit = changes.size();
   run_shell("xdotool key --delay 30 alt+plus alt+plus alt+plus alt+plus alt+plus alt+plus alt+plus");
@@ -170,6 +183,10 @@ void check_hotkeys(Machine& m, const std::vector<SdlPlatform::Current>& changes,
   for (std::size_t i = before_limit; i < changes.size(); ++i) stepped_to.push_back(changes[i].volume);
   check(m.platform.current().volume == 100 && stepped_to == std::vector<int>{50, 60, 70, 80, 90, 100},
         "seven steps up from 40 stop at 100 (" + std::to_string(m.platform.current().volume) + ")");
+  check(window_title(m.window) == "TRUNDLEPATHS - volume 100", "the title says the volume is at its end");
+  // The note goes after a moment, while the game waits on its own.
+  m.pass(2100ms);
+  check(window_title(m.window) == "TRUNDLEPATHS", "after a moment the title is the game's name again");
 }
 
 void check_pointer(Machine& m) {

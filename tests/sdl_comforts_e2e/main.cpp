@@ -28,6 +28,9 @@
 #include "checks.h"
 
 namespace tp::e2e {
+
+using namespace tp::testing;
+
 namespace {
 
 using namespace std::chrono_literals;
@@ -35,19 +38,6 @@ using namespace std::chrono_literals;
 constexpr auto kWholeCheckLimit = 100s;
 
 }  // namespace
-
-std::string output_of(const std::string& command) {
-  std::string out;
-  if (FILE* pipe = popen(command.c_str(), "r")) {
-    char buffer[256];
-    while (fgets(buffer, sizeof buffer, pipe)) out += buffer;
-    pclose(pipe);
-  }
-  while (!out.empty() && (out.back() == '\n' || out.back() == ' ')) out.pop_back();
-  return out;
-}
-
-bool run_shell(const std::string& command) { return std::system(command.c_str()) == 0; }
 
 std::string find_window(const std::string& title_pattern) {
   return output_of("timeout 20 xdotool search --sync --onlyvisible --name '" + title_pattern + "' | head -n 1");

@@ -19,7 +19,7 @@ int centre_of(int index, int count, int start, int length) {
 
 }  // namespace
 
-std::string window_text(const RgbPicture& window, int row, int column, int length) {
+std::string window_text(const testing::RgbPicture& window, int row, int column, int length) {
   const Placement place = place_picture(window.width, window.height, kGameWidth, kGameHeight, false);
   std::string text;
   for (int c = column; c < column + length; ++c) {

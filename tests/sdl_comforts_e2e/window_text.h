@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "sdl_game_e2e/rgb_picture.h"
+#include "tests/support/png_file.h"
 
 namespace tp::e2e {
 
@@ -10,6 +10,6 @@ namespace tp::e2e {
 // screen's text cells, read the way the game's font draws it; '?' for a cell
 // that holds no character. Text is bright on a dark background, paused and
 // dimmed or not.
-std::string window_text(const RgbPicture& window, int row, int column, int length);
+std::string window_text(const testing::RgbPicture& window, int row, int column, int length);
 
 }  // namespace tp::e2e

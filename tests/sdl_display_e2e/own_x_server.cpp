@@ -3,7 +3,6 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -12,7 +11,7 @@
 #include <fstream>
 #include <vector>
 
-extern char** environ;
+#include "tests/support/launch.h"
 
 namespace tp::e2e {
 namespace {
@@ -57,18 +56,13 @@ OwnXServer::OwnXServer(const std::string& xvfb) {
   if (pipe(ends) != 0) return;
   fcntl(ends[0], F_SETFD, FD_CLOEXEC);
   const std::string fd = std::to_string(ends[1]);
-  std::vector<std::string> words = {xvfb, "-displayfd", fd, "-screen", "0", "1280x1024x24", "-nolisten", "tcp"};
-  std::vector<char*> argv;
-  for (std::string& word : words) argv.push_back(word.data());
-  argv.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-  pid_t pid = -1;
-  if (posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0) pid_ = pid;
+  const int nothing = open("/dev/null", O_WRONLY | O_CLOEXEC);
+  testing::Launch how;
+  how.command = {xvfb, "-displayfd", fd, "-screen", "0", "1280x1024x24", "-nolisten", "tcp"};
+  how.out = how.err = nothing;
+  if (nothing >= 0) pid_ = testing::launch(how);
   running_ = pid_;
-  posix_spawn_file_actions_destroy(&actions);
+  if (nothing >= 0) close(nothing);
   close(ends[1]);
   if (pid_ > 0) number_ = read_display_number(ends[0], kReadyLimit_ms);
   close(ends[0]);

@@ -28,13 +28,16 @@
 #include "platform/sdl/pointer_hiding.h"
 #include "replay/replay_file.h"
 #include "sdl_comforts_e2e/x_properties.h"
-#include "sdl_game_e2e/check_log.h"
-#include "sdl_game_e2e/child_process.h"
-#include "sdl_game_e2e/scratch_files.h"
+#include "tests/support/check_log.h"
+#include "tests/support/child_process.h"
+#include "tests/support/text_files.h"
 #include "services/key_string.h"
 #include "x_error_checks.h"
 
 namespace tp::e2e {
+
+using namespace tp::testing;
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -78,6 +81,7 @@ enum class Extra {
 };
 
 struct Case {
+  const char* id;  // how the test run names it
   const char* name;
   Fault fault;
   const char* present;  // $TRUNDLEPATHS_PRESENT
@@ -89,31 +93,32 @@ struct Case {
 constexpr bool kAtKeyWait = true, kInPlay = false;
 
 const std::vector<Case> kCases = {
-    {"server killed at a key wait, surface", Fault::server_killed, "surface", &kToMazeChoice, kAtKeyWait, Extra::none},
-    {"server killed at a key wait, renderer", Fault::server_killed, "renderer", &kToMazeChoice, kAtKeyWait,
+    {"killed-key-wait-surface", "server killed at a key wait, surface", Fault::server_killed, "surface", &kToMazeChoice,
+     kAtKeyWait, Extra::none},
+    {"killed-key-wait-renderer", "server killed at a key wait, renderer", Fault::server_killed, "renderer",
+     &kToMazeChoice, kAtKeyWait, Extra::none},
+    {"killed-in-play", "server killed in play", Fault::server_killed, "surface", &kIntoPlay, kInPlay, Extra::none},
+    {"terminated-in-play-renderer", "server ended by SIGTERM in play, renderer", Fault::server_terminated, "renderer",
+     &kIntoPlay, kInPlay, Extra::none},
+    {"killed-fullscreen", "server killed in fullscreen under a window manager", Fault::server_killed, "surface",
+     &kToMazeChoice, kAtKeyWait, Extra::fullscreen_under_window_manager},
+    {"destroyed-key-wait-surface", "window destroyed at a key wait, surface", Fault::window_destroyed, "surface",
+     &kToMazeChoice, kAtKeyWait, Extra::none},
+    {"destroyed-key-wait-renderer", "window destroyed at a key wait, renderer", Fault::window_destroyed, "renderer",
+     &kToMazeChoice, kAtKeyWait, Extra::none},
+    {"destroyed-in-play", "window destroyed in play", Fault::window_destroyed, "surface", &kIntoPlay, kInPlay,
      Extra::none},
-    {"server killed in play", Fault::server_killed, "surface", &kIntoPlay, kInPlay, Extra::none},
-    {"server ended by SIGTERM in play, renderer", Fault::server_terminated, "renderer", &kIntoPlay, kInPlay,
-     Extra::none},
-    {"server killed in fullscreen under a window manager", Fault::server_killed, "surface", &kToMazeChoice,
-     kAtKeyWait, Extra::fullscreen_under_window_manager},
-    {"window destroyed at a key wait, surface", Fault::window_destroyed, "surface", &kToMazeChoice, kAtKeyWait,
-     Extra::none},
-    {"window destroyed at a key wait, renderer", Fault::window_destroyed, "renderer", &kToMazeChoice, kAtKeyWait,
-     Extra::none},
-    {"window destroyed in play", Fault::window_destroyed, "surface", &kIntoPlay, kInPlay, Extra::none},
-    {"window destroyed in fullscreen under a window manager", Fault::window_destroyed, "surface", &kToMazeChoice,
-     kAtKeyWait, Extra::fullscreen_under_window_manager},
-    {"server killed with the settings kept", Fault::server_killed, "surface", &kToMazeChoice, kAtKeyWait,
-     Extra::settings_kept},
-    {"server killed after the recording could not be written", Fault::server_killed, "surface", &kToMazeChoice,
-     kAtKeyWait, Extra::recording_cut_short},
+    {"destroyed-fullscreen", "window destroyed in fullscreen under a window manager", Fault::window_destroyed,
+     "surface", &kToMazeChoice, kAtKeyWait, Extra::fullscreen_under_window_manager},
+    {"killed-settings-kept", "server killed with the settings kept", Fault::server_killed, "surface", &kToMazeChoice,
+     kAtKeyWait, Extra::settings_kept},
+    {"killed-recording-cut-short", "server killed after the recording could not be written", Fault::server_killed,
+     "surface", &kToMazeChoice, kAtKeyWait, Extra::recording_cut_short},
 };
 
 // The header and the first two key lines fit; the third line is refused.
 constexpr std::size_t kKeysWithinLimit = 2;
-constexpr std::size_t kFileSizeLimit =
-    kReplayHeader.size() + 1 + kKeysWithinLimit * std::string_view("0 y\n").size();
+constexpr std::size_t kFileSizeLimit = kReplayHeader.size() + 1 + kKeysWithinLimit * std::string_view("0 y\n").size();
 
 // A game that overruns is killed with the check.
 std::atomic<pid_t> game_pid{-1};
@@ -294,10 +299,16 @@ void run_case(const Paths& paths, const Case& c) {
 }  // namespace
 }  // namespace tp::e2e
 
+// One case a run, so that the test run can run them side by side, each on
+// an X server of its own; "x-errors" checks what Xlib itself says.
 int main(int argc, char** argv) {
   using namespace tp::e2e;
-  if (argc != 5) {
-    std::cerr << "usage: sdl_display_e2e PROGRAM XDOTOOL XVFB OPENBOX\n";
+  const std::string wanted = argc == 6 ? argv[5] : "";
+  const auto chosen = std::find_if(kCases.begin(), kCases.end(), [&](const Case& c) { return c.id == wanted; });
+  if (chosen == kCases.end() && wanted != "x-errors") {
+    std::cerr << "usage: sdl_display_e2e PROGRAM XDOTOOL XVFB OPENBOX CASE\nthe cases: x-errors";
+    for (const Case& c : kCases) std::cerr << ' ' << c.id;
+    std::cerr << '\n';
     return 2;
   }
   const Paths paths{argv[1], argv[2], argv[3], argv[4]};
@@ -309,7 +320,10 @@ int main(int argc, char** argv) {
   // game; the game and prlimit keep the disposition.
   signal(SIGXFSZ, SIG_IGN);
   setenv("SDL_AUDIODRIVER", "dummy", 1);
-  for (const Case& c : kCases) run_case(paths, c);
-  check_x_errors(paths.xvfb);
+  if (chosen == kCases.end()) {
+    check_x_errors(paths.xvfb);
+  } else {
+    run_case(paths, *chosen);
+  }
   return failures == 0 ? 0 : 1;
 }

@@ -10,10 +10,13 @@
 
 #include "own_x_server.h"
 #include "platform/sdl/sdl_platform.h"
-#include "sdl_game_e2e/check_log.h"
+#include "tests/support/check_log.h"
 #include "x_requests.h"
 
 namespace tp::e2e {
+
+using namespace tp::testing;
+
 namespace {
 
 using namespace std::chrono_literals;
@@ -65,7 +68,7 @@ void check_error_case(SdlPlatform& platform, const ErrorCase& c) {
     asked = make_wrong_request(c.request);
     platform.wait_until(platform.now() + std::chrono::duration_cast<Duration>(200ms));
   } catch (const DisplayLost& lost) {
-    refusal = lost.loss == DisplayLoss::request_refused ? std::string(lost.what()) : "a loss of another kind";
+    refusal = lost.loss == DisplayLoss::request_refused ? lost.detail : "a loss of another kind";
   }
   check(asked, name + ": the platform's connection is found and asked");
   check(refusal == c.refusal, name + ": the wait ends with " + told(c.refusal) + " (" + told(refusal) + ")");

@@ -2,6 +2,8 @@
 // shows the picture in its colours, real X key presses reach the keyboard as
 // the game's key strings, a key wait sleeps, a beep reaches the sound device
 // (SDL's disk driver), and closing the window stops the run with status 0.
+// What the machine tells beside the game reaches the report it was given, in
+// its own words, without the program's name.
 // With "--no-display" it checks instead that a machine with no display is
 // refused with a one-line hint to run headless.
 
@@ -24,49 +26,26 @@
 
 #include "platform/sdl/sdl_platform.h"
 #include "services/services.h"
-#include "x_window.h"
+#include "tests/support/check_log.h"
+#include "tests/support/png_file.h"
+#include "tests/support/shell.h"
+#include "tests/support/text_files.h"
+#include "tests/support/x_window.h"
 
 namespace tp::e2e {
+
+using namespace tp::testing;
+
 namespace {
 
 using namespace std::chrono_literals;
 
-int failures = 0;
-
-void check(bool ok, const std::string& what) {
-  std::cout << (ok ? "ok     " : "FAILED ") << what << '\n';
-  if (!ok) ++failures;
-}
-
-std::string output_of(const std::string& command) {
-  std::string out;
-  if (FILE* pipe = popen(command.c_str(), "r")) {
-    std::array<char, 256> buffer{};
-    while (fgets(buffer.data(), buffer.size(), pipe)) out += buffer.data();
-    pclose(pipe);
-  }
-  while (!out.empty() && (out.back() == '\n' || out.back() == ' ')) out.pop_back();
-  return out;
-}
-
-bool run(const std::string& command) { return std::system(command.c_str()) == 0; }
-
-struct Image {
-  int width = 0;
-  int height = 0;
-  std::vector<unsigned char> rgb;
-  Rgb at(int x, int y) const {
-    const auto i = 3 * (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x));
-    return Rgb{rgb[i], rgb[i + 1], rgb[i + 2]};
-  }
-};
-
 // A binary PPM as `import` writes it, with 8 or 16 bits a channel.
-Image read_ppm(const std::string& path) {
+RgbPicture read_ppm(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   std::string magic;
   int maximum = 0;
-  Image image;
+  RgbPicture image;
   in >> magic >> image.width >> image.height >> maximum;
   in.get();
   if (magic != "P6" || (maximum != 255 && maximum != 65535) || image.width <= 0 || image.height <= 0) return {};
@@ -81,24 +60,11 @@ Image read_ppm(const std::string& path) {
   return image;
 }
 
-std::string describe(const Rgb& c) {
-  return "(" + std::to_string(c.r) + ", " + std::to_string(c.g) + ", " + std::to_string(c.b) + ")";
-}
-
 double cpu_seconds() {
   rusage usage{};
   getrusage(RUSAGE_SELF, &usage);
   auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6; };
   return seconds(usage.ru_utime) + seconds(usage.ru_stime);
-}
-
-// A run that never gets its keys must not hang the test run.
-void start_watchdog() {
-  std::thread([] {
-    std::this_thread::sleep_for(45s);
-    std::cout << "FAILED the run did not finish (a key never arrived?)\n";
-    std::_Exit(1);
-  }).detach();
 }
 
 void check_sound_file(const std::string& path) {
@@ -141,13 +107,20 @@ int check_no_display() {
 }
 
 int check_window() {
-  start_watchdog();
-  const std::string scratch = output_of("mktemp -d");
+  // A run that never gets its keys must not hang the test run.
+  start_watchdog(45s);
+  const std::string scratch = make_scratch_folder("sdl_e2e", std::filesystem::temp_directory_path()).string();
   const std::string sound_file = scratch + "/sound.raw";
   setenv("SDL_AUDIODRIVER", "disk", 0);
   setenv("SDL_DISKAUDIOFILE", sound_file.c_str(), 1);
+  // A way that names none: the window chooses by itself, as when unset.
+  setenv("TRUNDLEPATHS_PRESENT", "sideways", 1);
+  std::vector<std::string> reported;
   {
-    SdlPlatform platform({});
+    SdlPlatform platform({}, [&reported](const std::string& line) { reported.push_back(line); });
+    const std::vector<std::string> told_at_start = {
+        "TRUNDLEPATHS_PRESENT is 'sideways', not surface or renderer; the window chooses by itself"};
+    check(reported == told_at_start, "a present way that names none is reported once, without the program's name");
     Services machine(platform);
     Screen& screen = machine.screen;
     check(platform.has_colour_graphics(), "the machine has colour graphics");
@@ -179,8 +152,8 @@ int check_window() {
     const std::string window = output_of("xdotool search --sync --name '^TRUNDLEPATHS$' | head -n 1");
     check(!window.empty(), "a window titled TRUNDLEPATHS is open");
     const std::string shot = scratch + "/window.ppm";
-    check(run("import -window " + window + " ppm:" + shot), "the window can be grabbed");
-    const Image image = read_ppm(shot);
+    check(run_shell("import -window " + window + " ppm:" + shot), "the window can be grabbed");
+    const RgbPicture image = read_ppm(shot);
     check(image.width == 960 && image.height == 720,
           "the window is 960 x 720 (" + std::to_string(image.width) + " x " + std::to_string(image.height) + ")");
     if (image.width == 960 && image.height == 720) {
@@ -192,8 +165,8 @@ int check_window() {
             "the picture fills the window, three window pixels to one");
     }
 
-    check(run("xdotool windowfocus --sync " + window), "the window takes the keyboard");
-    check(run("xdotool key --delay 30 Up shift+y q F1 Return KP_Left"), "keys sent through the X server");
+    check(run_shell("xdotool windowfocus --sync " + window), "the window takes the keyboard");
+    check(run_shell("xdotool key --delay 30 Up shift+y q F1 Return KP_Left"), "keys sent through the X server");
     const std::vector<std::pair<KeyString, std::string>> expected = {
         {extended_key(scan::kUp), "cursor up"}, {"Y", "shift+y"},  {"q", "q"},
         {extended_key(scan::kF1), "F1"},        {"\r", "Enter"},   {extended_key(scan::kLeft), "keypad left"}};
@@ -202,7 +175,7 @@ int check_window() {
     }
 
     // A key wait of two seconds, the key coming from outside at its end.
-    run("sh -c 'sleep 2; xdotool key x' &");
+    run_shell("sh -c 'sleep 2; xdotool key x' &");
     const double cpu_before = cpu_seconds();
     const auto wall_before = std::chrono::steady_clock::now();
     const KeyString key = machine.keyboard.wait_for_key();
@@ -225,6 +198,8 @@ int check_window() {
     SDL_PushEvent(&removed);
     machine.clock.sleep_until(machine.clock.now() + 50ms);
     check(!platform.has_sound(), "a sound device that goes away is let go");
+    check(reported.size() == 2 && reported.back() == "the sound device went away; the game plays on silently",
+          "the device's going is reported once (" + std::to_string(reported.size()) + " lines)");
     const TimePoint first_beep = machine.clock.now();
     machine.speaker.beep();
     machine.speaker.beep();
@@ -241,7 +216,7 @@ int check_window() {
     }
   }
   check_sound_file(sound_file);
-  run("rm -rf " + scratch);
+  std::filesystem::remove_all(scratch);
   return failures == 0 ? 0 : 1;
 }
 

@@ -20,13 +20,17 @@
 
 #include "maze/show_maze.h"
 #include "platform/sdl/sdl_platform.h"
-#include "sdl_game_e2e/check_log.h"
-#include "sdl_game_e2e/child_process.h"
-#include "sdl_game_e2e/rgb_picture.h"
+#include "tests/support/check_log.h"
+#include "tests/support/child_process.h"
+#include "tests/support/text_files.h"
+#include "tests/support/png_file.h"
 #include "sdl_game_e2e/window_match.h"
 #include "services/services.h"
 
 namespace tp::e2e {
+
+using namespace tp::testing;
+
 namespace {
 
 using namespace std::chrono_literals;
@@ -60,7 +64,7 @@ class PresentCheck {
     const std::string grab = tools_.scratch + "/window.png";
     std::filesystem::remove(grab);
     std::optional<RgbPicture> window;
-    if (run_to_end({tools_.import, "-window", tools_.window, "png:" + grab}, 10s).ok) window = read_png(grab);
+    if (run_to_end({tools_.import, "-window", tools_.window, "png:" + grab}, 10s).ok) window = read_rgb_png(grab);
     if (!window) {
       check(false, "the window shows the picture after " + after + ": no grab could be read");
       return;
@@ -102,9 +106,8 @@ std::string first_line(const std::string& text) { return text.substr(0, text.fin
 
 int run_check(Tools tools) {
   start_watchdog(kWholeCheckLimit);
-  char pattern[] = "/tmp/sdl_present_e2e.XXXXXX";
-  if (!check(mkdtemp(pattern) != nullptr, "a scratch folder is made")) return 1;
-  tools.scratch = pattern;
+  tools.scratch = make_scratch_folder("sdl_present_e2e", std::filesystem::temp_directory_path()).string();
+  if (!check(!tools.scratch.empty(), "a scratch folder is made")) return 1;
   setenv("SDL_AUDIODRIVER", "dummy", 1);
   {
     SdlPlatform::Options options;
@@ -158,21 +161,13 @@ int run_check(Tools tools) {
     screen.print_text("BACK ON THE TEXT SCREEN", true);
     window.shows("the change back to the text screen");
   }
-  if (failures == 0) {
-    std::filesystem::remove_all(tools.scratch);
-  } else {
-    std::cout << "the last grab is kept in " << tools.scratch << '\n';
-  }
-  return failures == 0 ? 0 : 1;
+  return checks_ended(tools.scratch, "the last grab is kept in " + tools.scratch);
 }
 
 }  // namespace
 }  // namespace tp::e2e
 
 int main(int argc, char** argv) {
-  if (argc != 3) {
-    std::cerr << "usage: sdl_present_e2e XDOTOOL IMPORT\n";
-    return 2;
-  }
+  if (!tp::testing::called_as(argc, 3, "sdl_present_e2e XDOTOOL IMPORT")) return 2;
   return tp::e2e::run_check(tp::e2e::Tools{argv[1], argv[2], {}, {}});
 }

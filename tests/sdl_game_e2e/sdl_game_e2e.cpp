@@ -25,15 +25,18 @@
 #include <variant>
 #include <vector>
 
-#include "check_log.h"
-#include "child_process.h"
 #include "replay/replay_file.h"
-#include "rgb_picture.h"
-#include "scratch_files.h"
-#include "sdl_e2e/x_window.h"
+#include "tests/support/check_log.h"
+#include "tests/support/child_process.h"
+#include "tests/support/png_file.h"
+#include "tests/support/text_files.h"
+#include "tests/support/x_window.h"
 #include "window_match.h"
 
 namespace tp::e2e {
+
+using namespace tp::testing;
+
 namespace {
 
 using namespace std::chrono_literals;
@@ -96,7 +99,7 @@ std::optional<RgbPicture> headless_picture(const Paths& paths) {
              "the headless run stops at the key wait after its " + std::to_string(kGame.size()) + " keys")) {
     return std::nullopt;
   }
-  auto picture = read_png(paths.headless_picture);
+  auto picture = read_rgb_png(paths.headless_picture);
   check(picture.has_value(), "the headless picture reads back");
   return picture;
 }
@@ -111,7 +114,7 @@ std::optional<WindowMatch> wait_for_picture(const Paths& paths, const std::strin
     std::this_thread::sleep_for(kGrabEvery);
     std::filesystem::remove(paths.window_picture);
     if (!run_to_end({paths.import, "-window", window, "png:" + paths.window_picture}, 10s).ok) continue;
-    const auto grabbed = read_png(paths.window_picture);
+    const auto grabbed = read_rgb_png(paths.window_picture);
     if (!grabbed) continue;
     match = match_window(expected, *grabbed);
     if (match->matches()) {
@@ -192,23 +195,15 @@ int run_check(const Paths& given) {
     compare_recording(paths);
   }
 
-  if (failures == 0) {
-    std::filesystem::remove_all(paths.scratch);
-  } else {
-    std::cout << "the pictures and key files are kept in " << paths.scratch << '\n';
-  }
   std::cout << "took " << std::chrono::duration<double>(Clock::now() - start).count() << " s\n";
-  return failures == 0 ? 0 : 1;
+  return checks_ended(paths.scratch, "the pictures and key files are kept in " + paths.scratch);
 }
 
 }  // namespace
 }  // namespace tp::e2e
 
 int main(int argc, char** argv) {
-  if (argc != 4) {
-    std::cerr << "usage: sdl_game_e2e PROGRAM XDOTOOL IMPORT\n";
-    return 2;
-  }
+  if (!tp::testing::called_as(argc, 4, "sdl_game_e2e PROGRAM XDOTOOL IMPORT")) return 2;
   tp::e2e::Paths paths;
   paths.program = argv[1];
   paths.xdotool = argv[2];

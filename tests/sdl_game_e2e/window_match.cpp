@@ -3,6 +3,9 @@
 #include "platform/sdl/placement.h"
 
 namespace tp::e2e {
+
+using namespace tp::testing;
+
 namespace {
 
 constexpr Rgb kBlack{0, 0, 0};
@@ -20,7 +23,7 @@ bool inside(const Placement& place, int x, int y) {
 
 }  // namespace
 
-WindowMatch match_window(const RgbPicture& game, const RgbPicture& window) {
+WindowMatch match_window(const testing::RgbPicture& game, const testing::RgbPicture& window) {
   WindowMatch result;
   const Placement place = place_picture(window.width, window.height, game.width, game.height, false);
   if (place.width < game.width || place.height < game.height) {

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "rgb_picture.h"
+#include "tests/support/png_file.h"
 
 namespace tp::e2e {
 
@@ -27,6 +27,6 @@ struct WindowMatch {
 // is read at the centre of the window pixels it covers, placed as the window
 // places it, so a one-pixel difference in where a scaled pixel's edge falls
 // never counts; the bars around the picture must be black.
-WindowMatch match_window(const RgbPicture& game, const RgbPicture& window);
+WindowMatch match_window(const testing::RgbPicture& game, const testing::RgbPicture& window);
 
 }  // namespace tp::e2e

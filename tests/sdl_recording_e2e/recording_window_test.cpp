@@ -1,15 +1,17 @@
 #include <gtest/gtest.h>
 
-#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
-#include "sdl_e2e/x_window.h"
-#include "tests/app/program_run.h"
-#include "tests/app/temp_folder.h"
+#include "tests/support/program_run.h"
+#include "tests/support/shell.h"
+#include "tests/support/temp_folder.h"
+#include "tests/support/text_files.h"
+#include "tests/support/x_window.h"
 
 // The recording on a full disk in a real window on a virtual X server: the
 // window closed as a window manager closes it, and an interrupt at a key
@@ -18,6 +20,7 @@
 namespace tp {
 namespace {
 
+using testing::lines_of;
 using testing::ProgramRun;
 
 const std::string kHeader = "trundlepaths replay 1\n";
@@ -30,21 +33,11 @@ const std::string kFailure =
     "unrecorded";
 const std::string kIncomplete = "the recording 'rec.txt' is incomplete, it ends before read 2";
 
-std::vector<std::string> lines_of(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  return lines;
-}
-
 // The game's window once it shows; 0 when none does.
 unsigned long game_window() {
-  FILE* search = ::popen("timeout 20 xdotool search --sync --onlyvisible --name '^TRUNDLEPATHS$' | head -n 1", "r");
-  if (search == nullptr) return 0;
-  unsigned long window = 0;
-  if (std::fscanf(search, "%lu", &window) != 1) window = 0;
-  ::pclose(search);
-  return window;
+  const std::string found =
+      testing::output_of("timeout 20 xdotool search --sync --onlyvisible --name '^TRUNDLEPATHS$' | head -n 1");
+  return std::strtoul(found.c_str(), nullptr, 10);
 }
 
 class RecordingInARealWindow : public ::testing::Test {
@@ -68,12 +61,12 @@ TEST_F(RecordingInARealWindow, ClosedSaysTheRecordingIsIncompleteWithStatus5) {
   ASSERT_TRUE(program.wait_for_err(kFailure + "\n"));
   const unsigned long window = game_window();
   ASSERT_NE(window, 0u) << "no window showed";
-  ASSERT_TRUE(e2e::ask_window_to_close(window));
+  ASSERT_TRUE(testing::ask_window_to_close(window));
   const ProgramRun::Ended ended = program.wait();
   ASSERT_TRUE(ended.exited) << "ended by signal " << ended.status;
   EXPECT_EQ(ended.status, 5);
   EXPECT_EQ(lines_of(ended.err), (std::vector<std::string>{kFailure, "trundlepaths: " + kIncomplete}));
-  EXPECT_EQ(testing::read_file(temp_.path("rec.txt")), kHeader + "0 y\n1 space\n");
+  EXPECT_EQ(testing::read_text(temp_.path("rec.txt")), kHeader + "0 y\n1 space\n");
 }
 
 TEST_F(RecordingInARealWindow, InterruptedAtAKeyWaitSaysTheRecordingIsIncompleteWithStatus5) {
@@ -87,7 +80,7 @@ TEST_F(RecordingInARealWindow, InterruptedAtAKeyWaitSaysTheRecordingIsIncomplete
   EXPECT_EQ(ended.status, 5);
   EXPECT_EQ(lines_of(ended.err),
             (std::vector<std::string>{kFailure, "trundlepaths: interrupted (Ctrl-C); " + kIncomplete}));
-  EXPECT_EQ(testing::read_file(temp_.path("rec.txt")), kHeader + "0 y\n1 space\n");
+  EXPECT_EQ(testing::read_text(temp_.path("rec.txt")), kHeader + "0 y\n1 space\n");
 }
 
 }  // namespace

@@ -6,7 +6,12 @@
 // silent hole the WAV does not have, every tone boundary where the WAV has
 // it, and the same length from the first sound to the last.
 //
-//   sdl_sound_e2e PROGRAM XDOTOOL REPLAY
+// Given a way to pause, the player pauses the game while it beeps: the
+// game's sound stands still with its time, so with the pauses' silences taken
+// out the device's sound is the WAV's, no tone cut short and none played
+// twice.
+//
+//   sdl_sound_e2e PROGRAM XDOTOOL REPLAY [alt-p | alt-p-storm | focus-storm]
 //
 // Run under xvfb-run. On failure the sound files stay in the scratch folder
 // named in the output.
@@ -29,13 +34,16 @@
 #include "app/run.h"
 #include "outputs/sound_track.h"
 #include "raw_samples.h"
-#include "sdl_e2e/x_window.h"
-#include "sdl_game_e2e/check_log.h"
-#include "sdl_game_e2e/child_process.h"
-#include "sdl_game_e2e/scratch_files.h"
+#include "tests/support/check_log.h"
+#include "tests/support/child_process.h"
+#include "tests/support/text_files.h"
+#include "tests/support/x_window.h"
 #include "sound_comparison.h"
 
 namespace tp::e2e {
+
+using namespace tp::testing;
+
 namespace {
 
 using namespace std::chrono_literals;
@@ -47,6 +55,8 @@ constexpr std::int64_t kSamplesPerMs = kRate / 1000;
 constexpr std::int64_t kLongestHole = kSamplesPerMs / 2;
 constexpr std::int64_t kBoundaryOffsetLimit = kSamplesPerMs;
 constexpr std::int64_t kLengthDifferenceLimit = 5 * kSamplesPerMs;
+// How long the speaker filter rings on after a tone is cut off: under 20 ms.
+constexpr std::int64_t kRinging = 20 * kSamplesPerMs;
 // How far from its place a boundary is looked for, to tell how far off it is.
 constexpr std::int64_t kBoundarySearch = 30 * kSamplesPerMs;
 // The device's file must hold this much after the last sound expected.
@@ -56,6 +66,38 @@ constexpr auto kSoundLimit = 40s;
 constexpr auto kWholeCheckLimit = 80s;
 
 std::atomic<pid_t> game_pid{-1};
+
+// How the player pauses while the game beeps, as one xdotool command line:
+// how many times, each pause and each stretch of play between in seconds.
+struct PauseWay {
+  std::string name;
+  bool by_focus;  // the window loses the focus, or else Alt+P
+  std::vector<std::pair<double, double>> paused_then_playing;
+};
+
+const std::vector<PauseWay>& pause_ways() {
+  static const std::vector<PauseWay> ways = {
+      {"alt-p", false, {{2.0, 0.0}}},
+      {"alt-p-storm", false, {{0.05, 0.12}, {0.2, 0.03}, {0.03, 0.09}, {0.15, 0.2}, {0.08, 0.05}, {0.3, 0.11}, {0.02, 0.07}, {0.12, 0.0}}},
+      {"focus-storm", true, {{0.3, 0.2}, {0.1, 0.15}, {0.08, 0.04}, {0.25, 0.1}, {0.05, 0.3}, {0.15, 0.0}}},
+  };
+  return ways;
+}
+
+std::vector<std::string> pause_command(const std::string& xdotool, const PauseWay& way, const std::string& window) {
+  const std::string root = std::to_string(root_window_id());
+  std::vector<std::string> command = {xdotool};
+  auto add = [&command](std::initializer_list<std::string> words) { command.insert(command.end(), words); };
+  for (const auto& [paused, playing] : way.paused_then_playing) {
+    if (way.by_focus) {
+      add({"windowfocus", root, "sleep", std::to_string(paused), "windowfocus", window});
+    } else {
+      add({"key", "alt+p", "sleep", std::to_string(paused), "key", "alt+p"});
+    }
+    if (playing > 0) add({"sleep", std::to_string(playing)});
+  }
+  return command;
+}
 
 std::string ms(std::int64_t samples) {
   char text[32];
@@ -138,7 +180,7 @@ std::int64_t first_sound_in(const std::vector<std::int16_t>& samples) {
 // once the file holds the whole sound and some silence after it.
 std::optional<std::vector<std::int16_t>> device_sound(const std::string& program, const std::string& xdotool,
                                                       const std::string& replay, const std::string& raw,
-                                                      std::int64_t expected_span) {
+                                                      std::int64_t expected_span, const PauseWay* pauses) {
   setenv("SDL_AUDIODRIVER", "disk", 1);
   setenv("SDL_DISKAUDIOFILE", raw.c_str(), 1);
   // The disk driver renders a buffer and sleeps this many whole milliseconds,
@@ -157,6 +199,17 @@ std::optional<std::vector<std::int16_t>> device_sound(const std::string& program
   const Finished search = run_to_end({xdotool, "search", "--sync", "--onlyvisible", "--name", "^TRUNDLEPATHS$"}, 20s);
   const std::string window = search.output.substr(0, search.output.find('\n'));
   if (!check(search.ok && !window.empty(), "a window titled TRUNDLEPATHS shows")) return std::nullopt;
+
+  if (pauses) {
+    // A second into the beeps, and done well before the device's clock,
+    // which runs a little fast, has drifted a lead away from the game's.
+    check(run_to_end({xdotool, "windowfocus", "--sync", window}, 10s).ok, "the window takes the keyboard");
+    std::this_thread::sleep_for(1s);
+    const auto pausing = Clock::now();
+    check(run_to_end(pause_command(xdotool, *pauses, window), 20s).ok, "the player pauses: " + pauses->name);
+    // The sound comes that much later; the pauses' own silences are in it.
+    expected_span += std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - pausing).count() * kSamplesPerMs;
+  }
 
   const auto started = Clock::now();
   std::vector<std::int16_t> samples;
@@ -203,7 +256,37 @@ void compare(const std::vector<std::int16_t>& device, const Reference& reference
             ms(result.device_length) + ", WAV " + ms(result.reference_length) + ")");
 }
 
-int run_check(const std::string& program, const std::string& xdotool, const std::string& replay) {
+// The pauses' silences taken out, the device's sound is the WAV's: its
+// stretches of sound, parted by each pause that falls in a tone, add up to
+// the WAV's, nothing cut short and nothing played twice, but for a little
+// ringing on in the speaker filter after each pause, and after the end,
+// where the WAV stops.
+void compare_paused(const std::vector<std::int16_t>& device, const Reference& reference, const PauseWay& pauses) {
+  const std::vector<SoundRun> device_runs = sound_runs(device, kLongestHole);
+  const std::vector<SoundRun> wav_runs = sound_runs(reference.samples, kLongestHole);
+  if (!check(!device_runs.empty(), "the sound device put out sound")) return;
+  auto total = [](const std::vector<SoundRun>& runs) {
+    std::int64_t sum = 0;
+    for (const SoundRun& run : runs) sum += run.length;
+    return sum;
+  };
+  const std::int64_t device_sound = total(device_runs);
+  const std::int64_t wav_sound = total(wav_runs);
+  const auto pause_count = pauses.paused_then_playing.size();
+  std::cout << "the WAV's sound: " << ms(wav_sound) << " in " << wav_runs.size() << " stretches; the device's: "
+            << ms(device_sound) << " in " << device_runs.size() << " (" << ms(device_sound - wav_sound) << "), after "
+            << pause_count << " pauses\n";
+  check(device_runs.size() > wav_runs.size() && device_runs.size() <= wav_runs.size() + pause_count,
+        "the pauses part the device's sound where the WAV's goes on");
+  check(device_sound >= wav_sound - kLongestHole,
+        "no sound is lost in the pauses (" + ms(wav_sound - device_sound) + " less than the WAV's)");
+  const std::int64_t most_ringing = static_cast<std::int64_t>(pause_count + 1) * kRinging;
+  check(device_sound <= wav_sound + most_ringing,
+        "none is played twice: at most " + ms(most_ringing) + " more than the WAV's (" + ms(device_sound - wav_sound) + ")");
+}
+
+int run_check(const std::string& program, const std::string& xdotool, const std::string& replay,
+              const PauseWay* pauses) {
   const auto start = Clock::now();
   // A game whose sound never comes out is killed with the check.
   start_watchdog(kWholeCheckLimit, [] {
@@ -217,26 +300,32 @@ int run_check(const std::string& program, const std::string& xdotool, const std:
   if (const auto reference = headless_reference(replay, wav)) {
     check_the_comparison(*reference);
     const std::int64_t span = static_cast<std::int64_t>(reference->samples.size()) - first_sound_in(reference->samples);
-    if (const auto device = device_sound(program, xdotool, replay, raw, span)) compare(*device, *reference);
+    if (const auto device = device_sound(program, xdotool, replay, raw, span, pauses)) {
+      if (pauses) {
+        compare_paused(*device, *reference, *pauses);
+      } else {
+        compare(*device, *reference);
+      }
+    }
   }
 
-  if (failures == 0) {
-    std::filesystem::remove_all(scratch);
-  } else {
-    std::cout << "the sound files are kept in " << scratch << " (the device's: raw 16-bit mono at " << kRate
-              << " Hz)\n";
-  }
   std::cout << "took " << std::chrono::duration<double>(Clock::now() - start).count() << " s\n";
-  return failures == 0 ? 0 : 1;
+  return checks_ended(scratch, "the sound files are kept in " + scratch + " (the device's: raw 16-bit mono at " +
+                                   std::to_string(kRate) + " Hz)");
 }
 
 }  // namespace
 }  // namespace tp::e2e
 
 int main(int argc, char** argv) {
-  if (argc != 4) {
-    std::cerr << "usage: sdl_sound_e2e PROGRAM XDOTOOL REPLAY\n";
-    return 2;
+  constexpr char kUsage[] = "sdl_sound_e2e PROGRAM XDOTOOL REPLAY [alt-p | alt-p-storm | focus-storm]";
+  const tp::e2e::PauseWay* pauses = nullptr;
+  if (argc == 5) {
+    for (const tp::e2e::PauseWay& way : tp::e2e::pause_ways()) {
+      if (way.name == argv[4]) pauses = &way;
+    }
+    if (!pauses) argc = 0;
   }
-  return tp::e2e::run_check(argv[1], argv[2], argv[3]);
+  if (!tp::testing::called_as(argc, pauses ? 5 : 4, kUsage)) return 2;
+  return tp::e2e::run_check(argv[1], argv[2], argv[3], pauses);
 }

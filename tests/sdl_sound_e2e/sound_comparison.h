@@ -47,4 +47,12 @@ struct ComparisonLimits {
 SoundComparison compare_sound(std::span<const std::int16_t> device, std::span<const std::int16_t> reference,
                               const std::vector<Boundary>& boundaries, const ComparisonLimits& limits);
 
+// The stretches of sound, each from its first sounding sample to its last,
+// where silences longer than `gap_samples` part them.
+struct SoundRun {
+  std::int64_t start = 0;
+  std::int64_t length = 0;
+};
+std::vector<SoundRun> sound_runs(std::span<const std::int16_t> samples, std::int64_t gap_samples);
+
 }  // namespace tp::e2e

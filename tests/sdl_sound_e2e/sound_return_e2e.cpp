@@ -38,14 +38,17 @@
 #include <thread>
 #include <vector>
 
-#include "sdl_e2e/x_window.h"
-#include "sdl_game_e2e/check_log.h"
-#include "sdl_game_e2e/child_process.h"
-#include "sdl_game_e2e/scratch_files.h"
+#include "tests/support/x_window.h"
+#include "tests/support/check_log.h"
+#include "tests/support/child_process.h"
+#include "tests/support/text_files.h"
 #include "raw_samples.h"
 #include "sound_server.h"
 
 namespace tp::e2e {
+
+using namespace tp::testing;
+
 namespace {
 
 using namespace std::chrono_literals;
@@ -348,13 +351,6 @@ int disk_full(const Paths& paths) {
   return failures == 0 ? 0 : 1;
 }
 
-std::string make_scratch_folder() {
-  // A socket's path has room for about a hundred characters.
-  std::string pattern = (std::filesystem::temp_directory_path() / "tp_sound.XXXXXX").string();
-  if (!mkdtemp(pattern.data())) return {};
-  return pattern;
-}
-
 }  // namespace
 }  // namespace tp::e2e
 
@@ -372,7 +368,8 @@ int main(int argc, char** argv) {
     std::cerr << "usage: sound_return_e2e CASE PROGRAM XDOTOOL REPLAYS [PULSEAUDIO PACTL PAREC]\n";
     return 2;
   }
-  Paths paths{argv[2], argv[3], argv[4], {}, make_scratch_folder()};
+  // In the temporary folder: a socket's path has room for about a hundred characters.
+  Paths paths{argv[2], argv[3], argv[4], {}, make_scratch_folder("tp_sound", std::filesystem::temp_directory_path()).string()};
   if (argc == 8) paths.server = SoundServerPrograms{argv[5], argv[6], argv[7]};
   if (!check(!paths.scratch.empty(), "a scratch folder is made")) return 1;
   // On a virtual X server OpenGL presents take most of a core from the game.

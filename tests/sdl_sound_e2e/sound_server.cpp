@@ -15,9 +15,12 @@
 #include <sstream>
 
 #include "raw_samples.h"
-#include "sdl_game_e2e/scratch_files.h"
+#include "tests/support/text_files.h"
 
 namespace tp::e2e {
+
+using namespace tp::testing;
+
 namespace {
 
 using namespace std::chrono_literals;

@@ -9,7 +9,7 @@
 #include <thread>
 #include <vector>
 
-#include "sdl_game_e2e/child_process.h"
+#include "tests/support/child_process.h"
 
 namespace tp::e2e {
 
@@ -60,7 +60,7 @@ class PrivateSoundServer {
   std::string folder_;
   std::string socket_;
   SoundServerPrograms programs_;
-  std::unique_ptr<ChildProcess> server_;
+  std::unique_ptr<testing::ChildProcess> server_;
   int starts_ = 0;
 };
 

@@ -7,26 +7,9 @@ import { join } from 'node:path';
 import { after, before, describe, it } from 'node:test';
 
 import {
-  cpuPercentOver, gameState, headlessPicture, kPatience, launchBrowser, openGame, pagePicture, pressKey,
-  pressOneByOne, replays, waitForFile, waitForKeyWait,
+  assertSameAsHeadless, assertSamePicture, cpuPercentOver, gameState, headlessPicture, kPatience, launchBrowser,
+  openGame, pagePicture, pressKey, pressOneByOne, replays, waitForFile, waitForKeyWait,
 } from './support.mjs';
-
-// The page's picture equals the headless program's, pixel for pixel.
-function assertSamePicture(got, expected, what) {
-  assert.equal(`${got.width}x${got.height}`, `${expected.width}x${expected.height}`, `${what}: picture size`);
-  const differing = got.pixels.findIndex((colour, i) => colour !== expected.pixels[i]);
-  assert.equal(differing, -1, `${what}: first differing pixel at x ${differing % got.width}, y ${Math.floor(differing / got.width)}`);
-}
-
-// The page at a key wait equals the headless program after the keys of the
-// page's own recording.
-async function assertSameAsHeadless(page, what) {
-  const recording = await page.evaluate(() => window.trundlepaths.recording());
-  const expected = headlessPicture(recording);
-  await waitForKeyWait(page, expected.reads);
-  assertSamePicture(await pagePicture(page), expected, what);
-  return expected;
-}
 
 function canvasLayout(page) {
   return page.evaluate(() => {

@@ -1,10 +1,12 @@
-// What the page tests share: the browser, the page, the headless program to
+// What the page tests share: the browsers, the page, the headless program to
 // compare with, and readers for its PNG and for the browser's CPU time.
 import { spawnSync } from 'node:child_process';
 import { existsSync, mkdtempSync, readdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { inflateSync } from 'node:zlib';
+import assert from 'node:assert/strict';
+import { describe } from 'node:test';
 import puppeteer from 'puppeteer-core';
 
 export const pageUrl = process.env.TP_WEB_URL;
@@ -18,24 +20,57 @@ if (!pageUrl || !program || !replays) {
 export const kPatience = { timeout: 30000, polling: 50 };
 
 export async function launchBrowser() {
-  return puppeteer.launch({
-    executablePath: process.env.TP_CHROMIUM || '/usr/bin/chromium',
-    headless: true,
-    args: ['--no-sandbox'],
-    // Headless mode mutes the sound; the sound clock must run as a player's does.
-    ignoreDefaultArgs: ['--mute-audio'],
-  });
+  return engines[0].launch();
 }
 
-// The game's page, loaded and at its first key wait.
-export async function openGame(browser) {
+// The two browser engines the page is tested in. A touch screen is the
+// page's own in Chromium (touch emulation); Firefox is told so at launch.
+export const engines = [
+  {
+    name: 'Chromium',
+    launch: () => puppeteer.launch({
+      executablePath: process.env.TP_CHROMIUM || '/usr/bin/chromium',
+      headless: true,
+      args: ['--no-sandbox'],
+      // Headless mode mutes the sound; the sound clock must run as a player's does.
+      ignoreDefaultArgs: ['--mute-audio'],
+    }),
+  },
+  {
+    name: 'Firefox',
+    launch: ({ touch = false } = {}) => puppeteer.launch({
+      browser: 'firefox',
+      executablePath: process.env.TP_FIREFOX || '/usr/bin/firefox-esr',
+      headless: true,
+      extraPrefsFirefox: touch
+        ? { 'ui.primaryPointerCapabilities': 1, 'ui.allPointerCapabilities': 1, 'dom.w3c_touch_events.enabled': 1 }
+        : {},
+    }),
+  },
+];
+
+// A describe block of the same tests for each engine.
+export function forEachEngine(what, tests) {
+  for (const engine of engines) describe(`${what} in ${engine.name}`, () => tests(engine));
+}
+
+// The phone shapes the page is laid out for, in CSS pixels.
+export const kPhones = [
+  { width: 360, height: 640 }, { width: 390, height: 844 }, { width: 640, height: 360 }, { width: 844, height: 390 },
+];
+
+// The game's page, loaded and at its first key wait; on a touch screen of
+// the viewport's size when `touch` is set. (Firefox takes its window's size
+// only from setViewport.)
+export async function openGame(browser, { viewport = { width: 800, height: 600 }, touch = false, url = pageUrl } = {}) {
   const page = await browser.newPage();
   const errors = [];
   page.on('pageerror', (error) => errors.push(error.message));
   page.on('console', (message) => {
     if (message.type() === 'error') errors.push(message.text());
   });
-  await page.goto(pageUrl);
+  await page.setViewport({ ...viewport, hasTouch: touch, isMobile: touch });
+  await page.goto(url);
   await waitForKeyWait(page, 0);
   return { page, errors };
 }
@@ -68,7 +103,8 @@ export async function pressOneByOne(page, presses) {
 // A press as puppeteer names its keys, with modifiers: 'Shift+F1'.
 export async function pressKey(page, press) {
   const parts = press.split('+');
-  const key = parts.pop();
+  // Firefox's keyboard knows Space only as ' ', which Chromium takes too.
+  const key = parts.pop().replace(/^Space$/, ' ');
   for (const modifier of parts) await page.keyboard.down(modifier);
   await page.keyboard.press(key);
   for (const modifier of parts.reverse()) await page.keyboard.up(modifier);
@@ -81,6 +117,23 @@ export async function waitForFile(path) {
     if (Date.now() > giveUp) throw new Error(`${path} never came`);
     await new Promise((resolve) => setTimeout(resolve, kPatience.polling));
   }
+}
+
+// The page's picture equals the headless program's, pixel for pixel.
+export function assertSamePicture(got, expected, what) {
+  assert.equal(`${got.width}x${got.height}`, `${expected.width}x${expected.height}`, `${what}: picture size`);
+  const differing = got.pixels.findIndex((colour, i) => colour !== expected.pixels[i]);
+  assert.equal(differing, -1, `${what}: first differing pixel at x ${differing % got.width}, y ${Math.floor(differing / got.width)}`);
+}
+
+// The page at a key wait equals the headless program after the keys of the
+// page's own recording.
+export async function assertSameAsHeadless(page, what) {
+  const recording = await page.evaluate(() => window.trundlepaths.recording());
+  const expected = headlessPicture(recording);
+  await waitForKeyWait(page, expected.reads);
+  assertSamePicture(await pagePicture(page), expected, what);
+  return expected;
 }
 
 export function pagePicture(page) {
@@ -197,4 +250,37 @@ export async function cpuPercentOver(browser, seconds) {
   for (const [child, time] of treeCpuTicks(pid)) ticks += time - (before.get(child) ?? 0);
   const ticksPerSecond = Number(spawnSync('getconf', ['CLK_TCK'], { encoding: 'utf8' }).stdout.trim()) || 100;
   return (100 * ticks) / ticksPerSecond / wall;
+}
+
+// Touch: a finger on an on-screen key, a tap and a swipe on the picture.
+async function centreOf(page, selector) {
+  const box = await (await page.$(selector)).boundingBox();
+  if (!box) throw new Error(`${selector} is not shown`);
+  return { x: box.x + box.width / 2, y: box.y + box.height / 2 };
+}
+export async function touchKey(page, name) {
+  const { x, y } = await centreOf(page, `button[data-key="${name}"]`);
+  await page.touchscreen.tap(x, y);
+}
+export async function tapPicture(page) {
+  const { x, y } = await centreOf(page, '#screen');
+  await page.touchscreen.tap(x, y);
+}
+export async function swipePicture(page, dx, dy) {
+  const { x, y } = await centreOf(page, '#screen');
+  await page.touchscreen.touchStart(x, y);
+  for (let step = 1; step <= 4; ++step) await page.touchscreen.touchMove(x + (dx * step) / 4, y + (dy * step) / 4);
+  await page.touchscreen.touchEnd();
+}
+// Touches, one at a time, each read by the game before the next: a key's
+// name, 'tap' for the picture, or 'swipe-<direction>'.
+export async function touchOneByOne(page, touches) {
+  const swipes = { 'swipe-up': [0, -60], 'swipe-down': [0, 60], 'swipe-left': [-60, 0], 'swipe-right': [60, 0] };
+  for (const touch of touches) {
+    const before = (await gameState(page)).reads;
+    if (touch === 'tap') await tapPicture(page);
+    else if (swipes[touch]) await swipePicture(page, ...swipes[touch]);
+    else await touchKey(page, touch);
+    await page.waitForFunction((n) => window.trundlepaths.state().reads > n, kPatience, before);
+  }
 }

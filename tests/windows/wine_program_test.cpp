@@ -23,14 +23,24 @@
 #include <thread>
 #include <vector>
 
-#include "sdl_e2e/x_window.h"
-#include "sdl_game_e2e/child_process.h"
-#include "sdl_game_e2e/rgb_picture.h"
-#include "sdl_game_e2e/scratch_files.h"
 #include "sdl_game_e2e/window_match.h"
+#include "support/child_process.h"
+#include "support/png_file.h"
+#include "support/text_files.h"
+#include "support/x_window.h"
 
 namespace tp::e2e {
 namespace {
+
+using testing::ask_window_to_close;
+using testing::ChildProcess;
+using testing::files_under;
+using testing::Finished;
+using testing::listed;
+using testing::make_scratch_folder;
+using testing::read_text;
+using testing::RgbPicture;
+using testing::run_to_end;
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
@@ -296,7 +306,7 @@ class WineWindow {
       std::this_thread::sleep_for(250ms);
       fs::remove(grab);
       if (!run_to_end({"import", "-window", id_, "png:" + grab.string()}, 10s).ok) continue;
-      if (const auto grabbed = read_png(grab.string()); grabbed && match_window(expected, *grabbed).matches()) {
+      if (const auto grabbed = testing::read_rgb_png(grab.string()); grabbed && match_window(expected, *grabbed).matches()) {
         return true;
       }
     }
@@ -385,7 +395,7 @@ TEST(WineWindowRun, SavesTheScreenshotInThePicturesFolder) {
   const fs::path headless = scratch.folder() / "headless.png";
   const Ran first_screen = run_linux({"--headless", "--screenshot", headless.string()});
   ASSERT_TRUE(first_screen.status.has_value()) << first_screen.output;
-  const auto expected = read_png(headless.string());
+  const auto expected = testing::read_rgb_png(headless.string());
   ASSERT_TRUE(expected.has_value());
   setenv("SDL_AUDIODRIVER", "dummy", 1);
 
@@ -405,7 +415,17 @@ TEST(WineWindowRun, SavesTheScreenshotInThePicturesFolder) {
   EXPECT_EQ(saved.substr(0, pictures.size()), pictures) << saved;
   const fs::path file = on_linux(saved);
   EXPECT_TRUE(bytes_of(file) == bytes_of(headless)) << saved;
+  // The 4:3 one beside it.
+  const std::size_t wide_at = told.find("at 4:3, to '");
+  ASSERT_NE(wide_at, std::string::npos) << told;
+  const std::size_t wide_start = wide_at + std::strlen("at 4:3, to '");
+  const std::string wide = told.substr(wide_start, told.find('\'', wide_start) - wide_start);
+  EXPECT_EQ(wide.substr(0, pictures.size()), pictures) << wide;
+  const auto wide_picture = testing::read_rgb_png(on_linux(wide));
+  ASSERT_TRUE(wide_picture.has_value()) << wide;
+  EXPECT_EQ(wide_picture->width * 3, wide_picture->height * 4);
   fs::remove(file);
+  fs::remove(on_linux(wide));
 }
 
 }  // namespace

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-namespace tp::e2e {
+namespace tp::testing {
 
 // Another program run by the check, started without a shell so no argument
 // needs quoting. Its output can be kept to read once it has ended.
@@ -52,4 +52,4 @@ struct Finished {
 };
 Finished run_to_end(const std::vector<std::string>& command, std::chrono::milliseconds limit);
 
-}  // namespace tp::e2e
+}  // namespace tp::testing

@@ -2,12 +2,13 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <iostream>
 #include <string>
 #include <thread>
 
-namespace tp::e2e {
+namespace tp::testing {
 
 // The checks of an end-to-end program: each prints one line, and the
 // program's exit status says whether any failed.
@@ -30,4 +31,23 @@ inline void start_watchdog(std::chrono::seconds limit, std::function<void()> bef
   }).detach();
 }
 
-}  // namespace tp::e2e
+// Whether a check program was given its `count` words, its name among
+// them; if not it says how it is called, and its exit status is 2.
+inline bool called_as(int argc, int count, const std::string& usage) {
+  if (argc == count) return true;
+  std::cerr << "usage: " << usage << '\n';
+  return false;
+}
+
+// The checks' exit status. Their scratch folder goes when every check
+// passed; after a failure it stays for a look, and `kept` says where.
+inline int checks_ended(const std::filesystem::path& scratch, const std::string& kept) {
+  if (failures == 0) {
+    std::filesystem::remove_all(scratch);
+  } else {
+    std::cout << kept << '\n';
+  }
+  return failures == 0 ? 0 : 1;
+}
+
+}  // namespace tp::testing

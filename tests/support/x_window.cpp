@@ -1,11 +1,11 @@
-#include "x_window.h"
+#include "tests/support/x_window.h"
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
 #include <set>
 
-namespace tp::e2e {
+namespace tp::testing {
 
 bool ask_window_to_close(unsigned long window_id) {
   Display* display = XOpenDisplay(nullptr);
@@ -21,6 +21,14 @@ bool ask_window_to_close(unsigned long window_id) {
   XFlush(display);
   XCloseDisplay(display);
   return sent != 0;
+}
+
+unsigned long root_window_id() {
+  Display* display = XOpenDisplay(nullptr);
+  if (!display) return 0;
+  const unsigned long root = DefaultRootWindow(display);
+  XCloseDisplay(display);
+  return root;
 }
 
 int colours_in_window(unsigned long window_id, int most) {
@@ -45,4 +53,4 @@ int colours_in_window(unsigned long window_id, int most) {
   return found;
 }
 
-}  // namespace tp::e2e
+}  // namespace tp::testing

@@ -1,17 +1,17 @@
-#include "app/program_stderr.h"
+#include "platform/sdl/quiet_stderr.h"
 
-#include <fcntl.h>
-#include <unistd.h>
+#include <io.h>
 
 #include <atomic>
-#include <cerrno>
 #include <iostream>
 #include <streambuf>
 
 namespace tp {
 namespace {
 
-std::atomic<int> own_fd{STDERR_FILENO};
+constexpr int kStderr = 2;
+
+std::atomic<int> own_fd{kStderr};
 
 // Unbuffered, as stderr is: every piece goes out as it is written.
 class DescriptorWriter : public std::streambuf {
@@ -28,8 +28,7 @@ class DescriptorWriter : public std::streambuf {
   std::streamsize xsputn(const char* text, std::streamsize count) override {
     std::streamsize written = 0;
     while (written < count) {
-      const ssize_t n = ::write(fd_, text + written, static_cast<std::size_t>(count - written));
-      if (n < 0 && errno == EINTR) continue;
+      const int n = ::_write(fd_, text + written, static_cast<unsigned>(count - written));
       if (n <= 0) break;
       written += n;
     }
@@ -42,12 +41,15 @@ class DescriptorWriter : public std::streambuf {
 
 }  // namespace
 
+// Windows' sound systems under SDL keep quiet of themselves: stderr stays.
+QuietStderr::QuietStderr() = default;
+
+QuietStderr::~QuietStderr() = default;
+
 void keep_program_stderr_apart() {
-  // Above the low numbers, so nothing that expects 0, 1 or 2 takes it.
-  const int copy = ::fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 10);
+  const int copy = ::_dup(kStderr);
   if (copy < 0) return;  // no copy: the lines go to descriptor 2 as usual
-  // Never destroyed: std::cerr is flushed through it at the very end, after
-  // every static object of the program is gone.
+  // Never destroyed: std::cerr is flushed through it at the very end.
   static DescriptorWriter* const writer = new DescriptorWriter(copy);
   std::cerr.rdbuf(writer);
   own_fd.store(copy);

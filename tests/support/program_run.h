@@ -3,8 +3,6 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
-#include <sys/resource.h>
-#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -15,7 +13,7 @@
 #include <string>
 #include <vector>
 
-extern char** environ;
+#include "tests/support/launch.h"
 
 namespace tp::testing {
 
@@ -44,38 +42,26 @@ class ProgramRun {
   };
 
   explicit ProgramRun(const Setup& setup) {
-    std::vector<std::string> arg_text = {TP_PROGRAM};
-    arg_text.insert(arg_text.end(), setup.args.begin(), setup.args.end());
-    std::vector<std::string> env_text;
-    for (char** e = environ; *e != nullptr; ++e) {
-      const std::string entry = *e;
-      if (!setup.environment.contains(entry.substr(0, entry.find('=')))) env_text.push_back(entry);
-    }
-    for (const auto& [name, value] : setup.environment) {
-      if (value) env_text.push_back(name + "=" + *value);
-    }
-    std::vector<char*> argv = pointers(arg_text);
-    std::vector<char*> envp = pointers(env_text);
-
     int out_pipe[2], err_pipe[2];
-    if (::pipe2(out_pipe, O_CLOEXEC) != 0 || ::pipe2(err_pipe, O_CLOEXEC) != 0) return;
-    pid_ = ::fork();
-    if (pid_ == 0) {
-      // Only async-signal-safe calls between fork and exec.
-      const int nothing = ::open("/dev/null", O_RDONLY);
-      if (nothing < 0 || ::dup2(nothing, 0) < 0 || ::dup2(out_pipe[1], 1) < 0 || ::dup2(err_pipe[1], 2) < 0 ||
-          ::chdir(setup.folder.c_str()) != 0) {
-        ::_exit(99);
-      }
-      if (setup.umask) ::umask(*setup.umask);
-      if (setup.file_size_limit) {
-        ::signal(SIGXFSZ, SIG_IGN);
-        const rlimit limit{*setup.file_size_limit, *setup.file_size_limit};
-        if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) ::_exit(97);
-      }
-      ::execve(argv[0], argv.data(), envp.data());
-      ::_exit(98);
+    if (::pipe2(out_pipe, O_CLOEXEC) != 0) return;
+    if (::pipe2(err_pipe, O_CLOEXEC) != 0) {
+      ::close(out_pipe[0]);
+      ::close(out_pipe[1]);
+      return;
     }
+    const int nothing = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+    Launch how;
+    how.command = {TP_PROGRAM};
+    how.command.insert(how.command.end(), setup.args.begin(), setup.args.end());
+    how.folder = setup.folder;
+    how.environment = setup.environment;
+    how.file_size_limit = setup.file_size_limit;
+    how.umask = setup.umask;
+    how.in = nothing;
+    how.out = out_pipe[1];
+    how.err = err_pipe[1];
+    if (nothing >= 0) pid_ = launch(how);
+    if (nothing >= 0) ::close(nothing);
     ::close(out_pipe[1]);
     ::close(err_pipe[1]);
     out_fd_ = out_pipe[0];
@@ -123,13 +109,6 @@ class ProgramRun {
   }
 
  private:
-  static std::vector<char*> pointers(std::vector<std::string>& texts) {
-    std::vector<char*> list;
-    for (std::string& text : texts) list.push_back(text.data());
-    list.push_back(nullptr);
-    return list;
-  }
-
   // Takes what either pipe holds; false once both are closed or nothing came
   // within `patience`.
   bool read_some(std::chrono::milliseconds patience) {

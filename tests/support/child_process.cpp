@@ -1,8 +1,7 @@
-#include "child_process.h"
+#include "tests/support/child_process.h"
 
 #include <fcntl.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -10,42 +9,31 @@
 #include <cerrno>
 #include <thread>
 
-extern char** environ;
+#include "tests/support/launch.h"
 
-namespace tp::e2e {
+namespace tp::testing {
 
 using namespace std::chrono_literals;
 
 ChildProcess::ChildProcess(const std::vector<std::string>& command, bool keep_output) {
-  std::vector<char*> argv;
-  for (const std::string& word : command) argv.push_back(const_cast<char*>(word.c_str()));
-  argv.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
   int pipe_ends[2] = {-1, -1};
-  if (keep_output && pipe2(pipe_ends, O_CLOEXEC) == 0) {
-    posix_spawn_file_actions_adddup2(&actions, pipe_ends[1], STDOUT_FILENO);
-    posix_spawn_file_actions_adddup2(&actions, pipe_ends[1], STDERR_FILENO);
-  }
-  pid_t pid = -1;
-  if (posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0) pid_ = pid;
-  posix_spawn_file_actions_destroy(&actions);
-  if (pipe_ends[1] >= 0) close(pipe_ends[1]);
+  Launch how;
+  how.command = command;
+  if (keep_output && ::pipe2(pipe_ends, O_CLOEXEC) == 0) how.out = how.err = pipe_ends[1];
+  pid_ = launch(how);
+  if (pipe_ends[1] >= 0) ::close(pipe_ends[1]);
   output_pipe_ = pipe_ends[0];
 }
 
-ChildProcess::ChildProcess(const std::vector<std::string>& command, const std::string& output_file,
-                           bool with_errors) {
-  std::vector<char*> argv;
-  for (const std::string& word : command) argv.push_back(const_cast<char*>(word.c_str()));
-  argv.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, output_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  if (with_errors) posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
-  pid_t pid = -1;
-  if (posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0) pid_ = pid;
-  posix_spawn_file_actions_destroy(&actions);
+ChildProcess::ChildProcess(const std::vector<std::string>& command, const std::string& output_file, bool with_errors) {
+  const int output = ::open(output_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (output < 0) return;
+  Launch how;
+  how.command = command;
+  how.out = output;
+  if (with_errors) how.err = output;
+  pid_ = launch(how);
+  ::close(output);
 }
 
 ChildProcess::~ChildProcess() {
@@ -118,4 +106,4 @@ Finished run_to_end(const std::vector<std::string>& command, std::chrono::millis
   return Finished{status == 0, child.output()};
 }
 
-}  // namespace tp::e2e
+}  // namespace tp::testing

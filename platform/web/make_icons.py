@@ -1,0 +1,117 @@
+#!/usr/bin/env python3
+"""Draws the page's icons, in the sizes browsers and phones ask for, from the
+program's own icon (packaging/trundlepaths.png):
+
+    make_icons.py ICON.png OUTPUT_FOLDER SIZE...   writes icon-SIZE.png for each
+
+Each pixel of an icon is the average of the part of the program's icon it
+covers, so thin walls stay visible at small sizes."""
+import struct
+import sys
+import zlib
+from pathlib import Path
+
+
+def read_png(path):
+    """Width, height and rows of (r, g, b) of a PNG without interlace."""
+    data = Path(path).read_bytes()
+    if data[:8] != b'\x89PNG\r\n\x1a\n':
+        raise ValueError(f'{path}: not a PNG')
+    at, chunks, idat = 8, {}, b''
+    while at < len(data):
+        length, kind = struct.unpack('>I4s', data[at:at + 8])
+        body = data[at + 8:at + 8 + length]
+        if kind == b'IDAT':
+            idat += body
+        else:
+            chunks[kind] = body
+        at += 12 + length
+    width, height, depth, colour, _, _, interlace = struct.unpack('>IIBBBBB', chunks[b'IHDR'])
+    if interlace or colour not in (2, 3) or (colour == 2 and depth != 8):
+        raise ValueError(f'{path}: only indexed or 8-bit RGB without interlace')
+    channels = 1 if colour == 3 else 3
+    bits = depth * channels
+    stride = (width * bits + 7) // 8
+    step = max(1, bits // 8)
+    raw = zlib.decompress(idat)
+    rows, previous = [], bytearray(stride)
+    for y in range(height):
+        kind = raw[y * (stride + 1)]
+        row = bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
+        for i in range(stride):
+            left = row[i - step] if i >= step else 0
+            up = previous[i]
+            up_left = previous[i - step] if i >= step else 0
+            if kind == 1:
+                row[i] = (row[i] + left) & 0xff
+            elif kind == 2:
+                row[i] = (row[i] + up) & 0xff
+            elif kind == 3:
+                row[i] = (row[i] + (left + up) // 2) & 0xff
+            elif kind == 4:
+                p = left + up - up_left
+                pa, pb, pc = abs(p - left), abs(p - up), abs(p - up_left)
+                row[i] = (row[i] + (left if pa <= pb and pa <= pc else up if pb <= pc else up_left)) & 0xff
+        rows.append(row)
+        previous = row
+    if colour == 2:
+        return width, height, [[tuple(row[3 * x:3 * x + 3]) for x in range(width)] for row in rows]
+    palette = chunks[b'PLTE']
+    colours = [tuple(palette[3 * i:3 * i + 3]) for i in range(len(palette) // 3)]
+    pixels = []
+    for row in rows:
+        line = []
+        for x in range(width):
+            bit = x * depth
+            index = (row[bit // 8] >> (8 - depth - bit % 8)) & ((1 << depth) - 1)
+            line.append(colours[index])
+        pixels.append(line)
+    return width, height, pixels
+
+
+def resized(width, height, pixels, size):
+    """The picture at size x size, each pixel the average of what it covers."""
+    out = []
+    for y in range(size):
+        y0, y1 = y * height / size, (y + 1) * height / size
+        line = []
+        for x in range(size):
+            x0, x1 = x * width / size, (x + 1) * width / size
+            total, sums = 0.0, [0.0, 0.0, 0.0]
+            for sy in range(int(y0), min(height, int(-(-y1 // 1)))):
+                wy = min(y1, sy + 1) - max(y0, sy)
+                for sx in range(int(x0), min(width, int(-(-x1 // 1)))):
+                    w = wy * (min(x1, sx + 1) - max(x0, sx))
+                    if w <= 0:
+                        continue
+                    total += w
+                    for c in range(3):
+                        sums[c] += w * pixels[sy][sx][c]
+            line.append(bytes(round(s / total) for s in sums))
+        out.append(b''.join(line))
+    return out
+
+
+def write_png(path, size, rows):
+    def chunk(kind, body):
+        return struct.pack('>I', len(body)) + kind + body + struct.pack('>I', zlib.crc32(kind + body))
+    raw = b''.join(b'\x00' + row for row in rows)
+    png = (b'\x89PNG\r\n\x1a\n' + chunk(b'IHDR', struct.pack('>IIBBBBB', size, size, 8, 2, 0, 0, 0)) +
+           chunk(b'IDAT', zlib.compress(raw, 9)) + chunk(b'IEND', b''))
+    Path(path).write_bytes(png)
+
+
+def main(argv):
+    if len(argv) < 4:
+        print('usage: make_icons.py ICON.png OUTPUT_FOLDER SIZE...', file=sys.stderr)
+        return 2
+    width, height, pixels = read_png(argv[1])
+    folder = Path(argv[2])
+    folder.mkdir(parents=True, exist_ok=True)
+    for size in (int(s) for s in argv[3:]):
+        write_png(folder / f'icon-{size}.png', size, resized(width, height, pixels, size))
+    return 0
+
+
+if __name__ == '__main__':
+    sys.exit(main(sys.argv))
