@@ -17,7 +17,7 @@ HeadlessOutcome run_headless(const HeadlessSettings& settings, const PrepareMach
   ProgramRun program(platform);
   if (prepare) prepare(platform, program.services());
 
-  const ProgramStop stop = program.run();
+  const ProgramStop stop = program.run(settings.mazes.empty() ? maze_catalogue() : settings.mazes);
   HeadlessOutcome outcome;
   outcome.exit_status = stop.exit_status;
   outcome.reason = stop.reason;

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "maze/maze_description.h"
 #include "platform/headless/headless_platform.h"
 #include "services/services.h"
 
@@ -13,6 +14,7 @@ namespace tp {
 struct HeadlessSettings {
   bool colour_graphics = true;
   Duration time_limit = std::chrono::hours(1);
+  std::vector<MazeDescription> mazes;  // a player's own; none for the ten
 };
 
 // How a run without a window ended, and what it left behind.

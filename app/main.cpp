@@ -5,20 +5,24 @@
 #include <vector>
 
 #include "app/interrupt_end.h"
+#include "app/own_output.h"
 #include "app/program_arguments.h"
 #include "app/program_name.h"
 #include "app/run.h"
 #include "platform/sdl/quiet_stderr.h"
 
 int main(int argc, char** argv) {
+  tp::keep_on_when_the_reader_goes();
+  tp::remember_output_errors();
   tp::keep_program_stderr_apart();
   tp::end_on_interrupt();
+  int status = tp::exit_status::kInternalError;
   try {
     const std::vector<std::string> arguments = tp::program_arguments(argc, argv);
     const std::vector<std::string_view> args(arguments.begin(), arguments.end());
-    return tp::run_command_line(args, std::cout, std::cerr);
+    status = tp::run_command_line(args, std::cout, std::cerr);
   } catch (const std::exception& error) {
     std::cerr << tp::kProgramName << "internal error: " << error.what() << '\n';
-    return tp::exit_status::kInternalError;
   }
+  return tp::status_after_own_output(status, std::cout, std::cerr);
 }

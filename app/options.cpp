@@ -1,5 +1,7 @@
 #include "app/options.h"
 
+#include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <functional>
@@ -7,6 +9,7 @@
 #include <string>
 
 #include "app/version.h"
+#include "platform/sdl/window_settings.h"
 #include "replay/quoted_text.h"
 
 namespace tp {
@@ -36,8 +39,10 @@ std::optional<std::string> set_path(std::optional<std::string>& target, std::str
 std::optional<std::string> set_volume(Options& options, std::string_view value) {
   int volume = -1;
   const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), volume);
-  if (error != std::errc{} || end != value.data() + value.size() || volume < 0 || volume > 100) {
-    return "option '--volume' takes a whole number from 0 to 100, not " + quoted(value);
+  if (error != std::errc{} || end != value.data() + value.size() || volume < 0 ||
+      volume > WindowSettings::kMostVolume) {
+    return "option '--volume' takes a whole number from 0 to " + std::to_string(WindowSettings::kMostVolume) +
+           ", not " + quoted(value);
   }
   options.volume = volume;
   return std::nullopt;
@@ -61,6 +66,29 @@ std::optional<std::string> set_max_time(Options& options, std::string_view value
   return std::nullopt;
 }
 
+std::optional<std::string> add_path(std::vector<std::string>& paths, std::string_view name, std::string_view value) {
+  if (value.empty()) return "option " + quoted(name) + " needs a file name";
+  paths.emplace_back(value);
+  return std::nullopt;
+}
+
+std::optional<std::string> set_maze_letter(Options& options, std::string_view value) {
+  if (value.size() != 1 || std::toupper(static_cast<unsigned char>(value[0])) < 'A' ||
+      std::toupper(static_cast<unsigned char>(value[0])) > 'J') {
+    return "option '--write-maze' takes a maze letter from A to J, not " + quoted(value);
+  }
+  options.write_maze_letter = static_cast<char>(std::toupper(static_cast<unsigned char>(value[0])));
+  return std::nullopt;
+}
+
+// A game offers at most as many mazes as the menu has lines for.
+constexpr std::size_t kMostMazes = 10;
+// Options that may be given more than once, each adding a file.
+constexpr std::string_view kRepeatable[] = {"--maze", "--check-maze"};
+// The maze commands play no game and take no other option, but
+// --solve-maze its --record.
+constexpr std::string_view kMazeCommands[] = {"--check-maze", "--write-maze", "--solve-maze"};
+
 std::optional<std::string> set_flag(bool& flag) {
   flag = true;
   return std::nullopt;
@@ -80,6 +108,12 @@ const std::vector<OptionRule>& option_rules() {
       {"--no-settings", false, [](Options& o, std::string_view) { return set_flag(o.no_settings); }},
       {"--monochrome", false, [](Options& o, std::string_view) { return set_flag(o.monochrome); }},
       {"--present", true, set_present},
+      {"--maze", true, [](Options& o, std::string_view v) { return add_path(o.maze_paths, "--maze", v); }},
+      {"--check-maze", true,
+       [](Options& o, std::string_view v) { return add_path(o.check_maze_paths, "--check-maze", v); }},
+      {"--write-maze", true, set_maze_letter},
+      {"--solve-maze", true,
+       [](Options& o, std::string_view v) { return set_path(o.solve_maze_path, "--solve-maze", v); }},
       {"--record", true, [](Options& o, std::string_view v) { return set_path(o.record_path, "--record", v); }},
       {"--replay", true, [](Options& o, std::string_view v) { return set_path(o.replay_path, "--replay", v); }},
       {"--headless", false, [](Options& o, std::string_view) { return set_flag(o.headless); }},
@@ -100,6 +134,22 @@ const OptionRule* find_rule(std::string_view name) {
 
 // Options that only mean something together with others.
 std::optional<std::string> check_combination(const Options& options, const std::set<std::string_view>& given) {
+  for (std::string_view command : kMazeCommands) {
+    if (!given.contains(command)) continue;
+    for (std::string_view other : given) {
+      if (other == command || (command == "--solve-maze" && other == "--record")) continue;
+      return "option " + quoted(command) + " takes no other option but " +
+             (command == "--solve-maze" ? std::string("'--record'") : std::string("more of itself")) + ", not " +
+             quoted(other);
+    }
+  }
+  if (options.solve_maze_path && !options.record_path) {
+    return "option '--solve-maze' needs '--record FILE' for the replay it writes";
+  }
+  if (options.maze_paths.size() > kMostMazes) {
+    return "option '--maze' is given " + std::to_string(options.maze_paths.size()) +
+           " times: a game has 1 to 10 mazes";
+  }
   if (!options.headless) {
     for (std::string_view name : {"--screenshot", "--wav", "--max-time"}) {
       if (given.contains(name)) return "option " + quoted(name) + " works only with '--headless'";
@@ -149,7 +199,10 @@ std::variant<Options, OptionError> parse_options(std::span<const std::string_vie
       if (i + 1 >= args.size()) return OptionError{"option " + quoted(name) + " needs a value"};
       value = args[++i];
     }
-    if (!given.insert(rule->name).second) return OptionError{"option " + quoted(name) + " is given twice"};
+    const bool repeatable = std::find(std::begin(kRepeatable), std::end(kRepeatable), rule->name) != std::end(kRepeatable);
+    if (!given.insert(rule->name).second && !repeatable) {
+      return OptionError{"option " + quoted(name) + " is given twice"};
+    }
     if (auto error = rule->apply(options, value.value_or(""))) return OptionError{*error};
     // As usual, help and version answer at once, whatever follows.
     if (options.help || options.version) return options;
@@ -183,6 +236,16 @@ std::string usage_text() {
          "      --replay FILE        play the keys of a recording back; in a window the\n"
          "                           keyboard takes over when they run out\n"
          "\n"
+         "Mazes of one's own:\n"
+         "      --maze FILE          play the maze of FILE in place of the ten; given 1 to\n"
+         "                           10 times, the mazes come under A, B, ... in that\n"
+         "                           order and Z plays them all; each is checked first\n"
+         "      --check-maze FILE    check a maze file and prove it can be finished; one\n"
+         "                           line for each FILE given; exit 0 when all are good\n"
+         "      --write-maze LETTER  write one of the ten mazes, A to J, as a maze file\n"
+         "      --solve-maze FILE    with --record OUT: write a replay that plays the maze\n"
+         "                           of FILE from the start to a perfect rating\n"
+         "\n"
          "Without a window:\n"
          "      --headless           run on a virtual clock as fast as possible, with no\n"
          "                           window, no sound and no settings; the run stops when\n"
@@ -201,6 +264,7 @@ std::string usage_text() {
          "  Y, N                      answer the questions\n"
          "  A-E                       choose the level: NOVICE to EXPERT\n"
          "  A-J, Z                    choose a maze, or Z for the multi-level game\n"
+         "                            (A, B, ... for mazes of one's own)\n"
          "\n"
          "The window's keys (the game never sees them):\n"
          "  Alt+Enter                 fullscreen on and off\n"
@@ -220,9 +284,11 @@ std::string usage_text() {
          "or an unusable file; 3 the time limit passed; 4 the replay went out of step;\n"
          "5 an output could not be written, or the recording is incomplete (its disk\n"
          "filled up), however the run ended; 6 the display went away or ended the\n"
-         "window; 129, 130 or 143 hung up (SIGHUP) or interrupted (Ctrl-C, SIGTERM);\n"
-         "after 6, 129, 130 and 143 the recording is kept whole and no output is left\n"
-         "half-written; 70 an internal error.\n";
+         "window; 7 the program's own output or lines could not be written (a full\n"
+         "disk, a closed pipe) in a run that had ended well; 129, 130 or 143 hung up\n"
+         "(SIGHUP) or interrupted (Ctrl-C, SIGTERM); after 6, 129, 130 and 143 the\n"
+         "recording is kept whole and no output is left half-written; 70 an internal\n"
+         "error.\n";
 }
 
 }  // namespace tp

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 #include <variant>
+#include <vector>
 
 #include "platform/sdl/present_way.h"
 
@@ -27,6 +28,14 @@ struct Options {
   // Act as a machine whose only display is monochrome.
   bool monochrome = false;
   PresentWay present = PresentWay::automatic;
+
+  // Mazes of one's own, 1 to 10, played in place of the ten.
+  std::vector<std::string> maze_paths;
+  // The maze commands, which play no game: check files, write one of the
+  // ten out, or write a replay that solves a maze file.
+  std::vector<std::string> check_maze_paths;
+  std::optional<char> write_maze_letter;
+  std::optional<std::string> solve_maze_path;
 
   std::optional<std::string> record_path;
   std::optional<std::string> replay_path;

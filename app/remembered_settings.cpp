@@ -2,7 +2,8 @@
 
 namespace tp {
 
-const MachineSettings& RememberedSettings::after(const SdlPlatform::Current& now) {
+const WindowSettings& RememberedSettings::after(const WindowSettings& now) {
+  const WindowSettings before = remembered_;
   if (now.volume != last_.volume) remembered_.volume = now.volume;
   if (now.mute != last_.mute) remembered_.mute = now.mute;
   if (now.fullscreen != last_.fullscreen) remembered_.fullscreen = now.fullscreen;
@@ -13,19 +14,8 @@ const MachineSettings& RememberedSettings::after(const SdlPlatform::Current& now
     remembered_.window_height = now.window_height;
   }
   last_ = now;
+  unwritten_ |= names_that_differ(before, remembered_);
   return remembered_;
-}
-
-SdlPlatform::Options window_options(const MachineSettings& settings) {
-  SdlPlatform::Options window;
-  window.fullscreen = settings.fullscreen;
-  window.integer_scale = settings.integer_scale;
-  window.volume = settings.volume;
-  window.mute = settings.mute;
-  window.focus_pause = settings.focus_pause;
-  window.window_width = settings.window_width;
-  window.window_height = settings.window_height;
-  return window;
 }
 
 }  // namespace tp

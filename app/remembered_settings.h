@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/settings_text.h"
-#include "platform/sdl/sdl_platform.h"
+#include "platform/sdl/window_settings.h"
 
 namespace tp {
 
@@ -11,18 +11,21 @@ namespace tp {
 // hold for their run but are not remembered.
 class RememberedSettings {
  public:
-  RememberedSettings(const MachineSettings& from_file, const SdlPlatform::Current& at_start)
+  RememberedSettings(const WindowSettings& from_file, const WindowSettings& at_start)
       : remembered_(from_file), last_(at_start) {}
 
   // The settings to keep once the window reports where things stand now.
-  const MachineSettings& after(const SdlPlatform::Current& now);
+  const WindowSettings& after(const WindowSettings& now);
+  // The names the player changed that are not in the file yet: only these
+  // are written, so that what another game wrote meanwhile stays.
+  SettingNames unwritten() const { return unwritten_; }
+  // The file now holds every change so far.
+  void written() { unwritten_ = 0; }
 
  private:
-  MachineSettings remembered_;
-  SdlPlatform::Current last_;
+  WindowSettings remembered_;
+  WindowSettings last_;
+  SettingNames unwritten_ = 0;
 };
-
-// The window's options for a run with these settings.
-SdlPlatform::Options window_options(const MachineSettings& settings);
 
 }  // namespace tp

@@ -5,7 +5,9 @@
 #include <ostream>
 
 #include "app/program_name.h"
+#include "app/own_mazes.h"
 #include "app/run_end.h"
+#include "maze/maze_catalogue.h"
 #include "app/run_window.h"
 #include "outputs/file_text.h"
 #include "outputs/output_file.h"
@@ -23,23 +25,25 @@ namespace {
 
 // Everything a run needs that could be refused, got before the game starts.
 struct Preparation {
+  std::vector<MazeDescription> own_mazes;  // none for the ten
+  std::vector<std::string> maze_names;     // as a recording names them
   std::unique_ptr<Replayer> replayer;
   std::unique_ptr<Recorder> recorder;
   std::unique_ptr<PendingOutput> screenshot;
   std::unique_ptr<PendingOutput> wav;
 };
 
-std::variant<std::vector<ReplayEntry>, std::string> load_replay(const std::string& path) {
+std::variant<ReplayText, std::string> load_replay(const std::string& path) {
   auto text = read_file_text(path, kLongestReplay);
   if (auto* refusal = std::get_if<FileRefusal>(&text)) {
     return "cannot read the replay " + quoted_path(path) + ": " +
            (refusal->too_long ? replay_too_long_words() : refusal->reason);
   }
-  auto parsed = parse_replay(std::get<std::string>(text));
+  auto parsed = read_replay(std::get<std::string>(text));
   if (auto* error = std::get_if<ReplayError>(&parsed)) {
     return "replay " + quoted_path(path) + " line " + std::to_string(error->line) + ": " + error->what;
   }
-  return std::get<std::vector<ReplayEntry>>(std::move(parsed));
+  return std::get<ReplayText>(std::move(parsed));
 }
 
 template <typename T>
@@ -52,10 +56,19 @@ std::optional<std::string> take(std::variant<std::unique_ptr<T>, std::string> ma
 // The order matters: the recording is made last, so a refused run leaves no
 // new file behind.
 std::optional<std::string> prepare(const Options& options, Preparation& prep) {
+  // A maze that fails its check is refused before anything else is done.
+  if (!options.maze_paths.empty()) {
+    auto mazes = load_own_mazes(options.maze_paths);
+    if (auto* reason = std::get_if<std::string>(&mazes)) return *reason;
+    prep.own_mazes = std::get<std::vector<MazeDescription>>(std::move(mazes));
+    prep.maze_names = maze_names_for_replay(prep.own_mazes);
+  }
   if (options.replay_path) {
-    auto entries = load_replay(*options.replay_path);
-    if (auto* reason = std::get_if<std::string>(&entries)) return *reason;
-    prep.replayer = std::make_unique<Replayer>(std::get<std::vector<ReplayEntry>>(std::move(entries)));
+    auto replay = load_replay(*options.replay_path);
+    if (auto* reason = std::get_if<std::string>(&replay)) return *reason;
+    ReplayText& text = std::get<ReplayText>(replay);
+    if (auto reason = replay_mazes_differ(*options.replay_path, text, prep.maze_names)) return reason;
+    prep.replayer = std::make_unique<Replayer>(std::move(text.entries));
   }
   if (options.screenshot_path) {
     if (auto reason = take(PendingOutput::claim(*options.screenshot_path), prep.screenshot)) return reason;
@@ -64,7 +77,7 @@ std::optional<std::string> prepare(const Options& options, Preparation& prep) {
     if (auto reason = take(PendingOutput::claim(*options.wav_path), prep.wav)) return reason;
   }
   if (options.record_path) {
-    if (auto reason = take(Recorder::create(*options.record_path), prep.recorder)) return reason;
+    if (auto reason = take(Recorder::create(*options.record_path, prep.maze_names), prep.recorder)) return reason;
   }
   return std::nullopt;
 }
@@ -113,6 +126,7 @@ int run_headless_with(const Options& options, Preparation& prep, std::ostream& o
   settings.colour_graphics = !options.monochrome;
   settings.time_limit =
       std::chrono::duration_cast<Duration>(std::chrono::duration<double>(options.max_time_seconds));
+  settings.mazes = prep.own_mazes;
   const HeadlessOutcome outcome = run_headless(settings, [&](HeadlessPlatform& platform, Services& services) {
     hook_keyboard(prep, services);
     if (hooks.before_headless_game) hooks.before_headless_game(platform);
@@ -131,7 +145,8 @@ int run_headless_with(const Options& options, Preparation& prep, std::ostream& o
 }
 
 int run_in_window(const Options& options, Preparation& prep, std::ostream& err) {
-  const WindowEnd window = run_window(options, [&](Services& services) { hook_keyboard(prep, services); }, err);
+  const WindowEnd window = run_window(options, prep.own_mazes.empty() ? maze_catalogue() : prep.own_mazes,
+                                      [&](Services& services) { hook_keyboard(prep, services); }, err);
   if (!window.game_started) {
     if (prep.recorder) prep.recorder->discard();
     if (window.exit_status != exit_status::kOk) err << kProgramName << window.reason << '\n';
@@ -143,6 +158,9 @@ int run_in_window(const Options& options, Preparation& prep, std::ostream& err) 
 }  // namespace
 
 int run(const Options& options, std::ostream& out, std::ostream& err, const RunHooks& hooks) {
+  if (!options.check_maze_paths.empty()) return check_maze_files(options.check_maze_paths, out, err);
+  if (options.write_maze_letter) return write_catalogue_maze(*options.write_maze_letter, out);
+  if (options.solve_maze_path) return write_solving_replay(*options.solve_maze_path, *options.record_path, out, err);
   Preparation prep;
   if (auto reason = prepare(options, prep)) {
     err << kProgramName << *reason << '\n';

@@ -30,22 +30,36 @@ class KeptSettings {
     for (const std::string& warning : warnings) err_ << warning << '\n';
   }
 
-  MachineSettings from_file() const { return file_ ? file_->settings() : MachineSettings{}; }
+  WindowSettings from_file() const { return file_ ? file_->settings() : WindowSettings{}; }
 
-  void start(const SdlPlatform::Current& at_start) {
+  void start(const WindowSettings& at_start) {
     if (file_) remembered_.emplace(file_->settings(), at_start);
   }
 
-  void changed(const SdlPlatform::Current& now) {
+  void changed(const WindowSettings& now) {
     if (!file_ || !remembered_) return;
-    const std::optional<std::string> failure = file_->write(remembered_->after(now));
+    const WindowSettings& values = remembered_->after(now);
+    if (remembered_->unwritten() == 0) return;
+    const std::optional<std::string> failure = file_->write(values, remembered_->unwritten());
+    if (!failure) remembered_->written();
+    tell(failure);
+  }
+
+  // The run's last word: its last changes, and a file with every setting if
+  // there is none yet.
+  void close(const WindowSettings& now) {
+    changed(now);
+    if (file_ && remembered_) tell(file_->make_if_missing(remembered_->after(now)));
+  }
+
+ private:
+  void tell(const std::optional<std::string>& failure) {
     if (failure && !failure_told_) {
       err_ << kProgramName << "the settings are not kept: " << *failure << '\n';
       failure_told_ = true;
     }
   }
 
- private:
   std::ostream& err_;
   std::optional<SettingsFile> file_;
   std::optional<RememberedSettings> remembered_;
@@ -64,10 +78,11 @@ void take_screenshot(const PictureView& picture, std::ostream& err) {
 
 }  // namespace
 
-WindowEnd run_window(const Options& options, const std::function<void(Services&)>& prepare, std::ostream& err) {
-  // Declared before the machine, which reports its last settings as it closes.
+WindowEnd run_window(const Options& options, const std::vector<MazeDescription>& mazes,
+                     const std::function<void(Services&)>& prepare, std::ostream& err) {
   KeptSettings kept(options, err);
-  SdlPlatform::Options window = window_options(settings_for_run(kept.from_file(), options));
+  SdlPlatform::Options window;
+  window.settings = settings_for_run(kept.from_file(), options);
   window.monochrome = options.monochrome;
   window.present = options.present;
   window.icon = icon_of(draw_game_icon().picture());
@@ -81,11 +96,12 @@ WindowEnd run_window(const Options& options, const std::function<void(Services&)
     return WindowEnd{unavailable.exit_status, unavailable.what(), false};
   }
   kept.start(platform->current());
-  platform->on_settings_changed([&kept](const SdlPlatform::Current& now) { kept.changed(now); });
+  platform->on_settings_changed([&kept](const WindowSettings& now) { kept.changed(now); });
   platform->on_screenshot([&err](const PictureView& picture) { take_screenshot(picture, err); });
   ProgramRun program(*platform);
   if (prepare) prepare(program.services());
-  const ProgramStop stop = program.run();
+  const ProgramStop stop = program.run(mazes);
+  kept.close(platform->current());
   return WindowEnd{stop.exit_status, stop.reason, true};
 }
 

@@ -4,7 +4,10 @@
 #include <iosfwd>
 #include <string>
 
+#include <vector>
+
 #include "app/options.h"
+#include "maze/maze_description.h"
 #include "services/services.h"
 
 namespace tp {
@@ -19,7 +22,8 @@ struct WindowEnd {
 // The game in a window at the real pace, with the window's options and the
 // remembered settings (unless --no-settings), which it keeps up to date.
 // `prepare` hooks the keyboard once the machine exists. Warnings, and where
-// a screenshot went, go to `err`.
-WindowEnd run_window(const Options& options, const std::function<void(Services&)>& prepare, std::ostream& err);
+// a screenshot went, go to `err`. The game offers `mazes`.
+WindowEnd run_window(const Options& options, const std::vector<MazeDescription>& mazes,
+                     const std::function<void(Services&)>& prepare, std::ostream& err);
 
 }  // namespace tp

@@ -2,7 +2,7 @@
 
 #include <span>
 
-#include "outputs/file_text.h"
+#include "app/settings_disk.h"
 #include "outputs/output_file.h"
 #include "outputs/user_folders.h"
 #include "outputs/utf8_path.h"
@@ -21,6 +21,11 @@ std::string cannot_read(const fs::path& path, const std::string& reason) {
          "; playing with the defaults, the file left as it is";
 }
 
+std::string not_settings(const SettingsText& text) {
+  return "it is not a settings file: " + std::to_string(text.not_settings_lines()) + " of its " +
+         std::to_string(text.content_lines()) + " lines are not 'name = value'";
+}
+
 }  // namespace
 
 std::optional<fs::path> settings_path() {
@@ -29,54 +34,97 @@ std::optional<fs::path> settings_path() {
 }
 
 SettingsFile SettingsFile::read(const fs::path& path, std::vector<std::string>& warnings) {
-  std::error_code error;
-  const fs::file_status status = fs::status(path, error);
-  if (status.type() == fs::file_type::not_found) return SettingsFile(path, SettingsText{});
-  auto read = read_file_text(utf8_of(path), kLongestSettingsFile);
-  if (auto* refusal = std::get_if<FileRefusal>(&read)) {
-    warnings.push_back(cannot_read(path, refusal->reason));
+  const auto refused = [&](std::string reason) {
+    warnings.push_back(cannot_read(path, reason));
     SettingsFile file(path, SettingsText{});
-    file.unreadable_ = std::move(refusal->reason);
+    file.unreadable_ = std::move(reason);
     return file;
+  };
+  auto target = link_target(path);
+  if (auto* reason = std::get_if<std::string>(&target)) return refused(*reason);
+  const fs::path& real = std::get<fs::path>(target);
+  {
+    std::error_code error;
+    if (fs::is_directory(real.parent_path(), error)) {
+      // A game that holds the folder is writing: its temporary file is no
+      // one's leftover, and the start does not wait for it.
+      auto lock = FolderLock::take(real.parent_path(), FolderLock::Wait::not_at_all);
+      if (std::holds_alternative<FolderLock>(lock)) clear_stale_temporaries(real);
+    }
   }
-  std::string& text = std::get<std::string>(read);
-  SettingsFile file(path, SettingsText::parse(text, utf8_of(path), warnings));
-  file.on_disk_ = std::move(text);
-  return file;
+  auto read = read_settings_file(real, kLongestSettingsFile);
+  if (auto* reason = std::get_if<std::string>(&read)) return refused(*reason);
+  const std::optional<FileOnDisk>& on_disk = std::get<std::optional<FileOnDisk>>(read);
+  if (!on_disk) return SettingsFile(path, SettingsText{});
+  std::vector<std::string> line_warnings;
+  SettingsText text = SettingsText::parse(on_disk->text, utf8_of(path), line_warnings);
+  if (!text.is_settings()) return refused(not_settings(text));
+  warnings.insert(warnings.end(), line_warnings.begin(), line_warnings.end());
+  return SettingsFile(path, std::move(text));
 }
 
-std::optional<std::string> SettingsFile::write(const MachineSettings& settings) {
+std::optional<std::string> SettingsFile::write(const WindowSettings& settings, SettingNames names) {
+  return write(settings, names, Only::never);
+}
+
+std::optional<std::string> SettingsFile::make_if_missing(const WindowSettings& settings) {
+  return write(settings, kEverySetting, Only::when_missing);
+}
+
+std::optional<std::string> SettingsFile::write(const WindowSettings& settings, SettingNames names, Only only) {
   const std::string cannot = "cannot write the settings " + quoted_path(utf8_of(path_)) + ": ";
   if (unreadable_) return cannot + "it could not be read (" + *unreadable_ + ")";
-  std::string text = text_.with(settings);
-  if (on_disk_ == text) return std::nullopt;
+  if (names == 0) return std::nullopt;
 
   // A settings file linked from elsewhere (a folder of dotfiles) stays a link.
+  auto resolved = link_target(path_);
+  if (auto* reason = std::get_if<std::string>(&resolved)) return cannot + *reason;
+  const fs::path& target = std::get<fs::path>(resolved);
   std::error_code error;
-  fs::path target = path_;
-  if (fs::is_symlink(path_, error)) {
-    if (fs::path resolved = fs::canonical(path_, error); !error) target = resolved;
-  }
-  fs::create_directories(target.parent_path(), error);
+  if (target == path_) fs::create_directories(target.parent_path(), error);
   if (error) return cannot + "cannot make the folder " + quoted_path(utf8_of(target.parent_path())) + ": " + error.message();
 
-  auto claimed = PendingOutput::claim(utf8_of(target));
-  if (auto* reason = std::get_if<std::string>(&claimed)) return *reason;
-  PendingOutput& output = *std::get<std::unique_ptr<PendingOutput>>(claimed);
-  const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
-  if (auto reason = output.append(std::span(bytes, text.size()))) return reason;
-  // The user may have kept the file private: it stays so, even for a moment.
-  if (auto reason = output.take_permissions_of_target()) return reason;
-  if (auto reason = output.commit()) return reason;
+  auto lock = FolderLock::take(target.parent_path());
+  if (auto* reason = std::get_if<std::string>(&lock)) return cannot + *reason;
+  auto read = read_settings_file(target, kLongestSettingsFile);
+  if (auto* reason = std::get_if<std::string>(&read)) return cannot + *reason;
+  const std::optional<FileOnDisk>& on_disk = std::get<std::optional<FileOnDisk>>(read);
+  if (on_disk && only == Only::when_missing) return std::nullopt;
+
+  // The file as it is now; when it has gone, the lines this game read.
+  SettingsText now = only == Only::when_missing ? SettingsText{} : text_;
+  if (on_disk) {
+    std::vector<std::string> known_already;
+    now = SettingsText::parse(on_disk->text, utf8_of(path_), known_already);
+    if (!now.is_settings()) return cannot + not_settings(now);
+    if (on_disk->someone_elses) return cannot + "it belongs to another user";
+  }
+  std::string text = now.with(settings, names);
+  if (on_disk && on_disk->text == text) {
+    text_ = std::move(now);
+    return std::nullopt;
+  }
+
+  if (on_disk && on_disk->has_other_names) {
+    if (auto reason = write_in_place(target, text)) return cannot + *reason;
+  } else {
+    // The file keeps its mode and group, and is never more open than that
+    // on the way: a private file stays private even for a moment.
+    auto claimed = PendingOutput::claim(utf8_of(target), PendingOutput::Permissions::of_the_target);
+    if (auto* reason = std::get_if<std::string>(&claimed)) return *reason;
+    PendingOutput& output = *std::get<std::unique_ptr<PendingOutput>>(claimed);
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
+    if (auto reason = output.append(std::span(bytes, text.size()))) return reason;
+    if (auto reason = output.commit()) return reason;
+  }
 
   std::vector<std::string> known_already;
   text_ = SettingsText::parse(text, utf8_of(path_), known_already);
-  on_disk_ = std::move(text);
   return std::nullopt;
 }
 
-MachineSettings settings_for_run(const MachineSettings& from_file, const Options& options) {
-  MachineSettings run = from_file;
+WindowSettings settings_for_run(const WindowSettings& from_file, const Options& options) {
+  WindowSettings run = from_file;
   if (options.fullscreen) run.fullscreen = true;
   if (options.integer_scale) run.integer_scale = true;
   if (options.volume) {

@@ -1,5 +1,6 @@
 #include "app/settings_text.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <optional>
@@ -18,23 +19,29 @@ constexpr std::string_view kNewFileHeader =
 
 struct SettingRule {
   std::string_view name;
-  bool MachineSettings::*flag = nullptr;
-  int MachineSettings::*number = nullptr;
+  bool WindowSettings::*flag = nullptr;
+  int WindowSettings::*number = nullptr;
   int lowest = 0;
   int highest = 0;
 };
 
 // In the order a new file lists them.
 constexpr std::array kRules = {
-    SettingRule{"volume", nullptr, &MachineSettings::volume, 0, 100},
-    SettingRule{"mute", &MachineSettings::mute},
-    SettingRule{"fullscreen", &MachineSettings::fullscreen},
-    SettingRule{"integer_scale", &MachineSettings::integer_scale},
-    SettingRule{"focus_pause", &MachineSettings::focus_pause},
-    SettingRule{"window_width", nullptr, &MachineSettings::window_width, kSmallestWindowWidth, kLargestWindowSide},
-    SettingRule{"window_height", nullptr, &MachineSettings::window_height, kSmallestWindowHeight,
-                kLargestWindowSide},
+    SettingRule{"volume", nullptr, &WindowSettings::volume, 0, WindowSettings::kMostVolume},
+    SettingRule{"mute", &WindowSettings::mute},
+    SettingRule{"fullscreen", &WindowSettings::fullscreen},
+    SettingRule{"integer_scale", &WindowSettings::integer_scale},
+    SettingRule{"focus_pause", &WindowSettings::focus_pause},
+    SettingRule{"window_width", nullptr, &WindowSettings::window_width, WindowSettings::kSmallestWidth, WindowSettings::kLargestSide},
+    SettingRule{"window_height", nullptr, &WindowSettings::window_height, WindowSettings::kSmallestHeight,
+                WindowSettings::kLargestSide},
 };
+
+// A file of nothing but lines it cannot read says the first few and then
+// how many more, not thousands of lines.
+constexpr std::size_t kMostLineWarnings = 10;
+
+SettingNames bit_of(std::size_t rule) { return SettingNames{1} << rule; }
 
 const SettingRule* find_rule(std::string_view name) {
   for (const SettingRule& rule : kRules) {
@@ -63,7 +70,7 @@ std::optional<bool> read_flag(std::string_view text) {
 }
 
 // Applies the value to the setting; the reason when it cannot.
-std::optional<std::string> apply(const SettingRule& rule, std::string_view text, MachineSettings& settings) {
+std::optional<std::string> apply(const SettingRule& rule, std::string_view text, WindowSettings& settings) {
   if (rule.flag != nullptr) {
     const std::optional<bool> flag = read_flag(text);
     if (!flag) return quoted(rule.name) + " takes true or false, not " + quoted(text);
@@ -80,7 +87,7 @@ std::optional<std::string> apply(const SettingRule& rule, std::string_view text,
   return std::nullopt;
 }
 
-std::string value_text(const SettingRule& rule, const MachineSettings& settings) {
+std::string value_text(const SettingRule& rule, const WindowSettings& settings) {
   if (rule.flag != nullptr) return settings.*rule.flag ? "true" : "false";
   return std::to_string(settings.*rule.number);
 }
@@ -129,9 +136,18 @@ std::size_t start_of(std::size_t line_index, std::string_view line) {
 
 }  // namespace
 
+SettingNames names_that_differ(const WindowSettings& a, const WindowSettings& b) {
+  SettingNames names = 0;
+  for (std::size_t r = 0; r < kRules.size(); ++r) {
+    if (value_text(kRules[r], a) != value_text(kRules[r], b)) names |= bit_of(r);
+  }
+  return names;
+}
+
 SettingsText SettingsText::parse(std::string_view text, std::string_view file_name,
-                                 std::vector<std::string>& warnings) {
+                                 std::vector<std::string>& all_warnings) {
   SettingsText result;
+  std::vector<std::string> warnings;
   while (!text.empty()) {
     const std::size_t end = text.find('\n');
     result.lines_.emplace_back(text.substr(0, end));
@@ -142,8 +158,10 @@ SettingsText SettingsText::parse(std::string_view text, std::string_view file_na
     const std::string_view line = result.lines_[i];
     const LineLayout layout = lay_out(line, start_of(i, line));
     if (layout.blank) continue;
+    ++result.content_lines_;
     const std::string where = "trundlepaths: " + quoted_path(file_name) + " line " + std::to_string(i + 1) + ": ";
     if (!layout.has_equals || layout.name.empty()) {
+      ++result.not_settings_lines_;
       warnings.push_back(where + "expected 'name = value', not " + quoted(trimmed(line)));
       continue;
     }
@@ -164,21 +182,29 @@ SettingsText SettingsText::parse(std::string_view text, std::string_view file_na
     }
     first = i + 1;
   }
+  const std::size_t shown = std::min(warnings.size(), kMostLineWarnings);
+  all_warnings.insert(all_warnings.end(), warnings.begin(), warnings.begin() + static_cast<std::ptrdiff_t>(shown));
+  if (const std::size_t more = warnings.size() - shown; more > 0) {
+    all_warnings.push_back("trundlepaths: " + quoted_path(file_name) + ": " + std::to_string(more) + " more " +
+                           (more == 1 ? "line" : "lines") + " that cannot be read, not shown");
+  }
   return result;
 }
 
-std::string SettingsText::with(const MachineSettings& settings) const {
+std::string SettingsText::with(const WindowSettings& settings, SettingNames names) const {
+  if (lines_.empty()) names = kEverySetting;
   std::string text = lines_.empty() ? std::string(kNewFileHeader) : std::string();
   std::array<bool, kRules.size()> written{};
   for (std::size_t i = 0; i < lines_.size(); ++i) {
     const std::string& line = lines_[i];
     const LineLayout layout = lay_out(line, start_of(i, line));
     const SettingRule* rule = layout.has_equals ? find_rule(layout.name) : nullptr;
-    if (rule == nullptr) {
+    const std::size_t r = rule == nullptr ? 0 : static_cast<std::size_t>(rule - kRules.data());
+    if (rule == nullptr || (names & bit_of(r)) == 0) {
       text += line + "\n";
       continue;
     }
-    written[static_cast<std::size_t>(rule - kRules.data())] = true;
+    written[r] = true;
     // A value written where there was none stays apart from its neighbours.
     const bool after_equals = layout.value_begin == layout.value_end && line[layout.value_begin - 1] == '=';
     const bool comment_follows = layout.value_end < line.size() && line[layout.value_end] == '#';
@@ -186,7 +212,7 @@ std::string SettingsText::with(const MachineSettings& settings) const {
             (comment_follows ? " " : "") + line.substr(layout.value_end) + "\n";
   }
   for (std::size_t r = 0; r < kRules.size(); ++r) {
-    if (!written[r]) text += std::string(kRules[r].name) + " = " + value_text(kRules[r], settings) + "\n";
+    if (!written[r] && (names & bit_of(r)) != 0) text += std::string(kRules[r].name) + " = " + value_text(kRules[r], settings) + "\n";
   }
   return text;
 }

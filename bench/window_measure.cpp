@@ -280,7 +280,7 @@ int measure(const std::string& replay_path) {
   try {
     // The replay plays on whatever the virtual display does with the focus.
     SdlPlatform::Options options;
-    options.focus_pause = false;
+    options.settings.focus_pause = false;
     SdlPlatform platform(options);
     if (!platform.has_sound()) std::cerr << "window_measure: no sound device, so no sound thread is measured\n";
     TimedPlatform timed(platform);

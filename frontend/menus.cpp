@@ -4,6 +4,7 @@
 
 #include "frontend/answers.h"
 #include "maze/maze_catalogue.h"
+#include "maze/show_maze.h"
 #include "play/play_panel.h"
 #include "play/text_lines.h"
 
@@ -48,10 +49,8 @@ bool is_letter(char key, char upper_case) {
 }
 
 // The names shown in the maze menu and under each maze, in letter order.
-void fill_maze_names(GameState& game) {
-  for (const MazeDescription& maze : maze_catalogue()) {
-    game.maze_names.at(static_cast<std::size_t>(maze.number - 1)) = maze.name;
-  }
+void fill_maze_names(GameState& game, const std::vector<MazeDescription>& mazes) {
+  for (std::size_t i = 0; i < mazes.size(); ++i) game.maze_names.at(i) = mazes[i].name;
 }
 
 // Only the first character of the key counts; anything not offered is
@@ -69,10 +68,10 @@ void choose_level(GameState& game, Services& services) {
   }
 }
 
-void show_maze_menu(GameState& game, Services& services) {
+void show_maze_menu(GameState& game, Services& services, int maze_count) {
   clear_play_rows(services.screen);
   write_lines(services.screen, kMazeMenu);
-  for (int number = 1; number <= kMazeCount; ++number) {
+  for (int number = 1; number <= maze_count; ++number) {
     const std::string prefix = std::string("  ") + static_cast<char>('A' + number - 1) + " = ";
     services.screen.set_text_cursor(kMazeLineRowBefore + number, kMazeLineColumn);
     services.screen.print_text(prefix, false);
@@ -81,16 +80,16 @@ void show_maze_menu(GameState& game, Services& services) {
 }
 
 // There is no way back to the level menu from here.
-void choose_and_play(GameState& game, Services& services, const MazeDrawer& draw_maze) {
-  show_maze_menu(game, services);
+void choose_and_play(GameState& game, Services& services, const MazeDrawer& draw_maze, int maze_count) {
+  show_maze_menu(game, services, maze_count);
   for (;;) {
     const char key = first_character(wait_for_answer(game, services));
     if (is_letter(key, kMultiLevelKey)) {
       game.play_mode = kMultiLevel;
-      start_multi_level_game(game, services, draw_maze);
+      start_multi_level_game(game, services, draw_maze, maze_count);
       return;
     }
-    for (char letter = 'A'; letter < 'A' + kMazeCount; ++letter) {
+    for (char letter = 'A'; letter < 'A' + maze_count; ++letter) {
       if (is_letter(key, letter)) {
         game.play_mode = kSingleMaze;
         start_single_maze(game, services, letter, draw_maze);
@@ -100,16 +99,27 @@ void choose_and_play(GameState& game, Services& services, const MazeDrawer& draw
   }
 }
 
-}  // namespace
-
-void start_new_game(GameState& game, Services& services, const MazeDrawer& draw_maze) {
+void play_new_game(GameState& game, Services& services, const std::vector<MazeDescription>& mazes,
+                   const MazeDrawer& draw_maze) {
   clear_play_rows(services.screen);
   // Nothing survives from the game before: the multi-level game relies on
   // `level_number` being 0 here.
   game.reset();
-  fill_maze_names(game);
+  fill_maze_names(game, mazes);
   choose_level(game, services);
-  choose_and_play(game, services, draw_maze);
+  choose_and_play(game, services, draw_maze, static_cast<int>(mazes.size()));
+}
+
+}  // namespace
+
+void start_new_game(GameState& game, Services& services, const MazeDrawer& draw_maze) {
+  play_new_game(game, services, maze_catalogue(), draw_maze);
+}
+
+void start_new_game(GameState& game, Services& services, const std::vector<MazeDescription>& mazes) {
+  play_new_game(game, services, mazes, [&mazes](Screen& screen, int number) {
+    show_maze(screen, mazes.at(static_cast<std::size_t>(number - 1)));
+  });
 }
 
 }  // namespace tp

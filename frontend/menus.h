@@ -1,5 +1,8 @@
 #pragma once
 
+#include <vector>
+
+#include "maze/maze_description.h"
 #include "play/game_state.h"
 #include "play/maze_sequence.h"
 #include "services/services.h"
@@ -10,5 +13,10 @@ namespace tp {
 // the maze names filled, then the level-of-play menu and the maze menu. Plays
 // the chosen maze or the multi-level game and returns when the game is over.
 void start_new_game(GameState& game, Services& services, const MazeDrawer& draw_maze = draw_catalogue_maze);
+
+// The same with a player's own mazes, 1 to 10, in place of the ten: the maze
+// menu offers them under A, B, ... in their order, and Z plays them all in
+// that order as the multi-level game.
+void start_new_game(GameState& game, Services& services, const std::vector<MazeDescription>& mazes);
 
 }  // namespace tp

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
+#include "maze/maze_catalogue.h"
 #include "play/game_state.h"
 #include "services/platform.h"
 #include "services/services.h"
@@ -11,7 +13,9 @@ namespace tp {
 // The program from its start to the player's leaving. It ends by throwing
 // MachineStop (the player declined to play again, or the run was stopped
 // from outside); the game's state lives in `game`.
-[[noreturn]] void run_program(GameState& game, Services& services);
+// Every game offers `mazes`: the ten, or a player's own, 1 to 10 of them.
+[[noreturn]] void run_program(GameState& game, Services& services,
+                              const std::vector<MazeDescription>& mazes = maze_catalogue());
 
 // How the machine stopped the program: its exit status and why, in a few
 // words.
@@ -33,7 +37,8 @@ class ProgramRun {
   Services& services() { return services_; }
   const Services& services() const { return services_; }
 
-  ProgramStop run();
+  // Every game offers `mazes`: the ten, or a player's own.
+  ProgramStop run(const std::vector<MazeDescription>& mazes = maze_catalogue());
 
  private:
   Services services_;

@@ -24,15 +24,17 @@ void require(bool holds, const char* what) {
 }
 
 // Other values than the ones read, inside every setting's range.
-tp::MachineSettings others(const tp::MachineSettings& read) {
-  tp::MachineSettings changed;
-  changed.volume = (read.volume + 37) % 101;
+tp::WindowSettings others(const tp::WindowSettings& read) {
+  tp::WindowSettings changed;
+  changed.volume = (read.volume + 37) % (tp::WindowSettings::kMostVolume + 1);
   changed.mute = !read.mute;
   changed.fullscreen = !read.fullscreen;
   changed.integer_scale = !read.integer_scale;
   changed.focus_pause = !read.focus_pause;
-  changed.window_width = read.window_width == tp::kSmallestWindowWidth ? tp::kLargestWindowSide : tp::kSmallestWindowWidth;
-  changed.window_height = read.window_height + 1 > tp::kLargestWindowSide ? tp::kSmallestWindowHeight : read.window_height + 1;
+  using Limits = tp::WindowSettings;
+  changed.window_width = read.window_width == Limits::kSmallestWidth ? Limits::kLargestSide : Limits::kSmallestWidth;
+  changed.window_height =
+      read.window_height + 1 > Limits::kLargestSide ? Limits::kSmallestHeight : read.window_height + 1;
   return changed;
 }
 
@@ -47,18 +49,30 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::vector<std::string> warnings;
   const tp::SettingsText read = tp::SettingsText::parse(text, "FUZZ", warnings);
   for (const std::string& warning : warnings) {
-    require(warning.starts_with("trundlepaths: 'FUZZ' line "), "a warning that does not name its line");
+    // After the first few, one line counts the rest.
+    const bool count = &warning == &warnings.back() && warning.starts_with("trundlepaths: 'FUZZ': ") &&
+                       warning.ends_with(" that cannot be read, not shown");
+    require(count || warning.starts_with("trundlepaths: 'FUZZ' line "), "a warning that does not name its line");
     require(plain_message(warning), "a warning that puts a control byte on the terminal");
     require(warning.size() <= 3 * tp::kLongestQuote, "a warning that repeats too much of the file");
   }
 
-  const tp::MachineSettings changed = others(read.settings());
+  const tp::WindowSettings changed = others(read.settings());
   const std::string written = read.with(changed);
   std::vector<std::string> rewarnings;
   const tp::SettingsText reread = tp::SettingsText::parse(written, "FUZZ", rewarnings);
   require(reread.settings() == changed, "the values written read back differently");
   require(reread.with(changed) == written, "a second write of the same values changed the text");
   require(rewarnings.size() <= warnings.size(), "a write made lines unreadable");
+
+  // Writing one setting, as a game writes what its player changed, leaves
+  // every other as it was read.
+  tp::WindowSettings one_changed = read.settings();
+  one_changed.volume = changed.volume;
+  const std::string one = read.with(one_changed, tp::names_that_differ(read.settings(), one_changed));
+  std::vector<std::string> one_warnings;
+  require(tp::SettingsText::parse(one, "FUZZ", one_warnings).settings() == one_changed,
+          "writing one setting changed another");
 
   // A comment or blank line is kept as it was.
   std::string_view rest = text;

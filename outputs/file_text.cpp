@@ -34,7 +34,50 @@ std::variant<std::string, FileRefusal> read_file_text(const std::string& path, s
   const auto folder = file.is_folder();
   if (auto* error = std::get_if<std::error_code>(&folder)) return system_refusal(*error);
   if (std::get<bool>(folder)) return FileRefusal{false, "it is a folder"};
+  return read_file_text(file, longest);
+}
 
+std::variant<std::optional<std::string>, FileRefusal> read_regular_file_text(const std::string& path,
+                                                                             std::size_t longest) {
+  auto opened = SystemFile::open_to_read_at_once(path);
+  if (auto* error = std::get_if<std::error_code>(&opened)) {
+    if (*error == std::errc::no_such_file_or_directory || *error == std::errc::not_a_directory) {
+      return std::optional<std::string>{};
+    }
+    // A socket cannot be opened at all: say what it is.
+    if (const auto kind = kind_of_file(path); kind && *kind != FileKind::regular) {
+      return FileRefusal{false, kind_words(*kind)};
+    }
+    return system_refusal(*error);
+  }
+  SystemFile& file = std::get<SystemFile>(opened);
+  const auto kind = file.kind();
+  if (auto* error = std::get_if<std::error_code>(&kind)) return system_refusal(*error);
+  if (std::get<FileKind>(kind) != FileKind::regular) return FileRefusal{false, kind_words(std::get<FileKind>(kind))};
+  auto text = read_file_text(file, longest);
+  if (auto* refusal = std::get_if<FileRefusal>(&text)) return std::move(*refusal);
+  return std::optional<std::string>(std::get<std::string>(std::move(text)));
+}
+
+std::string kind_words(FileKind kind) {
+  switch (kind) {
+    case FileKind::regular:
+      return "it is a regular file";
+    case FileKind::folder:
+      return "it is a folder";
+    case FileKind::fifo:
+      return "it is a FIFO, not a regular file";
+    case FileKind::socket:
+      return "it is a socket, not a regular file";
+    case FileKind::device:
+      return "it is a device, not a regular file";
+    case FileKind::other:
+      break;
+  }
+  return "it is not a regular file";
+}
+
+std::variant<std::string, FileRefusal> read_file_text(SystemFile& file, std::size_t longest) {
   std::string text;
   while (text.size() <= longest) {
     const std::size_t had = text.size();

@@ -8,7 +8,8 @@
 
 namespace tp {
 
-std::variant<std::unique_ptr<Recorder>, std::string> Recorder::create(const std::string& path) {
+std::variant<std::unique_ptr<Recorder>, std::string> Recorder::create(const std::string& path,
+                                                                      const std::vector<std::string>& mazes) {
   // Made here or not at all, never an existing file overwritten.
   auto created = SystemFile::create_new(path);
   if (auto* error = std::get_if<std::error_code>(&created)) {
@@ -16,7 +17,7 @@ std::variant<std::unique_ptr<Recorder>, std::string> Recorder::create(const std:
     return "cannot record to " + quoted_path(path) + ": " + error->message();
   }
   SystemFile file = std::get<SystemFile>(std::move(created));
-  const std::string header = std::string(kReplayHeader) + "\n";
+  const std::string header = replay_header_text(mazes);
   if (const auto error = file.write_all(header)) {
     file.close();
     remove_file(path);

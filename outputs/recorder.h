@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <variant>
+#include <vector>
 
 #include "outputs/system_files.h"
 #include "services/keyboard.h"
@@ -21,9 +22,11 @@ namespace tp {
 // the run, an interrupt included, says the recording is incomplete.
 class Recorder : public KeyReadHook {
  public:
-  // Creates the file and writes its first line. An existing file is never
-  // overwritten. Returns the reason when the file cannot be made.
-  static std::variant<std::unique_ptr<Recorder>, std::string> create(const std::string& path);
+  // Creates the file and writes its first line, and the line that names
+  // the mazes of one's own when the game has them. An existing file is
+  // never overwritten. Returns the reason when the file cannot be made.
+  static std::variant<std::unique_ptr<Recorder>, std::string> create(const std::string& path,
+                                                                     const std::vector<std::string>& mazes = {});
   ~Recorder() override = default;
   Recorder(const Recorder&) = delete;
   Recorder& operator=(const Recorder&) = delete;

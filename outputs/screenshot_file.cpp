@@ -2,12 +2,14 @@
 
 #include <ctime>
 #include <fstream>
+#include <memory>
 #include <optional>
+#include <tuple>
 #include <string_view>
 #include <utility>
 
 #include "outputs/four_by_three.h"
-#include "outputs/interrupt_cleanup.h"
+#include "outputs/output_file.h"
 #include "outputs/png_writer.h"
 #include "outputs/system_files.h"
 #include "outputs/user_folders.h"
@@ -53,59 +55,48 @@ std::string name_for(std::chrono::system_clock::time_point taken, int number, st
          ".png";
 }
 
-// A file claimed under its name: made new, and taken away again unless it
-// was written whole.
-class NewFile {
- public:
-  explicit NewFile(std::string path) : path_(std::move(path)) {
-    auto created = SystemFile::create_new(path_);
-    if (auto* refused = std::get_if<std::error_code>(&created)) {
-      refused_ = *refused;
-      return;
+bool is_root(const fs::path& folder) { return folder.has_root_directory() && folder.relative_path().empty(); }
+
+// A game killed while it wrote a screenshot leaves its temporary file
+// ".trundlepaths-....png.XXXXXX"; one that old is no game's any more.
+constexpr auto kStaleAfter = std::chrono::minutes(1);
+constexpr std::size_t kTemporaryLetters = 6;
+
+void clear_stale_temporaries(const fs::path& folder) {
+  const auto now = fs::file_time_type::clock::now();
+  std::error_code error;
+  for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+    const std::string name = utf8_of(it->path().filename());
+    const std::size_t png = name.rfind(".png.");
+    if (!name.starts_with(".trundlepaths-") || png == std::string::npos ||
+        name.size() != png + std::string_view(".png.").size() + kTemporaryLetters) {
+      continue;
     }
-    file_.emplace(std::move(std::get<SystemFile>(created)));
-    remove_if_interrupted(path_.c_str());
+    std::error_code status_error;
+    if (!fs::is_regular_file(it->symlink_status(status_error)) || status_error) continue;
+    const auto written = fs::last_write_time(it->path(), status_error);
+    if (!status_error && now - written > kStaleAfter) remove_file(utf8_of(it->path()));
   }
-  NewFile(const NewFile&) = delete;
-  NewFile& operator=(const NewFile&) = delete;
-  ~NewFile() {
-    if (!file_) return;
-    file_->close();
-    if (!kept_) remove_file(path_);
-    forget_if_interrupted(path_.c_str());
-  }
-
-  bool claimed() const { return file_.has_value(); }
-  std::error_code refused() const { return refused_; }
-  const std::string& path() const { return path_; }
-
-  // Writes the bytes and closes the file, which is on the disk before it is
-  // told as saved, so a power cut leaves no screenshot cut short under its
-  // name.
-  std::error_code write(const std::vector<std::uint8_t>& bytes) {
-    std::error_code failure = file_->write_all(bytes);
-    if (!failure) return file_->sync_and_close();
-    file_->close();
-    return failure;
-  }
-  void keep() { kept_ = true; }
-
- private:
-  std::string path_;
-  std::optional<SystemFile> file_;
-  std::error_code refused_;
-  bool kept_ = false;
-};
+}
 
 }  // namespace
 
 fs::path screenshot_folder() {
+  // A relative path is to be ignored, as if it were not set.
   if (auto pictures = system_pictures_folder()) return *pictures;
-  if (auto pictures = environment_variable("XDG_PICTURES_DIR")) return path_from_utf8(*pictures);
+  if (auto pictures = environment_variable("XDG_PICTURES_DIR"); pictures && path_from_utf8(*pictures).is_absolute()) {
+    return path_from_utf8(*pictures);
+  }
   if (auto pictures = pictures_folder_from_user_dirs()) return *pictures;
+  // The current folder, unless it is the root of the file system (a game
+  // started from a desktop menu): then the home folder.
   std::error_code error;
-  fs::path current = fs::current_path(error);
-  return error ? fs::path(".") : current;
+  const fs::path current = fs::current_path(error);
+  if (!error && !is_root(current)) return current;
+  if (auto home = environment_variable("HOME")) {
+    if (const fs::path folder = path_from_utf8(*home); folder.is_absolute() && !is_root(folder)) return folder;
+  }
+  return fs::path();
 }
 
 std::variant<SavedScreenshot, std::string> save_screenshot(const PictureView& picture, const fs::path& folder) {
@@ -114,6 +105,9 @@ std::variant<SavedScreenshot, std::string> save_screenshot(const PictureView& pi
 
 std::variant<SavedScreenshot, std::string> save_screenshot(const PictureView& picture, const fs::path& folder,
                                                            std::chrono::system_clock::time_point taken) {
+  if (folder.empty()) {
+    return std::string("cannot save a screenshot: there is no pictures folder, and no home folder to put it in");
+  }
   const std::string cannot = "cannot save a screenshot in " + quoted_path(utf8_of(folder)) + ": ";
   auto exact_png = encode_png(picture);
   if (auto* reason = std::get_if<std::string>(&exact_png)) return cannot + *reason;
@@ -122,24 +116,31 @@ std::variant<SavedScreenshot, std::string> save_screenshot(const PictureView& pi
   std::error_code error;
   fs::create_directories(folder, error);
   if (error) return cannot + error.message();
+  clear_stale_temporaries(folder);
 
+  // Each is written whole under a temporary name, then given the first free
+  // pair of names: a game killed at any moment leaves no picture cut short
+  // under a screenshot's name.
+  std::unique_ptr<PendingOutput> exact;
+  std::unique_ptr<PendingOutput> wide;
+  for (auto [output, ending, png] : {std::tuple{&exact, "", &exact_png}, std::tuple{&wide, "-4x3", &wide_png}}) {
+    auto claimed = PendingOutput::claim(utf8_of(folder / name_for(taken, 1, ending)));
+    if (auto* reason = std::get_if<std::string>(&claimed)) return *reason;
+    *output = std::get<std::unique_ptr<PendingOutput>>(std::move(claimed));
+    if (auto reason = (*output)->append(std::get<std::vector<std::uint8_t>>(*png))) return *reason;
+  }
   for (int number = 1; number <= kMostShotsASecond; ++number) {
     // A number is free when both its names are.
-    NewFile exact(utf8_of(folder / name_for(taken, number, "")));
-    if (exact.refused() == std::errc::file_exists) continue;
-    if (!exact.claimed()) return cannot + exact.refused().message();
-    NewFile wide(utf8_of(folder / name_for(taken, number, "-4x3")));
-    if (wide.refused() == std::errc::file_exists) continue;
-    if (!wide.claimed()) return cannot + wide.refused().message();
-    for (auto [file, png] : {std::pair{&exact, &exact_png}, std::pair{&wide, &wide_png}}) {
-      if (const std::error_code failure = file->write(std::get<std::vector<std::uint8_t>>(*png))) {
-        return "cannot write the screenshot " + quoted_path(file->path()) + ": " + failure.message();
-      }
+    auto took = exact->commit_as_new(utf8_of(folder / name_for(taken, number, "")));
+    if (auto* reason = std::get_if<std::string>(&took)) return *reason;
+    if (!std::get<bool>(took)) continue;
+    auto took_wide = wide->commit_as_new(utf8_of(folder / name_for(taken, number, "-4x3")));
+    if (std::holds_alternative<bool>(took_wide) && std::get<bool>(took_wide)) {
+      return SavedScreenshot{path_from_utf8(exact->path()), path_from_utf8(wide->path())};
     }
-    exact.keep();
-    wide.keep();
-    sync_folder_of(exact.path());
-    return SavedScreenshot{path_from_utf8(exact.path()), path_from_utf8(wide.path())};
+    // Not both, so neither: the exact one goes back under its temporary name.
+    if (auto reason = exact->withdraw()) return *reason;
+    if (auto* reason = std::get_if<std::string>(&took_wide)) return *reason;
   }
   return cannot + "every name for this second is taken";
 }

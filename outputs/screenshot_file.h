@@ -9,8 +9,10 @@
 
 namespace tp {
 
-// The folder for screenshots: $XDG_PICTURES_DIR if set, else the pictures
-// folder named in the user's user-dirs.dirs, else the current folder.
+// The folder for screenshots: $XDG_PICTURES_DIR if it is an absolute path,
+// else the pictures folder named in the user's user-dirs.dirs, else the
+// current folder, else (when that is the root of the file system) the home
+// folder; never the root itself: empty when there is no other.
 std::filesystem::path screenshot_folder();
 
 // A screenshot is two indexed PNGs side by side: the picture exactly (as
@@ -23,9 +25,11 @@ struct SavedScreenshot {
 
 // Saves a screenshot under new names in the folder, made if missing:
 // "trundlepaths-YYYYMMDD-HHMMSS.png" in local time and the same with
-// "-4x3" before ".png"; then "-2", "-3"... so it never overwrites. The files
-// are created exclusively and removed again if either cannot be written
-// whole. Returns the paths written, or a one-line reason.
+// "-4x3" before ".png"; then "-2", "-3"... so it never overwrites. Each is
+// written whole under a temporary name and on the disk before it takes its
+// own, which it claims without ever replacing a file, and neither keeps its
+// name unless both do; a temporary file a killed game left there is
+// removed. Returns the paths written, or a one-line reason.
 std::variant<SavedScreenshot, std::string> save_screenshot(const PictureView& picture,
                                                            const std::filesystem::path& folder);
 // The same, taken at a given moment.

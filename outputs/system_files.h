@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <ctime>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -10,6 +11,9 @@
 #include <variant>
 
 namespace tp {
+
+// What a name in a folder is.
+enum class FileKind { regular, folder, fifo, socket, device, other };
 
 // All that the outputs ask of the operating system: files made new, read,
 // written whole, put on the disk and given their names. Each system answers
@@ -28,7 +32,14 @@ class SystemFile {
   // A new file for writing, never one that exists already; ordinary
   // permissions (on POSIX 0666 less the umask).
   static std::variant<SystemFile, std::error_code> create_new(const std::string& path);
+  // The same with the permissions of the file at `like` from the moment it is
+  // made, when there is one there (on POSIX its mode exactly and its group):
+  // a private file's new content is never readable by others on the way.
+  static std::variant<SystemFile, std::error_code> create_new_like(const std::string& path, const std::string& like);
   static std::variant<SystemFile, std::error_code> open_to_read(const std::string& path);
+  // The same without waiting for anything to open it: a FIFO with no
+  // writer opens at once (and is then found out by kind()).
+  static std::variant<SystemFile, std::error_code> open_to_read_at_once(const std::string& path);
 
   SystemFile(SystemFile&& other) noexcept : handle_(other.handle_) { other.handle_ = kClosed; }
   SystemFile& operator=(SystemFile&& other) noexcept;
@@ -47,6 +58,7 @@ class SystemFile {
   // The next bytes into `out`, at most its size; 0 at the file's end.
   std::variant<std::size_t, std::error_code> read_some(std::span<char> out);
   std::variant<bool, std::error_code> is_folder() const;
+  std::variant<FileKind, std::error_code> kind() const;
   // Cuts the file back to its first `length` bytes.
   std::error_code cut_to(std::uint64_t length);
   // Gives it the permissions of the file at `path` when there is one there.
@@ -64,8 +76,13 @@ class SystemFile {
 };
 
 bool is_folder(const std::string& path);
+// What is at `path`, links followed; nullopt when nothing is.
+std::optional<FileKind> kind_of_file(const std::string& path);
 // Gives `from` the name `to`, in place of the file of that name if any.
 std::error_code rename_file(const std::string& from, const std::string& to);
+// Gives `from` the name `to` only if no file has it, even one made by
+// another program at the same moment; std::errc::file_exists when one has.
+std::error_code rename_file_if_free(const std::string& from, const std::string& to);
 // Safe in a signal's handler.
 void remove_file(const char* path);
 inline void remove_file(const std::string& path) { remove_file(path.c_str()); }

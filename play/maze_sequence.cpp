@@ -10,7 +10,6 @@ namespace {
 
 constexpr int kStartingScore = 100;
 constexpr int kFirstMaze = 1;
-constexpr int kLastMaze = kMazeCount;
 
 const std::string& maze_name(const GameState& game, int number) {
   return game.maze_names.at(static_cast<std::size_t>(number - 1));
@@ -31,21 +30,21 @@ void start_single_maze(GameState& game, Services& services, char letter, const M
   play_loop(game, services);
 }
 
-void start_multi_level_game(GameState& game, Services& services, const MazeDrawer& draw_maze) {
+void start_multi_level_game(GameState& game, Services& services, const MazeDrawer& draw_maze, int maze_count) {
   clear_play_rows(services.screen);
   draw_play_panel(services.screen);
   game.score = kStartingScore;
-  next_multi_level_maze(game, services, draw_maze);
+  next_multi_level_maze(game, services, draw_maze, maze_count);
 }
 
-void next_multi_level_maze(GameState& game, Services& services, const MazeDrawer& draw_maze) {
+void next_multi_level_maze(GameState& game, Services& services, const MazeDrawer& draw_maze, int maze_count) {
   for (;;) {
     // A maze ended with no points left sends the player back to the first
     // maze with a fresh 100, however far the game had come.
     if (game.score <= 0) {
       game.level_number = kFirstMaze;
       game.score = kStartingScore;
-    } else if (++game.level_number > kLastMaze) {
+    } else if (++game.level_number > maze_count) {
       return;
     }
     // Only the maze area goes: the panel, the score field, the mode label and

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "maze/maze_frame.h"
 #include "play/game_state.h"
 #include "services/services.h"
 
@@ -13,8 +14,8 @@ enum class PlayOutcome { quit, maze_over };
 PlayOutcome play_loop(GameState& game, Services& services);
 
 namespace play_layout {
-constexpr int kStartX = 42;
-constexpr int kStartY = 157;
+constexpr int kStartX = maze_frame::kBallStartX;
+constexpr int kStartY = maze_frame::kBallStartY;
 constexpr int kScoreRow = 7;
 constexpr int kScoreColumn = 31;
 constexpr const char* kQuitScoreText = " 0  ";

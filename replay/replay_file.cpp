@@ -97,8 +97,27 @@ std::string replay_line(const ReplayEntry& entry) {
   return std::to_string(entry.read) + " " + key_name(entry.key) + "\n";
 }
 
+std::string replay_header_text(const std::vector<std::string>& mazes) {
+  std::string text = std::string(kReplayHeader) + "\n";
+  if (mazes.empty()) return text;
+  text += kReplayMazesWord;
+  for (const std::string& maze : mazes) text += " " + maze;
+  return text + "\n";
+}
+
 std::variant<std::vector<ReplayEntry>, ReplayError> parse_replay(std::string_view text) {
-  std::vector<ReplayEntry> entries;
+  auto read = read_replay(text);
+  if (auto* error = std::get_if<ReplayError>(&read)) return *error;
+  ReplayText replay = std::get<ReplayText>(std::move(read));
+  if (!replay.mazes.empty()) {
+    return ReplayError{replay.mazes_line, "the replay was played with mazes of one's own, which this player does not have"};
+  }
+  return std::move(replay.entries);
+}
+
+std::variant<ReplayText, ReplayError> read_replay(std::string_view text) {
+  ReplayText replay;
+  std::vector<ReplayEntry>& entries = replay.entries;
   int line_number = 0;
   bool header_seen = false;
   while (!text.empty()) {
@@ -121,6 +140,27 @@ std::variant<std::vector<ReplayEntry>, ReplayError> parse_replay(std::string_vie
       continue;
     }
     if (line.empty() || line.front() == '#') continue;
+    if (line.starts_with(kReplayMazesWord) && (line.size() == kReplayMazesWord.size() || blank(line[kReplayMazesWord.size()]))) {
+      if (!entries.empty() || replay.mazes_line != 0) {
+        return ReplayError{line_number, "the mazes line must come once, before the keys"};
+      }
+      replay.mazes_line = line_number;
+      std::string_view rest = line.substr(kReplayMazesWord.size());
+      while (!(rest = trimmed(rest)).empty()) {
+        std::size_t word = 0;
+        while (word < rest.size() && !blank(rest[word])) ++word;
+        const std::string_view maze = rest.substr(0, word);
+        if (maze.size() != kMazeHashLength || maze.find_first_not_of("0123456789abcdef") != std::string_view::npos) {
+          return ReplayError{line_number, "a maze is named by 16 hexadecimal digits, not " + quoted(maze)};
+        }
+        replay.mazes.emplace_back(maze);
+        rest.remove_prefix(word);
+      }
+      if (replay.mazes.empty() || replay.mazes.size() > kMostReplayMazes) {
+        return ReplayError{line_number, "the mazes line names 1 to 10 mazes"};
+      }
+      continue;
+    }
     // Every key line is written with its new line. One without it was cut off
     // as it was written, perhaps in its key name ("f10" cut to "f1"), and
     // would give the game a key that was never pressed.
@@ -145,7 +185,7 @@ std::variant<std::vector<ReplayEntry>, ReplayError> parse_replay(std::string_vie
     entries.push_back(ReplayEntry{*read, std::move(*key)});
   }
   if (!header_seen) return ReplayError{1, "not a replay: the file is empty"};
-  return entries;
+  return replay;
 }
 
 std::string replay_too_long_words() {

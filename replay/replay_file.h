@@ -22,7 +22,13 @@ namespace tp {
 //
 // Blank lines and lines starting with '#' are ignored. Every key line ends
 // with a new line: a last one without it was cut short and is refused.
+//
+// A game played with mazes of one's own names them by their content, in the
+// order the game offered them, on a line before the keys:
+//
+//   mazes 0123456789abcdef fedcba9876543210
 constexpr std::string_view kReplayHeader = "trundlepaths replay 1";
+constexpr std::string_view kReplayMazesWord = "mazes";
 
 // The largest replay read. The game reads the keyboard at most once a step
 // of play (22 ms at the fastest level), about 46 reads a second, and each
@@ -51,7 +57,20 @@ struct ReplayError {
 std::string key_name(const KeyString& key);
 std::optional<KeyString> key_from_name(std::string_view name);
 
+// A replay's keys, and the mazes it was played with: none for the ten.
+inline constexpr std::size_t kMazeHashLength = 16;
+inline constexpr std::size_t kMostReplayMazes = 10;
+struct ReplayText {
+  std::vector<std::string> mazes;
+  int mazes_line = 0;  // where they are named
+  std::vector<ReplayEntry> entries;
+};
+std::variant<ReplayText, ReplayError> read_replay(std::string_view text);
+// The keys of a replay of the ten mazes; one made with mazes of one's own
+// is refused, as a player of the ten alone cannot play it.
 std::variant<std::vector<ReplayEntry>, ReplayError> parse_replay(std::string_view text);
+// The first line, and the mazes line when there are mazes of one's own.
+std::string replay_header_text(const std::vector<std::string>& mazes = {});
 // One line of a replay, newline included.
 std::string replay_line(const ReplayEntry& entry);
 

@@ -12,12 +12,30 @@ scripts/setup.sh
 
 build=build/fuzz
 cmake --preset fuzz >/dev/null
-cmake --build "$build" --target path_fuzzer replay_fuzzer settings_fuzzer quote_fuzzer -j "${TP_JOBS:-$(nproc)}"
+cmake --build "$build" --target path_fuzzer replay_fuzzer settings_fuzzer quote_fuzzer maze_fuzzer -j "${TP_JOBS:-$(nproc)}"
 
-# All four at once, each for the whole time: a fuzzer is one process.
-names=(path replay settings quote)
+# Side by side, each for the whole time, as many at once as there are jobs:
+# a fuzzer is one process.
+jobs="${TP_JOBS:-$(nproc)}"
+names=(path replay settings quote maze)
 pids=()
+status=0
+finish() {
+  local name="${names[$1]}"
+  if ! wait "${pids[$1]}"; then
+    tail -n 60 "$build/$name.log" >&2
+    echo "fuzz: $name failed; the input is in $build/artifacts/$name/ (full log: $build/$name.log)" >&2
+    status=1
+  else
+    grep -E '^stat::(number_of_executed_units|new_units_added)' "$build/$name.log" | sed "s/^/fuzz: $name /"
+  fi
+}
+finished=0
 for name in "${names[@]}"; do
+  if [ "$((${#pids[@]} - finished))" -ge "$jobs" ]; then
+    finish "$finished"
+    finished=$((finished + 1))
+  fi
   target="$build/fuzz/${name}_fuzzer"
   corpus="$build/corpus/$name"
   artifacts="$build/artifacts/$name"
@@ -31,16 +49,8 @@ for name in "${names[@]}"; do
       -print_final_stats=1 -artifact_prefix="$artifacts/" "$corpus" 2>"$build/$name.log" &
   pids+=("$!")
 done
-
-status=0
-for i in "${!names[@]}"; do
-  name="${names[$i]}"
-  if ! wait "${pids[$i]}"; then
-    tail -n 60 "$build/$name.log" >&2
-    echo "fuzz: $name failed; the input is in $build/artifacts/$name/ (full log: $build/$name.log)" >&2
-    status=1
-  else
-    grep -E '^stat::(number_of_executed_units|new_units_added)' "$build/$name.log" | sed "s/^/fuzz: $name /"
-  fi
+while [ "$finished" -lt "${#pids[@]}" ]; do
+  finish "$finished"
+  finished=$((finished + 1))
 done
 exit "$status"

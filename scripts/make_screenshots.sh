@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Makes the README's pictures with the headless program from the replays in
-# tests/replays: the title screen, a maze in play, and a rating.
+# tests/replays: the title screen, a maze in play, and a rating; and a maze
+# of our own from mazes/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 # The tests' folder as it is, or a fresh one where warnings do not stop the
@@ -24,4 +25,10 @@ status=0
 
 # Maze A solved at level A: the rating and the play-again question.
 "$game" --headless --replay tests/replays/maze_a.replay --screenshot "$out/rating.png" >/dev/null
-echo "written: $out/title.png $out/play.png $out/rating.png"
+# A maze of our own half-way along its shortest run, solved by the program.
+"$game" --solve-maze mazes/spiral.maze --record "$work/spiral.replay" >/dev/null
+status=0
+"$game" --headless --maze mazes/spiral.maze --replay "$work/spiral.replay" --max-time 5 \
+  --screenshot "$out/spiral.png" >/dev/null 2>&1 || status=$?
+[ "$status" -eq 3 ]
+echo "written: $out/title.png $out/play.png $out/rating.png $out/spiral.png"

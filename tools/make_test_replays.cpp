@@ -67,9 +67,9 @@ bool solve_one_maze(const std::string& folder, char letter, char level) {
       [&] { return std::string("maze ") + letter + " at level " + level + ", solved in " + std::to_string(steps) + " steps"; },
       answers_then({KeyString(1, level), KeyString(1, letter)}),
       [&](const tools::MazeStart& start) {
-        const testing::MazeSolution way = tools::shortest_way(start);
+        const MazeSolution way = tools::shortest_way(start);
         steps = static_cast<int>(way.moves.size());
-        return testing::solution_keys(way, start.first_read);
+        return solution_keys(way, start.first_read);
       },
       100,
       1,

@@ -21,7 +21,7 @@
 #include "replay/replay_file.h"
 #include "services/machine_stop.h"
 #include "services/services.h"
-#include "tests/support/maze_solver.h"
+#include "maze/maze_search.h"
 
 namespace tp::tools {
 
@@ -42,20 +42,21 @@ struct MazeStart {
 using MazePlan = std::function<Steering(const MazeStart&)>;
 
 // The shortest way from the ball to the goal without a wall hit.
-inline testing::MazeSolution shortest_way(const MazeStart& start) {
-  const auto solution = testing::solve_maze(start.maze, start.ball_x, start.ball_y);
+inline MazeSolution shortest_way(const MazeStart& start) {
+  const auto solution = solve_maze(start.maze, start.ball_x, start.ball_y);
   if (!solution) throw std::runtime_error("no way to the goal of maze " + std::to_string(start.level_number));
   return *solution;
 }
 
 inline Steering solve(const MazeStart& start) {
-  return testing::solution_keys(shortest_way(start), start.first_read);
+  return solution_keys(shortest_way(start), start.first_read);
 }
 
 class SteeringPlayer : public KeyReadHook {
  public:
-  SteeringPlayer(const GameState& game, const Screen& screen, std::deque<KeyString> answers, MazePlan plan)
-      : game_(game), screen_(screen), answers_(std::move(answers)), plan_(std::move(plan)) {}
+  SteeringPlayer(const GameState& game, const Screen& screen, std::deque<KeyString> answers, MazePlan plan,
+                 int maze_count = kMazeCount)
+      : game_(game), screen_(screen), answers_(std::move(answers)), plan_(std::move(plan)), maze_count_(maze_count) {}
 
   std::optional<KeyString> supply(std::uint64_t read, ReadKind kind) override {
     notice_new_maze(read);
@@ -87,8 +88,8 @@ class SteeringPlayer : public KeyReadHook {
       return;
     }
     if (in_maze_ && game_.level_number == planned_level_) return;
-    // After the tenth maze the number runs on to 11 for the rating.
-    if (game_.play_mode == kMultiLevel && game_.level_number > kMazeCount) return;
+    // After the last maze the number runs on past it for the rating.
+    if (game_.play_mode == kMultiLevel && game_.level_number > maze_count_) return;
     in_maze_ = true;
     planned_level_ = game_.level_number;
     // The ball is on the screen at this read; the plan must see the maze
@@ -103,6 +104,7 @@ class SteeringPlayer : public KeyReadHook {
   const Screen& screen_;
   std::deque<KeyString> answers_;
   MazePlan plan_;
+  int maze_count_;
   bool in_maze_ = false;
   int planned_level_ = 0;
   int mazes_played_ = 0;
@@ -121,15 +123,16 @@ struct SteeredGame {
   bool answers_left = false;
 };
 
-inline SteeredGame play_steered(std::deque<KeyString> answers, MazePlan plan) {
+inline SteeredGame play_steered(std::deque<KeyString> answers, MazePlan plan,
+                                const std::vector<MazeDescription>& mazes = maze_catalogue()) {
   HeadlessPlatform platform;
   Services services(platform);
   GameState game;
-  SteeringPlayer player(game, services.screen, std::move(answers), std::move(plan));
+  SteeringPlayer player(game, services.screen, std::move(answers), std::move(plan), static_cast<int>(mazes.size()));
   services.keyboard.add_hook(player);
   SteeredGame result;
   try {
-    run_program(game, services);
+    run_program(game, services, mazes);
   } catch (const MachineStop& stop) {
     result.exit_status = stop.exit_status;
     result.reason = stop.what();

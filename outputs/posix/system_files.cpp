@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 
 namespace tp {
 namespace {
@@ -20,6 +21,39 @@ std::variant<SystemFile, std::error_code> SystemFile::create_new(const std::stri
   const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
   if (fd < 0) return last_error();
   return SystemFile(fd);
+}
+
+std::variant<SystemFile, std::error_code> SystemFile::create_new_like(const std::string& path,
+                                                                     const std::string& like) {
+  struct stat old {};
+  if (::stat(like.c_str(), &old) != 0) return create_new(path);
+  const mode_t mode = old.st_mode & 07777;
+  // Never more open than the old file's mode, which the umask may narrow;
+  // the group first, as a change of group may take the set-group bit away.
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode & 0777);
+  if (fd < 0) return last_error();
+  SystemFile file(fd);
+  struct stat made {};
+  std::error_code error;
+  if (::fstat(fd, &made) != 0) error = last_error();
+  if (!error && made.st_gid != old.st_gid && ::fchown(fd, static_cast<uid_t>(-1), old.st_gid) != 0) error = last_error();
+  if (!error && (made.st_mode & 07777) != mode && ::fchmod(fd, mode) != 0) error = last_error();
+  if (error) {
+    file.close();
+    ::unlink(path.c_str());
+    return error;
+  }
+  return file;
+}
+
+std::variant<SystemFile, std::error_code> SystemFile::open_to_read_at_once(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) return last_error();
+  SystemFile file(fd);
+  // Reads wait as usual from here on.
+  const int flags = ::fcntl(fd, F_GETFL);
+  if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) return last_error();
+  return file;
 }
 
 std::variant<SystemFile, std::error_code> SystemFile::open_to_read(const std::string& path) {
@@ -63,6 +97,31 @@ std::variant<bool, std::error_code> SystemFile::is_folder() const {
   return S_ISDIR(status.st_mode);
 }
 
+namespace {
+
+FileKind kind_of_mode(mode_t mode) {
+  if (S_ISREG(mode)) return FileKind::regular;
+  if (S_ISDIR(mode)) return FileKind::folder;
+  if (S_ISFIFO(mode)) return FileKind::fifo;
+  if (S_ISSOCK(mode)) return FileKind::socket;
+  if (S_ISCHR(mode) || S_ISBLK(mode)) return FileKind::device;
+  return FileKind::other;
+}
+
+}  // namespace
+
+std::variant<FileKind, std::error_code> SystemFile::kind() const {
+  struct stat status {};
+  if (::fstat(fd_of(handle_), &status) != 0) return last_error();
+  return kind_of_mode(status.st_mode);
+}
+
+std::optional<FileKind> kind_of_file(const std::string& path) {
+  struct stat status {};
+  if (::stat(path.c_str(), &status) != 0) return std::nullopt;
+  return kind_of_mode(status.st_mode);
+}
+
 std::error_code SystemFile::cut_to(std::uint64_t length) {
   if (::ftruncate(fd_of(handle_), static_cast<off_t>(length)) != 0) return last_error();
   return {};
@@ -96,6 +155,16 @@ bool is_folder(const std::string& path) {
 
 std::error_code rename_file(const std::string& from, const std::string& to) {
   if (::rename(from.c_str(), to.c_str()) != 0) return last_error();
+  return {};
+}
+
+std::error_code rename_file_if_free(const std::string& from, const std::string& to) {
+  if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return {};
+  if (errno != EINVAL && errno != ENOSYS) return last_error();
+  // A file system without the exclusive rename: a second name made
+  // exclusively, then the first one taken away.
+  if (::link(from.c_str(), to.c_str()) != 0) return last_error();
+  ::unlink(from.c_str());
   return {};
 }
 

@@ -32,6 +32,17 @@ std::variant<SystemFile, std::error_code> SystemFile::create_new(const std::stri
   return SystemFile(fd);
 }
 
+// Windows keeps no permission bits of this kind: a new file is its user's,
+// as the one it takes the place of was.
+std::variant<SystemFile, std::error_code> SystemFile::create_new_like(const std::string& path, const std::string&) {
+  return create_new(path);
+}
+
+// Windows has no FIFOs that an open could wait for.
+std::variant<SystemFile, std::error_code> SystemFile::open_to_read_at_once(const std::string& path) {
+  return open_to_read(path);
+}
+
 std::variant<SystemFile, std::error_code> SystemFile::open_to_read(const std::string& path) {
   const int fd = ::_wopen(wide_text(path).c_str(), _O_RDONLY | _O_BINARY | _O_NOINHERIT);
   if (fd >= 0) return SystemFile(fd);
@@ -84,6 +95,40 @@ std::variant<bool, std::error_code> SystemFile::is_folder() const {
   return (information.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
 }
 
+namespace {
+
+FileKind kind_of_attributes(DWORD attributes) {
+  if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) return FileKind::folder;
+  if ((attributes & FILE_ATTRIBUTE_DEVICE) != 0) return FileKind::device;
+  return FileKind::regular;
+}
+
+}  // namespace
+
+std::variant<FileKind, std::error_code> SystemFile::kind() const {
+  const auto file = reinterpret_cast<HANDLE>(::_get_osfhandle(fd_of(handle_)));
+  if (file == INVALID_HANDLE_VALUE) return std::make_error_code(std::errc::bad_file_descriptor);
+  switch (GetFileType(file)) {
+    case FILE_TYPE_DISK:
+      break;
+    case FILE_TYPE_PIPE:
+      return FileKind::fifo;
+    case FILE_TYPE_CHAR:
+      return FileKind::device;
+    default:
+      return FileKind::other;
+  }
+  BY_HANDLE_FILE_INFORMATION information{};
+  if (!GetFileInformationByHandle(file, &information)) return last_system_error();
+  return kind_of_attributes(information.dwFileAttributes);
+}
+
+std::optional<FileKind> kind_of_file(const std::string& path) {
+  const DWORD attributes = GetFileAttributesW(wide_text(path).c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES) return std::nullopt;
+  return kind_of_attributes(attributes);
+}
+
 std::error_code SystemFile::cut_to(std::uint64_t length) {
   if (const errno_t error = ::_chsize_s(fd_of(handle_), static_cast<__int64>(length))) {
     return std::error_code(error, std::generic_category());
@@ -127,6 +172,13 @@ std::error_code rename_file(const std::string& from, const std::string& to) {
     return last_system_error();
   }
   return {};
+}
+
+// Without MOVEFILE_REPLACE_EXISTING Windows gives no name that a file has,
+// in one step.
+std::error_code rename_file_if_free(const std::string& from, const std::string& to) {
+  if (MoveFileExW(wide_text(from).c_str(), wide_text(to).c_str(), MOVEFILE_WRITE_THROUGH)) return {};
+  return last_system_error();
 }
 
 // The console's interrupts come on a thread of their own, where any call may

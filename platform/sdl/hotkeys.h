@@ -4,6 +4,8 @@
 
 #include <optional>
 
+#include "platform/sdl/window_settings.h"
+
 namespace tp {
 
 // The machine's own keys, all with Alt; the game never sees them.
@@ -11,7 +13,7 @@ enum class Hotkey { fullscreen, pause, mute, volume_up, volume_down, screenshot 
 
 namespace volume_steps {
 constexpr int kStep = 10;
-constexpr int kMost = 100;
+constexpr int kMost = WindowSettings::kMostVolume;
 }  // namespace volume_steps
 
 // Alt+Enter, Alt+P, Alt+M, Alt+Plus (Alt+= or the keypad's +), Alt+Minus

@@ -12,6 +12,7 @@
 #include "platform/sdl/sdl_audio.h"
 #include "platform/sdl/sdl_keys.h"
 #include "platform/sdl/sdl_window.h"
+#include "platform/sdl/window_fit.h"
 #include "platform/sdl/sound_opener.h"
 #include "platform/sdl/x_display_faults.h"
 #include "platform/sdl/x_event_wait.h"
@@ -36,10 +37,19 @@ bool driver_chosen_by_user() {
 
 // The wave's height as a fraction of full scale for a volume of 0 to 100;
 // muted is silence.
-double wave_height(const SdlPlatform::Current& current) {
+// The settings as the machine can take them, whatever the caller gave.
+WindowSettings within_limits(WindowSettings settings) {
+  settings.volume = std::clamp(settings.volume, 0, WindowSettings::kMostVolume);
+  settings.window_width = std::clamp(settings.window_width, WindowSettings::kSmallestWidth, WindowSettings::kLargestSide);
+  settings.window_height =
+      std::clamp(settings.window_height, WindowSettings::kSmallestHeight, WindowSettings::kLargestSide);
+  return settings;
+}
+
+double wave_height(const WindowSettings& current) {
   if (current.mute) return 0.0;
   constexpr double kLoudest = 0.5;
-  return kLoudest * std::clamp(current.volume, 0, SdlPlatform::kMostVolume) / SdlPlatform::kMostVolume;
+  return kLoudest * std::clamp(current.volume, 0, WindowSettings::kMostVolume) / WindowSettings::kMostVolume;
 }
 
 // Another thread's event wakes a sleep on the X connection a moment before
@@ -87,14 +97,8 @@ SdlPlatform::SdlPlatform(Options options, Report report)
       report_(report ? std::move(report) : [](const std::string& line) { std::cerr << line << '\n'; }),
       created_(std::chrono::steady_clock::now()),
       devices_(std::make_unique<Devices>()),
-      pause_(options_.focus_pause),
-      current_{std::clamp(options_.volume, 0, kMostVolume),
-               options_.mute,
-               options_.fullscreen,
-               options_.integer_scale,
-               options_.focus_pause,
-               std::max(options_.window_width, kMinimumWindowWidth),
-               std::max(options_.window_height, kMinimumWindowHeight)} {
+      pause_(options_.settings.focus_pause),
+      current_(within_limits(options_.settings)) {
   // Ctrl+C in the terminal stops the program as usual, not as a closed window.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   devices_->faults.emplace();
@@ -105,8 +109,15 @@ SdlPlatform::SdlPlatform(Options options, Report report)
     SDL_Quit();
     throw SdlUnavailable(std::string("no display to open a window on") + kHeadlessHint);
   }
+  // A remembered size larger than the screen (another screen's, or written
+  // by hand) is cut to what this one can show.
+  if (const auto room = usable_screen_area()) {
+    const WindowSize fitted = fitted_to({current_.window_width, current_.window_height}, *room);
+    current_.window_width = fitted.width;
+    current_.window_height = fitted.height;
+  }
   try {
-    devices_->window.emplace(options_.fullscreen, options_.integer_scale, current_.window_width,
+    devices_->window.emplace(current_.fullscreen, current_.integer_scale, current_.window_width,
                              current_.window_height, options_.present, report_);
   } catch (const std::exception& failure) {
     SDL_Quit();
@@ -114,7 +125,7 @@ SdlPlatform::SdlPlatform(Options options, Report report)
   }
   devices_->faults->watch(devices_->window->sdl_window());
   give_window_manners(devices_->window->sdl_window(), options_.icon);
-  pointer_.set_fullscreen(options_.fullscreen);
+  pointer_.set_fullscreen(current_.fullscreen);
   devices_->x_events.emplace(devices_->window->sdl_window());
   refresh_ = std::chrono::duration_cast<Duration>(std::chrono::duration<double>(devices_->window->refresh_seconds()));
   SDL_StartTextInput();
@@ -126,12 +137,6 @@ SdlPlatform::SdlPlatform(Options options, Report report)
 }
 
 SdlPlatform::~SdlPlatform() {
-  // The last word on the settings; nothing may escape a destructor.
-  try {
-    if (settings_changed_) settings_changed_(current_);
-  } catch (const std::exception& failure) {
-    report_(std::string("the settings were not kept (") + failure.what() + ")");
-  }
   devices_->audio.reset();
   devices_->opener.reset();
   const std::optional<DisplayLost>& fault = devices_->faults->fault();
@@ -286,6 +291,16 @@ void SdlPlatform::take_window_event(const void* raw) {
       follow_pause();
       break;
     case SDL_WINDOWEVENT_SIZE_CHANGED:
+      // A window made larger than any screen can show (from outside: the
+      // display server takes any size) goes back to the largest that fits,
+      // so that its picture's buffers stay what a screen can show.
+      if (const auto screen = largest_screen(); screen && !devices_->window->fullscreen()) {
+        const WindowSize fitted = fitted_to({event.data1, event.data2}, *screen);
+        if (fitted != WindowSize{event.data1, event.data2}) {
+          SDL_SetWindowSize(devices_->window->sdl_window(), fitted.width, fitted.height);
+          break;
+        }
+      }
       // Only the window's own size is kept, not the screen's in fullscreen.
       if (!devices_->window->fullscreen() &&
           (event.data1 != current_.window_width || event.data2 != current_.window_height)) {

@@ -17,6 +17,7 @@
 #include "platform/sdl/sound_retry.h"
 #include "platform/sdl/window_title.h"
 #include "platform/sdl/window_manners.h"
+#include "platform/sdl/window_settings.h"
 #include "services/machine_stop.h"
 #include "services/platform.h"
 
@@ -49,46 +50,15 @@ struct SdlUnavailable : std::runtime_error {
 // empty.
 class SdlPlatform : public Platform {
  public:
-  static constexpr int kDefaultVolume = 50;
-  static constexpr int kMostVolume = volume_steps::kMost;
-  static constexpr int kDefaultWindowWidth = 960;
-  static constexpr int kDefaultWindowHeight = 720;
-
   struct Options {
-    // Start on the whole screen (desktop resolution); Alt+Enter switches.
-    bool fullscreen = false;
-    // Every picture row the same whole number of window rows, the largest
-    // that fits, the width following at 4:3, instead of filling the 4:3 area.
-    bool integer_scale = false;
-    // 0 to 100, straight in proportion to the wave's height: 100 is half of
-    // full scale, as loud as the speaker filter's overshoot allows without
-    // clipping; the default 50 is a quarter of full scale.
-    int volume = kDefaultVolume;
-    // No sound and no sound device opened.
-    bool mute = false;
+    // What the player set, from the settings file and the command line.
+    WindowSettings settings;
     // Act as a machine whose only display adapter is monochrome.
     bool monochrome = false;
     // How the picture reaches the display; automatic also heeds
     // $TRUNDLEPATHS_PRESENT.
     PresentWay present = PresentWay::automatic;
-    // Stand still while the window has no focus.
-    bool focus_pause = true;
-    // The window's size when not fullscreen, at least 320 x 240.
-    int window_width = kDefaultWindowWidth;
-    int window_height = kDefaultWindowHeight;
     WindowIcon icon;
-  };
-
-  // What the player may change while the game runs.
-  struct Current {
-    int volume;
-    bool mute;
-    bool fullscreen;
-    bool integer_scale;
-    bool focus_pause;
-    int window_width;
-    int window_height;
-    friend bool operator==(const Current&, const Current&) = default;
   };
 
   // Opens the window and the sound device. Throws SdlUnavailable when there
@@ -110,11 +80,11 @@ class SdlPlatform : public Platform {
   bool has_colour_graphics() override { return !options_.monochrome; }
 
   // What the player changed by a hotkey, a resize or Alt+Enter: called after
-  // each change, and once more when the machine closes.
-  void on_settings_changed(std::function<void(const Current&)> changed) { settings_changed_ = std::move(changed); }
+  // each change. What stands at the end is current().
+  void on_settings_changed(std::function<void(const WindowSettings&)> changed) { settings_changed_ = std::move(changed); }
   // Alt+S: the game's picture, to save as a screenshot.
   void on_screenshot(std::function<void(const PictureView&)> take) { screenshot_ = std::move(take); }
-  const Current& current() const { return current_; }
+  const WindowSettings& current() const { return current_; }
 
   bool has_sound() const;
   // The way the window shows the picture: surface or renderer.
@@ -188,8 +158,8 @@ class SdlPlatform : public Platform {
   WindowTitle title_;
   std::string shown_title_ = kWindowTitle;
   SoundRetry sound_retry_;
-  Current current_;
-  std::function<void(const Current&)> settings_changed_;
+  WindowSettings current_;
+  std::function<void(const WindowSettings&)> settings_changed_;
   std::function<void(const PictureView&)> screenshot_;
   std::vector<Rgb> dimmed_palette_;
 };

@@ -4,6 +4,9 @@
 #include <SDL_mouse.h>
 #include <SDL_surface.h>
 
+#include "platform/sdl/window_fit.h"
+#include "platform/sdl/window_settings.h"
+
 namespace tp {
 
 WindowIcon icon_of(const PictureView& picture) {
@@ -21,7 +24,9 @@ WindowIcon icon_of(const PictureView& picture) {
 }
 
 void give_window_manners(SDL_Window* window, const WindowIcon& icon) {
-  SDL_SetWindowMinimumSize(window, kMinimumWindowWidth, kMinimumWindowHeight);
+  SDL_SetWindowMinimumSize(window, WindowSettings::kSmallestWidth, WindowSettings::kSmallestHeight);
+  // Told to the window manager, so that it offers no size no screen shows.
+  if (const auto screen = largest_screen()) SDL_SetWindowMaximumSize(window, screen->width, screen->height);
   if (icon.pixels.empty()) return;
   constexpr int kBytesPerPixel = 3;
   static_assert(sizeof(Rgb) == kBytesPerPixel, "the icon's pixels are packed red, green, blue");

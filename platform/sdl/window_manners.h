@@ -9,9 +9,6 @@
 namespace tp {
 
 inline constexpr char kWindowTitle[] = "TRUNDLEPATHS";
-// The picture stays readable down to this.
-constexpr int kMinimumWindowWidth = 320;
-constexpr int kMinimumWindowHeight = 240;
 
 // The window's icon, row by row from the top left; empty for none.
 struct WindowIcon {
@@ -23,7 +20,8 @@ struct WindowIcon {
 // An icon from a picture in colour numbers and its palette.
 WindowIcon icon_of(const PictureView& picture);
 
-// What every window of the game has: its icon and a minimum size.
+// What every window of the game has: its icon, a minimum size and at most
+// the largest screen's.
 void give_window_manners(SDL_Window* window, const WindowIcon& icon);
 void show_pointer(bool shown);
 

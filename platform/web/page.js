@@ -300,6 +300,7 @@ Module.page = (function () {
 
   // Recording and replay files, in the program's own format.
   function recording() {
+    if (picture === null) return '';
     return UTF8ToString(Module._tp_web_recording());
   }
   // `how` says in the status where the replay came from.
@@ -316,6 +317,14 @@ Module.page = (function () {
     setStatus(`Watching ${how || 'a replay'}; once it has run out the keys are yours.`, true);
     wake();
     return null;
+  }
+  // The game ends and starts again with mazes of one's own (page_mazes.js).
+  function restarted(text) {
+    keys.length = 0;
+    over = false;
+    watching = false;
+    setStatus(text, true);
+    wake();
   }
   // Whether the status says a replay is being watched; it says so until
   // the game has read the replay's last key.
@@ -388,8 +397,9 @@ Module.page = (function () {
     state: () => ({
       started: picture !== null,
       waitingForKey: page.waitingForKey,
-      reads: Module._tp_web_reads ? Module._tp_web_reads() : 0,
-      replaying: Module._tp_web_replaying ? Module._tp_web_replaying() !== 0 : false,
+      // The game's calls are there once it has shown its first picture.
+      reads: picture !== null ? Module._tp_web_reads() : 0,
+      replaying: picture !== null ? Module._tp_web_replaying() !== 0 : false,
       over: over,
       paused: pausedSince !== null,
       gameMs: now(),
@@ -414,6 +424,8 @@ Module.page = (function () {
     waitingForKey: false,
     // For the touch keys and the links (touch.js, links.js).
     giveKey: giveKey, setStatus: setStatus, openReplay: openReplay, recording: recording,
+    // For mazes of one's own (page_mazes.js).
+    restarted: restarted,
     // Whether the game has shown its first picture (and its calls can be made).
     started: () => picture !== null,
   };

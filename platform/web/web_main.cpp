@@ -11,6 +11,7 @@
 
 #include "frontend/program.h"
 #include "platform/web/page_calls.h"
+#include "platform/web/web_mazes.h"
 #include "platform/web/web_platform.h"
 #include "platform/web/web_recording.h"
 #include "replay/replay_file.h"
@@ -23,9 +24,13 @@ namespace {
 // How a game stops when the player opens a replay; never an exit status.
 constexpr int kReplayOpened = -1;
 
+// How a game stops when the player opens mazes of their own.
+constexpr int kMazesOpened = -2;
+
 // One run of the program, recorded, and replayed if it was opened as a replay.
 struct Game {
-  Game(WebPlatform& platform, std::optional<std::vector<ReplayEntry>> replay) : program(platform) {
+  Game(WebPlatform& platform, std::optional<std::vector<ReplayEntry>> replay, const std::vector<std::string>& mazes)
+      : program(platform), recording(mazes) {
     if (replay) {
       replayer.emplace(std::move(*replay));
       program.services().keyboard.add_hook(*replayer);
@@ -49,6 +54,8 @@ struct Machine {
   std::unique_ptr<Game> game;
   std::optional<std::vector<ReplayEntry>> replay_to_open;
   std::string replay_error;
+  WebMazes mazes;
+  std::string maze_text;
 };
 
 Machine& machine() {
@@ -58,9 +65,9 @@ Machine& machine() {
 
 // Runs the program once; the reason it stopped, or nothing for a replay opened.
 std::optional<std::string> run_once(Machine& m) {
-  m.game = std::make_unique<Game>(m.platform, std::exchange(m.replay_to_open, std::nullopt));
-  const ProgramStop stop = m.game->program.run();
-  if (stop.exit_status == kReplayOpened) return std::nullopt;
+  m.game = std::make_unique<Game>(m.platform, std::exchange(m.replay_to_open, std::nullopt), m.mazes.names());
+  const ProgramStop stop = m.game->program.run(m.mazes.for_game());
+  if (stop.exit_status == kReplayOpened || stop.exit_status == kMazesOpened) return std::nullopt;
   return stop.exit_status == exit_status::kOk ? std::string() : stop.reason;
 }
 
@@ -100,14 +107,54 @@ EMSCRIPTEN_KEEPALIVE const char* tp_web_refuse_replay_size(double bytes) {
 EMSCRIPTEN_KEEPALIVE const char* tp_web_open_replay(const char* text, int length) {
   if (const char* too_large = tp_web_refuse_replay_size(length)) return too_large;
   tp::Machine& m = tp::machine();
-  auto parsed = tp::parse_replay(std::string_view(text, static_cast<std::size_t>(length)));
+  auto parsed = tp::read_replay(std::string_view(text, static_cast<std::size_t>(length)));
   if (auto* error = std::get_if<tp::ReplayError>(&parsed)) {
     m.replay_error = "line " + std::to_string(error->line) + ": " + error->what;
     return m.replay_error.c_str();
   }
-  m.replay_to_open = std::get<std::vector<tp::ReplayEntry>>(std::move(parsed));
+  tp::ReplayText& replay = std::get<tp::ReplayText>(parsed);
+  // A replay plays only on the mazes it was played with.
+  if (replay.mazes != m.mazes.names()) {
+    m.replay_error = replay.mazes.empty()     ? "it was played with the ten mazes; open the page without mazes of your own"
+                     : m.mazes.names().empty() ? "it was played with mazes of one's own: open them first"
+                                               : "it was played with other mazes than the ones open";
+    return m.replay_error.c_str();
+  }
+  m.replay_to_open = std::move(replay.entries);
   m.platform.request_stop(tp::kReplayOpened, "a replay was opened");
   return nullptr;
+}
+
+// Mazes of one's own: begin an opening, add its files one by one (each
+// returns the line that refuses it, or null), then play them. Playing ends
+// the running game; the next one offers the new mazes.
+EMSCRIPTEN_KEEPALIVE void tp_web_begin_mazes() { tp::machine().mazes.begin(); }
+
+EMSCRIPTEN_KEEPALIVE const char* tp_web_add_maze(const char* file_name, const char* text, int length) {
+  tp::Machine& m = tp::machine();
+  m.maze_text = m.mazes.add(file_name, std::string(text, static_cast<std::size_t>(length)));
+  return m.maze_text.empty() ? nullptr : m.maze_text.c_str();
+}
+
+EMSCRIPTEN_KEEPALIVE int tp_web_play_mazes() {
+  tp::Machine& m = tp::machine();
+  if (!m.mazes.take_opening()) return 0;
+  if (m.game) m.platform.request_stop(tp::kMazesOpened, "mazes were opened");
+  return 1;
+}
+
+// The open maze `i` (from 0) as its file is written, or an empty text; and
+// the open mazes' names.
+EMSCRIPTEN_KEEPALIVE const char* tp_web_maze_text(int i) {
+  tp::Machine& m = tp::machine();
+  m.maze_text = i >= 0 ? m.mazes.text_of(static_cast<std::size_t>(i)) : std::string();
+  return m.maze_text.c_str();
+}
+
+EMSCRIPTEN_KEEPALIVE const char* tp_web_maze_titles() {
+  tp::Machine& m = tp::machine();
+  m.maze_text = m.mazes.titles();
+  return m.maze_text.c_str();
 }
 
 // The running (or last) game's recording, as a replay file's text.

@@ -4,7 +4,7 @@
 
 namespace tp {
 
-WebRecording::WebRecording() : text_(std::string(kReplayHeader) + "\n") {}
+WebRecording::WebRecording(const std::vector<std::string>& mazes) : text_(replay_header_text(mazes)) {}
 
 void WebRecording::returned(std::uint64_t read, ReadKind, const KeyString& key) {
   if (!key.empty()) text_ += replay_line(ReplayEntry{read, key});

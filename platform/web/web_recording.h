@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "services/keyboard.h"
 
@@ -11,7 +12,8 @@ namespace tp {
 // save: the same replay text the program writes with --record.
 class WebRecording : public KeyReadHook {
  public:
-  WebRecording();
+  // `mazes` names the mazes of one's own the game is played with.
+  explicit WebRecording(const std::vector<std::string>& mazes = {});
 
   std::optional<KeyString> supply(std::uint64_t, ReadKind) override { return std::nullopt; }
   void returned(std::uint64_t read, ReadKind kind, const KeyString& key) override;

@@ -37,7 +37,7 @@ TEST(Manual, ListsEveryExitStatusTheReadmeAndTheHelpList) {
   const std::set<int> in_readme = numbers_in(section(readme, "Exit status:", "\n"), number);
   const std::set<int> in_help = numbers_in(section("\n" + usage_text(), "Exit status:", "\n"), number);
   const std::set<int> in_manual = numbers_in(section(manual, ".SH \"EXIT STATUS\"", ".SH"), std::regex(R"(\n\.B (\d+))"));
-  EXPECT_EQ(in_readme, (std::set<int>{0, 1, 2, 3, 4, 5, 6, 70, 129, 130, 143}));
+  EXPECT_EQ(in_readme, (std::set<int>{0, 1, 2, 3, 4, 5, 6, 7, 70, 129, 130, 143}));
   EXPECT_EQ(in_manual, in_readme);
   EXPECT_EQ(in_help, in_readme);
 }
@@ -68,9 +68,9 @@ TEST(Manual, TheReadmesSettingsFileReadsCleanlyAsTheDefaults) {
   const std::string example = readme.substr(start, readme.find("```", start) - start);
   std::vector<std::string> warnings;
   const SettingsText text = SettingsText::parse(example, "README.md", warnings);
-  EXPECT_EQ(text.settings(), MachineSettings{});
+  EXPECT_EQ(text.settings(), WindowSettings{});
   EXPECT_EQ(warnings, std::vector<std::string>{});
-  EXPECT_EQ(text.with(MachineSettings{}), example)
+  EXPECT_EQ(text.with(WindowSettings{}), example)
       << "it names every setting";
 }
 

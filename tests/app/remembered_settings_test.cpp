@@ -7,20 +7,20 @@
 namespace tp {
 namespace {
 
-MachineSettings in_file() {
-  MachineSettings file;
+WindowSettings in_file() {
+  WindowSettings file;
   file.volume = 70;
   file.window_width = 1200;
   file.window_height = 900;
   return file;
 }
 
-SdlPlatform::Current current_of(const MachineSettings& s) {
+WindowSettings current_of(const WindowSettings& s) {
   return {s.volume, s.mute, s.fullscreen, s.integer_scale, s.focus_pause, s.window_width, s.window_height};
 }
 
 // The run's options say --volume 20 --fullscreen --no-focus-pause.
-SdlPlatform::Current run_with_options() {
+WindowSettings run_with_options() {
   Options options;
   options.volume = 20;
   options.fullscreen = true;
@@ -35,17 +35,17 @@ TEST(RememberedSettings, OptionsOfTheRunAreNotRemembered) {
 
 struct ChangeCase {
   const char* name;
-  void (*change)(SdlPlatform::Current&);
-  void (*expected)(MachineSettings&);
+  void (*change)(WindowSettings&);
+  void (*expected)(WindowSettings&);
 };
 
 class RememberedChange : public ::testing::TestWithParam<ChangeCase> {};
 
 TEST_P(RememberedChange, WhatThePlayerChangesIsKeptAndNothingElse) {
   RememberedSettings remembered(in_file(), run_with_options());
-  SdlPlatform::Current now = run_with_options();
+  WindowSettings now = run_with_options();
   GetParam().change(now);
-  MachineSettings expected = in_file();
+  WindowSettings expected = in_file();
   GetParam().expected(expected);
   EXPECT_EQ(remembered.after(now), expected);
 }
@@ -53,35 +53,37 @@ TEST_P(RememberedChange, WhatThePlayerChangesIsKeptAndNothingElse) {
 INSTANTIATE_TEST_SUITE_P(
     Changes, RememberedChange,
     ::testing::Values(
-        ChangeCase{"VolumeDown", [](SdlPlatform::Current& c) { c.volume = 10; },
-                   [](MachineSettings& s) { s.volume = 10; }},
-        ChangeCase{"Mute", [](SdlPlatform::Current& c) { c.mute = true; }, [](MachineSettings& s) { s.mute = true; }},
+        ChangeCase{"VolumeDown", [](WindowSettings& c) { c.volume = 10; },
+                   [](WindowSettings& s) { s.volume = 10; }},
+        ChangeCase{"Mute", [](WindowSettings& c) { c.mute = true; }, [](WindowSettings& s) { s.mute = true; }},
         // Alt+Enter out of a fullscreen the command line asked for.
-        ChangeCase{"LeaveFullscreen", [](SdlPlatform::Current& c) { c.fullscreen = false; },
-                   [](MachineSettings& s) { s.fullscreen = false; }},
-        ChangeCase{"Resized", [](SdlPlatform::Current& c) { c.window_width = 640; },
-                   [](MachineSettings& s) {
+        ChangeCase{"LeaveFullscreen", [](WindowSettings& c) { c.fullscreen = false; },
+                   [](WindowSettings& s) { s.fullscreen = false; }},
+        ChangeCase{"Resized", [](WindowSettings& c) { c.window_width = 640; },
+                   [](WindowSettings& s) {
                      s.window_width = 640;
                      s.window_height = 900;
                    }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(RememberedSettings, ChangesAddUpOverTheRunAndAChangeBackIsKept) {
-  const MachineSettings file = in_file();
+  const WindowSettings file = in_file();
   RememberedSettings remembered(file, current_of(file));
-  SdlPlatform::Current now = current_of(file);
+  WindowSettings now = current_of(file);
   now.volume = 60;
   remembered.after(now);
   now.mute = true;
   remembered.after(now);
   now.volume = 70;
-  const MachineSettings& kept = remembered.after(now);
+  const WindowSettings& kept = remembered.after(now);
   EXPECT_EQ(kept.volume, 70);
   EXPECT_TRUE(kept.mute);
 }
 
+// One type from the file to the window: a run without options hands the
+// window every setting of the file as it is.
 TEST(WindowOptions, CarryEverySetting) {
-  MachineSettings s;
+  WindowSettings s;
   s.volume = 30;
   s.mute = true;
   s.fullscreen = true;
@@ -89,7 +91,7 @@ TEST(WindowOptions, CarryEverySetting) {
   s.focus_pause = false;
   s.window_width = 800;
   s.window_height = 600;
-  const SdlPlatform::Options window = window_options(s);
+  const WindowSettings window = settings_for_run(s, Options{});
   EXPECT_EQ(window.volume, 30);
   EXPECT_TRUE(window.mute);
   EXPECT_TRUE(window.fullscreen);

@@ -21,28 +21,28 @@ namespace fs = std::filesystem;
 
 struct ReadCase {
   const char* text;
-  std::function<void(MachineSettings&)> expected_change;
+  std::function<void(WindowSettings&)> expected_change;
   std::vector<std::string> warnings;  // after "trundlepaths: 'FILE' "
 };
 
-void no_change(MachineSettings&) {}
+void no_change(WindowSettings&) {}
 
 TEST(SettingsText, ReadsGoodLinesAndWarnsOncePerBadLineWhileTheRestApplies) {
   const std::vector<ReadCase> cases = {
       {"", no_change, {}},
-      {"volume = 30\n", [](MachineSettings& s) { s.volume = 30; }, {}},
-      {"  volume=30\t \n", [](MachineSettings& s) { s.volume = 30; }, {}},
-      {"volume = 30 # quiet at night\n", [](MachineSettings& s) { s.volume = 30; }, {}},
-      {"volume = 30#quiet\n", [](MachineSettings& s) { s.volume = 30; }, {}},
-      {"volume = 0\r\nmute = true\r\n", [](MachineSettings& s) { s.volume = 0, s.mute = true; }, {}},
-      {"\xEF\xBB\xBFvolume = 100\n", [](MachineSettings& s) { s.volume = 100; }, {}},
+      {"volume = 30\n", [](WindowSettings& s) { s.volume = 30; }, {}},
+      {"  volume=30\t \n", [](WindowSettings& s) { s.volume = 30; }, {}},
+      {"volume = 30 # quiet at night\n", [](WindowSettings& s) { s.volume = 30; }, {}},
+      {"volume = 30#quiet\n", [](WindowSettings& s) { s.volume = 30; }, {}},
+      {"volume = 0\r\nmute = true\r\n", [](WindowSettings& s) { s.volume = 0, s.mute = true; }, {}},
+      {"\xEF\xBB\xBFvolume = 100\n", [](WindowSettings& s) { s.volume = 100; }, {}},
       {"# volume = 10\n\n   \n#\n", no_change, {}},
       {"mute = YES\nfullscreen = on\ninteger_scale = True\nfocus_pause = off\n",
-       [](MachineSettings& s) { s.mute = s.fullscreen = s.integer_scale = true, s.focus_pause = false; }, {}},
-      {"fullscreen = no\nfocus_pause = false\n", [](MachineSettings& s) { s.focus_pause = false; }, {}},
+       [](WindowSettings& s) { s.mute = s.fullscreen = s.integer_scale = true, s.focus_pause = false; }, {}},
+      {"fullscreen = no\nfocus_pause = false\n", [](WindowSettings& s) { s.focus_pause = false; }, {}},
       {"window_width = 320\nwindow_height = 16384",
-       [](MachineSettings& s) { s.window_width = 320, s.window_height = 16384; }, {}},
-      {"volume = 20\nbogus\nmute = true\n", [](MachineSettings& s) { s.volume = 20, s.mute = true; },
+       [](WindowSettings& s) { s.window_width = 320, s.window_height = 16384; }, {}},
+      {"volume = 20\nbogus\nmute = true\n", [](WindowSettings& s) { s.volume = 20, s.mute = true; },
        {"line 2: expected 'name = value', not 'bogus'"}},
       {"volume = 101\n", no_change, {"line 1: 'volume' takes a whole number from 0 to 100, not '101'"}},
       {"volume = -1\n", no_change, {"line 1: 'volume' takes a whole number from 0 to 100, not '-1'"}},
@@ -62,9 +62,9 @@ TEST(SettingsText, ReadsGoodLinesAndWarnsOncePerBadLineWhileTheRestApplies) {
       {"volumme = 30\n", no_change, {"line 1: unknown setting 'volumme'"}},
       {"= 30\n", no_change, {"line 1: expected 'name = value', not '= 30'"}},
       {"volume # = 30\n", no_change, {"line 1: expected 'name = value', not 'volume # = 30'"}},
-      {"volume = 30\nvolume = 40\n", [](MachineSettings& s) { s.volume = 30; },
+      {"volume = 30\nvolume = 40\n", [](WindowSettings& s) { s.volume = 30; },
        {"line 2: 'volume' is set already on line 1"}},
-      {"volume = loud\nvolume = 40\n", [](MachineSettings& s) { s.volume = 40; },
+      {"volume = loud\nvolume = 40\n", [](WindowSettings& s) { s.volume = 40; },
        {"line 1: 'volume' takes a whole number from 0 to 100, not 'loud'"}},
       {"x\ny\n\nz = 1\n", no_change,
        {"line 1: expected 'name = value', not 'x'", "line 2: expected 'name = value', not 'y'",
@@ -85,7 +85,7 @@ TEST(SettingsText, ReadsGoodLinesAndWarnsOncePerBadLineWhileTheRestApplies) {
   for (const ReadCase& c : cases) {
     std::vector<std::string> warnings;
     const SettingsText text = SettingsText::parse(c.text, "FILE", warnings);
-    MachineSettings expected;
+    WindowSettings expected;
     c.expected_change(expected);
     EXPECT_EQ(text.settings(), expected) << c.text;
     std::vector<std::string> expected_warnings;
@@ -133,7 +133,7 @@ TEST(SettingsText, WritingChangesValuesInPlaceKeepsEveryOtherLineAndAppendsTheMi
       "volume = 12\n";
   std::vector<std::string> warnings;
   const SettingsText text = SettingsText::parse(before, "FILE", warnings);
-  MachineSettings changed;
+  WindowSettings changed;
   changed.volume = 70;
   changed.mute = true;
   changed.integer_scale = true;
@@ -161,7 +161,7 @@ TEST(SettingsText, AFileWithEverySettingWritesBackUnchangedAndANewOneReadsBackCl
   const SettingsText text = SettingsText::parse(complete, "FILE", warnings);
   EXPECT_EQ(text.with(text.settings()), complete);
 
-  MachineSettings settings;
+  WindowSettings settings;
   settings.volume = 0;
   settings.fullscreen = true;
   settings.window_height = 1000;
@@ -186,10 +186,10 @@ class SettingsFileTest : public ::testing::Test {
 
 TEST_F(SettingsFileTest, AMissingFileGivesTheDefaultsAndIsWrittenWithItsFolder) {
   SettingsFile settings = read(file());
-  EXPECT_EQ(settings.settings(), MachineSettings{});
+  EXPECT_EQ(settings.settings(), WindowSettings{});
   EXPECT_TRUE(warnings_.empty());
 
-  MachineSettings changed;
+  WindowSettings changed;
   changed.mute = true;
   changed.window_width = 1024;
   EXPECT_EQ(settings.write(changed), std::nullopt);
@@ -203,7 +203,7 @@ TEST_F(SettingsFileTest, AWriteKeepsTheUsersLinesAndLaterWritesBuildOnIt) {
   SettingsFile settings = read(file());
   EXPECT_EQ(warnings_, std::vector<std::string>{"trundlepaths: " + quoted_path(file().string()) +
                                                 " line 3: unknown setting 'shader'"});
-  MachineSettings changed = settings.settings();
+  WindowSettings changed = settings.settings();
   changed.volume = 40;
   ASSERT_EQ(settings.write(changed), std::nullopt);
   changed.mute = true;
@@ -217,7 +217,7 @@ TEST_F(SettingsFileTest, ABrokenFileWarnsNamingFileAndLineAndTheRestApplies) {
   using namespace std::string_literals;
   put(file(), "volume = 10\n\x01\x02\xff garbage\0\nwindow_height = 480\nmute = sometimes\n"s);
   const SettingsFile settings = read(file());
-  MachineSettings expected;
+  WindowSettings expected;
   expected.volume = 10;
   expected.window_height = 480;
   EXPECT_EQ(settings.settings(), expected);
@@ -231,12 +231,12 @@ TEST_F(SettingsFileTest, ABrokenFileWarnsNamingFileAndLineAndTheRestApplies) {
 TEST_F(SettingsFileTest, AFileThatCannotBeReadGivesOneWarningTheDefaultsAndIsNeverWrittenOver) {
   fs::create_directories(file() / "keep");
   SettingsFile settings = read(file());
-  EXPECT_EQ(settings.settings(), MachineSettings{});
+  EXPECT_EQ(settings.settings(), WindowSettings{});
   ASSERT_EQ(warnings_.size(), 1u);
   EXPECT_NE(warnings_[0].find("cannot read the settings " + quoted_path(file().string()) + ": it is a folder"),
             std::string::npos)
       << warnings_[0];
-  MachineSettings changed;
+  WindowSettings changed;
   changed.volume = 1;
   const auto reason = settings.write(changed);
   ASSERT_TRUE(reason.has_value());
@@ -254,8 +254,11 @@ TEST_F(SettingsFileTest, AFileLargerThan1MiBIsRefusedAsUnreadableAndNeverWritten
     const char* name;
     std::function<void(const fs::path&)> make;
     bool refused;
+    const char* reason = "it is larger than 1 MiB";
   } cases[] = {
-      {"endless", [](const fs::path& at) { fs::create_symlink("/dev/zero", at); }, true},
+      // Only a regular file is read: a device is not even opened for long.
+      {"endless", [](const fs::path& at) { fs::create_symlink("/dev/zero", at); }, true,
+       "it is a device, not a regular file"},
       {"a byte too long", [&](const fs::path& at) { put(at, at_limit + "\n"); }, true},
       {"at the limit", [&](const fs::path& at) { put(at, at_limit); }, false},
   };
@@ -270,8 +273,8 @@ TEST_F(SettingsFileTest, AFileLargerThan1MiBIsRefusedAsUnreadableAndNeverWritten
     };
     const std::string before = left();
     SettingsFile settings = read(file());
-    const MachineSettings read_settings = settings.settings();
-    MachineSettings changed;
+    const WindowSettings read_settings = settings.settings();
+    WindowSettings changed;
     changed.volume = 70;
     const auto reason = settings.write(changed);
     if (!c.refused) {
@@ -280,13 +283,13 @@ TEST_F(SettingsFileTest, AFileLargerThan1MiBIsRefusedAsUnreadableAndNeverWritten
       EXPECT_EQ(reason, std::nullopt) << c.name;
       continue;
     }
-    EXPECT_EQ(read_settings, MachineSettings{}) << c.name;
+    EXPECT_EQ(read_settings, WindowSettings{}) << c.name;
     EXPECT_EQ(warnings_, std::vector<std::string>{"trundlepaths: cannot read the settings " + quoted_path(file().string()) +
-                                                  ": it is larger than 1 MiB; playing with the defaults, the file "
+                                                  ": " + c.reason + "; playing with the defaults, the file "
                                                   "left as it is"})
         << c.name;
     ASSERT_TRUE(reason.has_value()) << c.name;
-    EXPECT_NE(reason->find("it could not be read (it is larger than 1 MiB)"), std::string::npos) << *reason;
+    EXPECT_NE(reason->find("it could not be read (" + std::string(c.reason) + ")"), std::string::npos) << *reason;
     EXPECT_TRUE(left() == before) << c.name << ": the file is left as it was";
   }
 }
@@ -296,7 +299,7 @@ TEST_F(SettingsFileTest, AFileThatCannotBeWrittenGivesAReasonAndChangesNothing) 
   put(temp_.folder() / "config", "not a folder\n");
   SettingsFile settings = read(file());
   EXPECT_TRUE(warnings_.empty());
-  MachineSettings changed;
+  WindowSettings changed;
   changed.volume = 5;
   const auto reason = settings.write(changed);
   ASSERT_TRUE(reason.has_value());
@@ -311,7 +314,7 @@ TEST_F(SettingsFileTest, AFailedRenameLeavesTheTargetAndTheSettingsAsTheyWere) {
   // The file is replaced by a folder with something in it before the write.
   fs::remove(file());
   fs::create_directories(file() / "inside");
-  MachineSettings changed = settings.settings();
+  WindowSettings changed = settings.settings();
   changed.volume = 90;
   EXPECT_TRUE(settings.write(changed).has_value());
   EXPECT_TRUE(fs::is_directory(file() / "inside"));
@@ -323,11 +326,11 @@ TEST_F(SettingsFileTest, AFailedRenameLeavesTheTargetAndTheSettingsAsTheyWere) {
 }
 
 TEST_F(SettingsFileTest, AFileThatHoldsTheValuesAlreadyIsLeftUntouched) {
-  put(file(), SettingsText{}.with(MachineSettings{}));
+  put(file(), SettingsText{}.with(WindowSettings{}));
   SettingsFile settings = read(file());
   struct stat before {};
   ASSERT_EQ(::stat(file().c_str(), &before), 0);
-  ASSERT_EQ(settings.write(MachineSettings{}), std::nullopt);
+  ASSERT_EQ(settings.write(WindowSettings{}), std::nullopt);
   struct stat after {};
   ASSERT_EQ(::stat(file().c_str(), &after), 0);
   EXPECT_EQ(after.st_ino, before.st_ino) << "no new file took its place";
@@ -340,7 +343,7 @@ TEST_F(SettingsFileTest, ALinkedFileStaysALinkAndAPrivateFileStaysPrivate) {
   fs::create_directories(file().parent_path());
   fs::create_symlink(real, file());
   SettingsFile settings = read(file());
-  MachineSettings changed = settings.settings();
+  WindowSettings changed = settings.settings();
   changed.volume = 60;
   ASSERT_EQ(settings.write(changed), std::nullopt);
   EXPECT_TRUE(fs::is_symlink(file()));
@@ -385,32 +388,32 @@ TEST(SettingsPath, FollowsTheConfigFolderThenTheHomeFolder) {
 }
 
 TEST(SettingsForRun, TheCommandLineWinsForTheRun) {
-  MachineSettings from_file;
+  WindowSettings from_file;
   from_file.volume = 30;
   from_file.mute = true;
   from_file.fullscreen = true;
   struct Case {
     std::vector<std::string_view> args;
-    std::function<void(MachineSettings&)> expected_change;
+    std::function<void(WindowSettings&)> expected_change;
   };
   const Case cases[] = {
       {{}, no_change},
-      {{"--integer-scale"}, [](MachineSettings& s) { s.integer_scale = true; }},
+      {{"--integer-scale"}, [](WindowSettings& s) { s.integer_scale = true; }},
       {{"--fullscreen"}, no_change},
-      {{"--volume", "80"}, [](MachineSettings& s) { s.volume = 80, s.mute = false; }},
-      {{"--no-focus-pause"}, [](MachineSettings& s) { s.focus_pause = false; }},
+      {{"--volume", "80"}, [](WindowSettings& s) { s.volume = 80, s.mute = false; }},
+      {{"--no-focus-pause"}, [](WindowSettings& s) { s.focus_pause = false; }},
       {{"--no-settings"}, no_change},
   };
   for (const Case& c : cases) {
     const auto parsed = parse_options(c.args);
     ASSERT_TRUE(std::holds_alternative<Options>(parsed)) << std::get<OptionError>(parsed).message;
-    MachineSettings expected = from_file;
+    WindowSettings expected = from_file;
     c.expected_change(expected);
     EXPECT_EQ(settings_for_run(from_file, std::get<Options>(parsed)), expected) << c.args.size();
   }
   Options mute;
   mute.mute = true;
-  EXPECT_TRUE(settings_for_run(MachineSettings{}, mute).mute);
+  EXPECT_TRUE(settings_for_run(WindowSettings{}, mute).mute);
 }
 
 }  // namespace

@@ -152,5 +152,60 @@ TEST_F(ScreenshotFile, TheFolderIsThePicturesFolderElseTheCurrentOne) {
   }
 }
 
+// A game started from a desktop menu runs in the root folder: its shots go
+// home, never into the root of the file system. A relative path in the
+// environment is ignored, as for the settings' folder.
+TEST_F(ScreenshotFile, TheFolderIsNeverTheRootOfTheFileSystem) {
+  const fs::path config = temp_.folder() / "config";
+  struct Case {
+    const char* pictures_dir;
+    const char* home;
+    const char* current;
+    fs::path expected;
+  };
+  const Case cases[] = {
+      {nullptr, "/home/pat", "/", "/home/pat"},
+      {"relative/shots", "/home/pat", "/", "/home/pat"},
+      {"relative/shots", "/home/pat", nullptr, temp_.folder()},
+      {nullptr, nullptr, "/", fs::path()},
+      {nullptr, "/", "/", fs::path()},
+      {nullptr, "relative/home", "/", fs::path()},
+      {"/", "/home/pat", "/", "/"},  // asked for in so many words
+  };
+  const fs::path here = fs::current_path();
+  for (const Case& c : cases) {
+    testing::Environment environment;
+    environment.set("XDG_PICTURES_DIR", c.pictures_dir);
+    environment.set("XDG_CONFIG_HOME", config.c_str());
+    environment.set("HOME", c.home);
+    fs::current_path(c.current ? fs::path(c.current) : temp_.folder());
+    const fs::path folder = screenshot_folder();
+    fs::current_path(here);
+    EXPECT_EQ(folder, c.expected) << (c.pictures_dir ? c.pictures_dir : "-") << " " << (c.home ? c.home : "-");
+  }
+  const auto saved = save_screenshot(machine_.platform.picture(), fs::path(), kTaken);
+  ASSERT_TRUE(std::holds_alternative<std::string>(saved));
+  EXPECT_EQ(std::get<std::string>(saved),
+            "cannot save a screenshot: there is no pictures folder, and no home folder to put it in");
+}
+
+TEST_F(ScreenshotFile, IsWrittenUnderATemporaryNameAndClaimsItsOwnWithoutReplacingAnything) {
+  const fs::path folder = temp_.folder() / "shots";
+  fs::create_directories(folder);
+  // What killed games left: one long ago, one of a game writing right now.
+  const fs::path old_one = folder / ".trundlepaths-20261222-144609.png.AbC123";
+  const fs::path fresh = folder / ".trundlepaths-20261222-144610.png.XyZ789";
+  const fs::path someone_elses = folder / ".holiday.png.AbC123";
+  for (const fs::path& p : {old_one, fresh, someone_elses}) std::ofstream(p) << "half";
+  fs::last_write_time(old_one, fs::file_time_type::clock::now() - std::chrono::minutes(5));
+  fs::last_write_time(someone_elses, fs::file_time_type::clock::now() - std::chrono::minutes(5));
+  auto saved = save_screenshot(machine_.platform.picture(), folder, kTaken);
+  ASSERT_TRUE(std::holds_alternative<SavedScreenshot>(saved)) << std::get<std::string>(saved);
+  expect_the_picture_in(std::get<SavedScreenshot>(saved).exact);
+  EXPECT_EQ(testing::file_names(folder),
+            (std::vector<std::string>{".holiday.png.AbC123", ".trundlepaths-20261222-144610.png.XyZ789",
+                                      "trundlepaths-20261222-144610-4x3.png", "trundlepaths-20261222-144610.png"}));
+}
+
 }  // namespace
 }  // namespace tp

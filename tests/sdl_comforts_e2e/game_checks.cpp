@@ -27,6 +27,7 @@
 #include "tests/support/x_window.h"
 #include "sdl_game_e2e/window_match.h"
 #include "window_text.h"
+#include "services/machine_stop.h"
 #include "x_properties.h"
 
 namespace tp::e2e {
@@ -324,8 +325,78 @@ void check_settings(const std::string& program) {
     check(window_title(window) == kTitle, "with --no-focus-pause the game plays on without the focus");
     close_game(game, window);
     const std::string after = read_text(file);
-    check(has_line(after, "volume = 60") && has_line(after, "focus_pause = true"),
+    // Only what the player changes is written: the file names no focus_pause.
+    check(has_line(after, "volume = 60") && !has_line(after, "focus_pause = false") &&
+              !has_line(after, "volume = 20"),
           "options given for one run are not remembered");
+  }
+  {
+    // A remembered size far beyond the 1280x1024 screen, and a resize from
+    // outside far beyond it again: the window stays what the screen shows.
+    std::ofstream(file) << "window_width = 16384\nwindow_height = 16384\n";
+    ChildProcess game({program, "--mute"}, true);
+    const std::string window = find_window(std::string("^") + kTitle + "$");
+    if (!check(!window.empty(), "the game's window shows with a size larger than the screen")) return;
+    pause_for(kSettle);
+    const auto at_start = window_size(std::stoul(window));
+    check(at_start && at_start->width <= 1280 && at_start->height <= 1024 && at_start->width >= 320,
+          "a remembered size larger than the screen is cut to the screen");
+    xdotool({"windowsize", window, "20000", "20000"});
+    pause_for(kSettle);
+    const auto after = window_size(std::stoul(window));
+    check(after && after->width <= 1280 && after->height <= 1024,
+          "a resize from outside beyond every screen goes back to what the screen shows");
+    close_game(game, window);
+    const std::string kept = read_text(file);
+    check(kept.find("20000") == std::string::npos, "no size larger than a screen is remembered");
+  }
+  {
+    // Two games at once on one file: B's Alt+M, then A's Alt+Minus. Each
+    // writes what its own player changed, so both changes stay.
+    std::ofstream(file) << "# two games\nvolume = 50\n";
+    ChildProcess a({program}, true);
+    const std::string window_a = output_of("timeout 20 xdotool search --sync --all --onlyvisible --pid " +
+                                           std::to_string(a.pid()) + " --name '^" + kTitle + "$' | head -n 1");
+    ChildProcess b({program}, true);
+    const std::string window_b = output_of("timeout 20 xdotool search --sync --all --onlyvisible --pid " +
+                                           std::to_string(b.pid()) + " --name '^" + kTitle + "$' | head -n 1");
+    if (!check(!window_a.empty() && !window_b.empty() && window_a != window_b, "two games show a window each")) {
+      std::cout << "windows: [" << window_a << "] [" << window_b << "]\n";
+      return;
+    }
+    xdotool({"windowactivate", "--sync", window_b});
+    pause_for(kSettle);
+    xdotool({"key", "alt+m"});
+    pause_for(kSettle);
+    xdotool({"windowactivate", "--sync", window_a});
+    pause_for(kSettle);
+    xdotool({"key", "alt+minus"});
+    pause_for(kSettle);
+    close_game(a, window_a);
+    close_game(b, window_b);
+    const std::string both = read_text(file);
+    if (!check(has_line(both, "# two games") && has_line(both, "volume = 40") && has_line(both, "mute = true") &&
+                   both.find("mute = false") == std::string::npos,
+               "two games at once keep each other's changes")) {
+      std::cout << "the file holds:\n" << both;
+    }
+  }
+  {
+    // Its stderr a pipe whose reader has gone: the game plays on past its
+    // line after Alt+S and says with its status that a line was lost.
+    ChildProcess game({"bash", "-c", "\"$0\" --mute 2>&1 >/dev/null | true; exit \"${PIPESTATUS[0]}\"", program},
+                      false);
+    const std::string window = find_window(std::string("^") + kTitle + "$");
+    if (!check(!window.empty(), "the game's window shows with its stderr a pipe without reader")) return;
+    xdotool({"windowactivate", "--sync", window});
+    pause_for(kSettle);
+    xdotool({"key", "alt+s"});
+    pause_for(kSettle);
+    check(game.running() && !find_window(std::string("^") + kTitle + "$").empty(),
+          "the game plays on after a line into a pipe whose reader has gone");
+    const bool asked = game.running() && ask_window_to_close(std::stoul(window));
+    check(asked && game.wait_for_exit(10s) == exit_status::kOwnOutputFailed,
+          "closing it ends the game with the status of a lost line, not by SIGPIPE");
   }
   if (failures == 0) std::filesystem::remove_all(scratch);
   else std::cout << "the files are kept in " << scratch << '\n';

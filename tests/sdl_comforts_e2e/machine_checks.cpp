@@ -148,7 +148,7 @@ void check_held_key(Machine& m) {
   }
 }
 
-void check_hotkeys(Machine& m, const std::vector<SdlPlatform::Current>& changes, const std::vector<std::uint64_t>& shots) {
+void check_hotkeys(Machine& m, const std::vector<WindowSettings>& changes, const std::vector<std::uint64_t>& shots) {
   const std::size_t changes_before = changes.size();
   const std::optional<RgbPicture> picture_before = grab(m.window, m.scratch + "/before_hotkeys.png");
   run_shell("xdotool key --delay 30 alt+minus");
@@ -212,15 +212,14 @@ void check_machine() {
   if (!check(!scratch.empty(), "a scratch folder is made")) return;
   setenv("SDL_AUDIODRIVER", "disk", 0);
   setenv("SDL_DISKAUDIOFILE", (scratch + "/sound.raw").c_str(), 1);
-  std::vector<SdlPlatform::Current> changes;
-  std::optional<SdlPlatform::Current> at_close;
+  std::vector<WindowSettings> changes;
   {
     SdlPlatform::Options options;
     options.icon = icon_of(draw_game_icon().picture());
     SdlPlatform platform(options);
     Services services(platform);
     std::vector<std::uint64_t> shots;
-    platform.on_settings_changed([&](const SdlPlatform::Current& now) { changes.push_back(now); });
+    platform.on_settings_changed([&](const WindowSettings& now) { changes.push_back(now); });
     platform.on_screenshot([&](const PictureView& picture) { shots.push_back(picture.version); });
     Screen& screen = services.screen;
     screen.enter_graphics_mode();
@@ -238,13 +237,14 @@ void check_machine() {
     check_hotkeys(m, changes, shots);
     check_pointer(m);
     changes.clear();
-    at_close = platform.current();
   }
-  check(changes == std::vector<SdlPlatform::Current>{*at_close}, "closing the machine reports its settings once more");
+  // The run takes the last settings from current() before it closes the
+  // machine: nothing is called back from a destructor.
+  check(changes.empty(), "closing the machine calls nothing back");
 
   // Started muted, the machine opens no sound device until Alt+M asks for sound.
   SdlPlatform::Options muted;
-  muted.mute = true;
+  muted.settings.mute = true;
   SdlPlatform platform(muted);
   Services services(platform);
   check(!platform.has_sound(), "started muted, no sound device is open");

@@ -33,6 +33,16 @@ std::optional<SizeHints> size_hints(unsigned long window_id) {
   return SizeHints{hints.min_width, hints.min_height};
 }
 
+std::optional<XSize> window_size(unsigned long window_id) {
+  Connection x;
+  if (!x.get()) return std::nullopt;
+  Window root = 0;
+  int x_at = 0, y_at = 0;
+  unsigned width = 0, height = 0, border = 0, depth = 0;
+  if (!XGetGeometry(x.get(), window_id, &root, &x_at, &y_at, &width, &height, &border, &depth)) return std::nullopt;
+  return XSize{width, height};
+}
+
 std::optional<XIcon> window_icon(unsigned long window_id) {
   Connection x;
   if (!x.get()) return std::nullopt;

@@ -14,6 +14,13 @@ struct SizeHints {
 };
 std::optional<SizeHints> size_hints(unsigned long window_id);
 
+// The window's own size on the X server, beyond the screen's edge too.
+struct XSize {
+  unsigned width = 0;
+  unsigned height = 0;
+};
+std::optional<XSize> window_size(unsigned long window_id);
+
 // The window's icon as the desktop reads it (_NET_WM_ICON): its size and
 // pixels, 0xAARRGGBB row by row. Nothing when the window has none.
 struct XIcon {

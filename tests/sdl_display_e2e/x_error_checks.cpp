@@ -85,7 +85,7 @@ void check_x_errors(const std::string& xvfb) {
   KeptStderr kept;
   try {
     SdlPlatform::Options options;
-    options.mute = true;
+    options.settings.mute = true;
     SdlPlatform platform(options);
     for (const ErrorCase& c : kErrorCases) check_error_case(platform, c);
   } catch (const std::exception& failure) {

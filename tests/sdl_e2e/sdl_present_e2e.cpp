@@ -111,9 +111,9 @@ int run_check(Tools tools) {
   setenv("SDL_AUDIODRIVER", "dummy", 1);
   {
     SdlPlatform::Options options;
-    options.mute = true;
+    options.settings.mute = true;
     // The picture is checked undimmed, whatever the focus does.
-    options.focus_pause = false;
+    options.settings.focus_pause = false;
     SdlPlatform platform(options);
     Services machine(platform);
     Screen& screen = machine.screen;

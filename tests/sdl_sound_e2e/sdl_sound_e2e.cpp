@@ -72,14 +72,16 @@ std::atomic<pid_t> game_pid{-1};
 struct PauseWay {
   std::string name;
   bool by_focus;  // the window loses the focus, or else Alt+P
+  std::chrono::milliseconds first_after;  // the window's showing
   std::vector<std::pair<double, double>> paused_then_playing;
 };
 
 const std::vector<PauseWay>& pause_ways() {
   static const std::vector<PauseWay> ways = {
-      {"alt-p", false, {{2.0, 0.0}}},
-      {"alt-p-storm", false, {{0.05, 0.12}, {0.2, 0.03}, {0.03, 0.09}, {0.15, 0.2}, {0.08, 0.05}, {0.3, 0.11}, {0.02, 0.07}, {0.12, 0.0}}},
-      {"focus-storm", true, {{0.3, 0.2}, {0.1, 0.15}, {0.08, 0.04}, {0.25, 0.1}, {0.05, 0.3}, {0.15, 0.0}}},
+      // Well into one of the first beeps, each 220 ms long.
+      {"alt-p", false, 1100ms, {{2.0, 0.0}}},
+      {"alt-p-storm", false, 1000ms, {{0.05, 0.12}, {0.2, 0.03}, {0.03, 0.09}, {0.15, 0.2}, {0.08, 0.05}, {0.3, 0.11}, {0.02, 0.07}, {0.12, 0.0}}},
+      {"focus-storm", true, 1000ms, {{0.3, 0.2}, {0.1, 0.15}, {0.08, 0.04}, {0.25, 0.1}, {0.05, 0.3}, {0.15, 0.0}}},
   };
   return ways;
 }
@@ -204,7 +206,7 @@ std::optional<std::vector<std::int16_t>> device_sound(const std::string& program
     // A second into the beeps, and done well before the device's clock,
     // which runs a little fast, has drifted a lead away from the game's.
     check(run_to_end({xdotool, "windowfocus", "--sync", window}, 10s).ok, "the window takes the keyboard");
-    std::this_thread::sleep_for(1s);
+    std::this_thread::sleep_for(pauses->first_after);
     const auto pausing = Clock::now();
     check(run_to_end(pause_command(xdotool, *pauses, window), 20s).ok, "the player pauses: " + pauses->name);
     // The sound comes that much later; the pauses' own silences are in it.

@@ -32,6 +32,11 @@ class ProgramRun {
     std::optional<mode_t> umask;
     // Set on top of the test's own; a variable without a value is unset.
     std::map<std::string, std::optional<std::string>> environment;
+    // Its stdout into this file (e.g. /dev/full) instead of a pipe.
+    std::optional<std::string> stdout_file = std::nullopt;
+    // Its stdout or stderr a pipe whose reader has gone before it starts.
+    bool stdout_reader_gone = false;
+    bool stderr_reader_gone = false;
   };
 
   struct Ended {
@@ -49,6 +54,14 @@ class ProgramRun {
       ::close(out_pipe[1]);
       return;
     }
+    const int out_file = setup.stdout_file ? ::open(setup.stdout_file->c_str(), O_WRONLY | O_CLOEXEC) : -1;
+    // Closed before the program starts, so its first write finds no reader.
+    for (auto [gone, read_end] : {std::pair{setup.stdout_reader_gone, &out_pipe[0]},
+                                  std::pair{setup.stderr_reader_gone, &err_pipe[0]}}) {
+      if (!gone) continue;
+      ::close(*read_end);
+      *read_end = -1;
+    }
     const int nothing = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
     Launch how;
     how.command = {TP_PROGRAM};
@@ -58,12 +71,17 @@ class ProgramRun {
     how.file_size_limit = setup.file_size_limit;
     how.umask = setup.umask;
     how.in = nothing;
-    how.out = out_pipe[1];
+    how.out = out_file >= 0 ? out_file : out_pipe[1];
     how.err = err_pipe[1];
-    if (nothing >= 0) pid_ = launch(how);
+    if (nothing >= 0 && (out_file >= 0 || !setup.stdout_file)) pid_ = launch(how);
     if (nothing >= 0) ::close(nothing);
     ::close(out_pipe[1]);
     ::close(err_pipe[1]);
+    if (out_file >= 0) {
+      ::close(out_file);
+      if (out_pipe[0] >= 0) ::close(out_pipe[0]);
+      out_pipe[0] = -1;
+    }
     out_fd_ = out_pipe[0];
     err_fd_ = err_pipe[0];
   }

@@ -9,7 +9,10 @@ import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { after, before, it } from 'node:test';
 
-import { assertSameAsHeadless, forEachEngine, kPatience, openGame, pressOneByOne, waitForKeyWait } from './support.mjs';
+import {
+  assertSameAsHeadless, assertSamePicture, forEachEngine, headlessPicture, kPatience, openGame, pagePicture, pressOneByOne,
+  waitForKeyWait,
+} from './support.mjs';
 
 const site = process.env.TP_WEB_SITE;
 const sha256 = (bytes) => createHash('sha256').update(bytes).digest('hex');
@@ -114,6 +117,15 @@ forEachEngine('the page offline', (engine) => {
       assert.deepEqual(errors, []);
       // And the network was off: a file the site does not keep is not there.
       assert.equal(await page.evaluate(() => fetch('not-kept.txt').then(() => 'fetched', () => 'no network')), 'no network');
+      // A replay link opens with no network too.
+      const played = await page.evaluate(() => window.trundlepaths.recording());
+      const link = await page.evaluate(() => window.trundlepaths.replayLink());
+      await page.goto('about:blank');
+      await page.goto(link);
+      const expected = headlessPicture(played);
+      await waitForKeyWait(page, expected.reads);
+      assertSamePicture(await pagePicture(page), expected, 'the link\'s replay, offline');
+      assert.equal(await page.evaluate(() => window.trundlepaths.recording()), played);
     } finally {
       await page.setOfflineMode(false);
     }

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <iosfwd>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "maze/maze_description.h"
+#include "replay/replay_file.h"
+
+namespace tp {
+
+// Mazes of one's own, read from their files and checked: lettered A, B, ...
+// in the order given, or the line that refuses the first bad one.
+std::variant<std::vector<MazeDescription>, std::string> load_own_mazes(const std::vector<std::string>& paths);
+
+// The names a recording gives the mazes it was played with; none for the ten.
+std::vector<std::string> maze_names_for_replay(const std::vector<MazeDescription>& own_mazes);
+
+// Why a replay cannot be played with these mazes, if it cannot.
+std::optional<std::string> replay_mazes_differ(const std::string& replay_path, const ReplayText& replay,
+                                               const std::vector<std::string>& mazes);
+
+// --check-maze: one line for each file, the good ones on `out`; 0 when all
+// are good, 2 otherwise.
+int check_maze_files(const std::vector<std::string>& paths, std::ostream& out, std::ostream& err);
+// --write-maze: one of the ten as a maze file on `out`.
+int write_catalogue_maze(char letter, std::ostream& out);
+// --solve-maze: a replay that plays the maze from start-up to a perfect
+// rating by its shortest run, written where --record says.
+int write_solving_replay(const std::string& maze_path, const std::string& record_path, std::ostream& out,
+                         std::ostream& err);
+
+}  // namespace tp

@@ -1,0 +1,109 @@
+// Mazes of one's own on the page. "Open mazes" takes 1 to 10 maze files; the
+// game checks and proves every one before it plays them, in place of the
+// ten, and the page's address then carries them (#mazes=..., the mazes as
+// their files are written, one after the other, packed as links.js packs a
+// replay), so that the address is a link that plays them. A page opened with
+// such a link plays its mazes.
+(function () {
+  'use strict';
+
+  const kMostMazes = 10;
+  const kLongestMazeFile = 256 * 1024;
+  const page = Module.page;
+  const links = Module.links;
+
+  const button = document.createElement('button');
+  button.id = 'open-mazes';
+  button.tabIndex = -1;
+  button.title = 'Play maze files of your own in place of the ten';
+  const labels = [{ kind: 'long', text: 'Open mazes' }, { kind: 'short', text: 'Mazes' }];
+  for (const label of labels) {
+    const span = document.createElement('span');
+    span.className = label.kind;
+    span.textContent = label.text;
+    button.appendChild(span);
+  }
+  const input = document.createElement('input');
+  input.id = 'maze-files';
+  input.type = 'file';
+  input.multiple = true;
+  input.accept = '.maze,.txt,text/plain';
+  input.hidden = true;
+  // Beside the button that opens a replay, or wherever the buttons are.
+  const openReplay = document.getElementById('open');
+  const bar = (openReplay && openReplay.parentNode) || document.getElementById('bar') || document.body;
+  bar.insertBefore(button, openReplay ? openReplay.nextSibling : null);
+  bar.insertBefore(input, button.nextSibling);
+  // Buttons never keep the keyboard: Space and Enter belong to the game.
+  button.addEventListener('mouseup', () => button.blur());
+  button.addEventListener('click', () => input.click());
+
+  function withText(text, use) {
+    const length = lengthBytesUTF8(text);
+    const copy = _malloc(length + 1);
+    stringToUTF8(text, copy, length + 1);
+    try {
+      return use(copy, length);
+    } finally {
+      _free(copy);
+    }
+  }
+
+  // The open mazes as the link carries them: each as its file is written.
+  function openMazesText() {
+    let text = '';
+    for (let i = 0; ; ++i) {
+      const maze = UTF8ToString(Module._tp_web_maze_text(i));
+      if (!maze) return text;
+      text += maze;
+    }
+  }
+
+  // Checks every file ({name, text}) and plays them all, or none. Returns
+  // the line that refuses the first bad one, or null.
+  function openMazes(files) {
+    if (files.length < 1 || files.length > kMostMazes) return `a game has 1 to ${kMostMazes} mazes, not ${files.length}`;
+    Module._tp_web_begin_mazes();
+    for (const file of files) {
+      const refusal = withText(file.name, (name) =>
+        withText(file.text, (text, length) => Module._tp_web_add_maze(name, text, length)));
+      if (refusal) return UTF8ToString(refusal);
+    }
+    Module._tp_web_play_mazes();
+    page.restarted(`Mazes of your own: ${UTF8ToString(Module._tp_web_maze_titles())}. ` +
+      "The page's address is a link that plays them.");
+    links.address('mazes', openMazesText()).then((address) => history.replaceState(null, '', address));
+    return null;
+  }
+
+  input.addEventListener('change', async () => {
+    const files = [];
+    for (const file of input.files) files.push({ name: file.name, text: await file.text() });
+    input.value = '';
+    if (files.length === 0) return;
+    const refusal = openMazes(files);
+    if (refusal) page.setStatus(`Not mazes the game can play: ${refusal}`, true);
+  });
+
+  // The mazes of the page's address, each file beginning with its first line.
+  async function openCarriedMazes() {
+    const packed = links.carried('mazes');
+    if (packed === null) return;
+    while (!page.started()) await new Promise((resolve) => setTimeout(resolve, 20));
+    let text;
+    try {
+      text = await links.unpack(packed, (bytes) =>
+        bytes > kMostMazes * kLongestMazeFile ? `more than ${kMostMazes} mazes could hold` : null);
+    } catch (error) {
+      page.setStatus(`Not mazes the game can play: ${error.message}`, true);
+      return;
+    }
+    const files = text.split(/^(?=trundlepaths maze )/m).map((maze, i) => ({ name: `the link's maze ${i + 1}`, text: maze }));
+    const refusal = openMazes(files);
+    if (refusal) page.setStatus(`Not mazes the game can play: ${refusal}`, true);
+  }
+  openCarriedMazes();
+  window.addEventListener('hashchange', openCarriedMazes);
+
+  window.trundlepaths.openMazes = openMazes;
+})();

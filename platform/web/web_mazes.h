@@ -1,0 +1,39 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "maze/maze_description.h"
+
+namespace tp {
+
+// The page's mazes of one's own: opened as files or carried in the page's
+// address, each checked and proved before it is played. The files of one
+// opening are taken together or not at all.
+class WebMazes {
+ public:
+  // Starts a new opening of 1 to 10 files.
+  void begin() { opening_.clear(); }
+  // Checks one file of the opening; the line that refuses it, or empty.
+  std::string add(const std::string& file_name, const std::string& text);
+  // Puts the opening in place of the mazes played so far: false when it
+  // holds no maze.
+  bool take_opening();
+
+  // What the game offers: the ten, or the mazes of one's own.
+  const std::vector<MazeDescription>& for_game() const;
+  bool own() const { return !mazes_.empty(); }
+  // The names a recording gives the mazes of one's own; none for the ten.
+  const std::vector<std::string>& names() const { return names_; }
+  // Maze i (from 0) as its file would be written, or empty.
+  std::string text_of(std::size_t i) const;
+  // Their names in the menu's order, for the page to tell.
+  std::string titles() const;
+
+ private:
+  std::vector<MazeDescription> opening_;
+  std::vector<MazeDescription> mazes_;
+  std::vector<std::string> names_;
+};
+
+}  // namespace tp

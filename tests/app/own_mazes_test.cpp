@@ -1,0 +1,211 @@
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "maze/maze_catalogue.h"
+#include "maze/maze_file.h"
+#include "services/screen.h"
+#include "support/screen_reading.h"
+#include "tests/support/png_file.h"
+#include "tests/support/temp_folder.h"
+#include "tests/support/text_files.h"
+#include "tests/maze/broken_maze_files.h"
+
+// Mazes of one's own through the real program: checked, written out, solved
+// into a replay and played.
+
+namespace tp {
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kMazes = TP_TEST_DATA "/../mazes/";
+constexpr char kPointer = 26;
+
+class OwnMazeProgram : public ::testing::Test {
+ protected:
+  // Runs the program in the test's folder with the arguments (quoted for
+  // the shell); returns its exit status and keeps what it wrote.
+  int run(const std::string& args) {
+    const std::string command = "cd '" + temp_.folder().string() + "' && '" TP_PROGRAM "' " + args +
+                                " >stdout 2>stderr </dev/null";
+    const int status = std::system(command.c_str());
+    out_ = testing::read_text(temp_.path("stdout"));
+    err_ = testing::read_text(temp_.path("stderr"));
+    fs::remove(temp_.path("stdout"));
+    fs::remove(temp_.path("stderr"));
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+  void write(const char* name, const std::string& text) {
+    std::ofstream(temp_.path(name), std::ios::binary) << text;
+  }
+  // The headless picture of a PNG screenshot, to read its text.
+  Screen screen_of(const char* png_name) {
+    const testing::ReadPng png = testing::read_png(temp_.path(png_name));
+    Screen screen;
+    screen.enter_graphics_mode();
+    EXPECT_TRUE(png.ok);
+    EXPECT_EQ(png.width, Screen::kGraphicsWidth);
+    if (!png.ok || png.width != Screen::kGraphicsWidth) return screen;
+    for (int y = 0; y < png.height; ++y)
+      for (int x = 0; x < png.width; ++x) screen.plot_point(x, y, png.pixels[static_cast<std::size_t>(y * png.width + x)]);
+    return screen;
+  }
+
+  testing::TempFolder temp_;
+  std::string out_, err_;
+};
+
+TEST_F(OwnMazeProgram, ChecksEveryMazeOfOurOwnWithOneLineEach) {
+  EXPECT_EQ(run("--check-maze '" + kMazes + "zigzag.maze' --check-maze '" + kMazes + "spiral.maze' --check-maze '" +
+                kMazes + "first_steps.maze'"),
+            0);
+  EXPECT_EQ(err_, "");
+  EXPECT_NE(out_.find(kMazes + "zigzag.maze: \"ZIGZAG\" keeps every rule and can be finished: the shortest wall-free run is "),
+            std::string::npos)
+      << out_;
+  EXPECT_NE(out_.find(kMazes + "spiral.maze: \"SPIRAL STAIRS\" keeps every rule"), std::string::npos) << out_;
+  EXPECT_NE(out_.find(kMazes + "first_steps.maze: \"FIRST STEPS\" keeps every rule"), std::string::npos) << out_;
+}
+
+class BrokenMazeProgram : public OwnMazeProgram, public ::testing::WithParamInterface<testing::BrokenFile> {};
+INSTANTIATE_TEST_SUITE_P(OnePerCheck, BrokenMazeProgram, ::testing::ValuesIn(testing::kBrokenFiles));
+
+// The check says the file's line and fails; a game with the maze is refused
+// before anything is played or written.
+TEST_P(BrokenMazeProgram, IsRefusedWithItsLineAndNothingIsPlayed) {
+  write("my.maze", GetParam().text);
+  EXPECT_EQ(run("--check-maze my.maze"), 2);
+  EXPECT_EQ(out_, "");
+  EXPECT_EQ(err_, "trundlepaths: " + GetParam().line + "\n");
+
+  EXPECT_EQ(run("--headless --maze my.maze --screenshot end.png --record keys.replay"), 2);
+  EXPECT_EQ(out_, "") << "no game was run";
+  EXPECT_EQ(err_, "trundlepaths: " + GetParam().line + "\n");
+  EXPECT_FALSE(fs::exists(temp_.path("end.png")));
+  EXPECT_FALSE(fs::exists(temp_.path("keys.replay")));
+}
+
+TEST_F(OwnMazeProgram, SaysEveryFileAndFailsWhenOneIsBad) {
+  write("good.maze", testing::kFirstSteps);
+  write("bad.maze", testing::with_line(testing::kFirstSteps, 4, "plot_point 95 155"));
+  EXPECT_EQ(run("--check-maze good.maze --check-maze bad.maze --check-maze missing.maze"), 2);
+  EXPECT_EQ(out_.rfind("good.maze: \"FIRST STEPS\" keeps every rule", 0), 0u) << out_;
+  EXPECT_EQ(err_,
+            "trundlepaths: bad.maze line 4: the second operation must be plot_point 90 155, where the maze frame is "
+            "drawn from\n"
+            "trundlepaths: cannot read the maze 'missing.maze': No such file or directory\n");
+}
+
+// Each of the ten written out by the program is a maze file that passes the
+// check, and reads back as the catalogue's maze.
+TEST_F(OwnMazeProgram, WritesTheTenOutAsMazeFilesThatPassTheCheck) {
+  for (const MazeDescription& maze : maze_catalogue()) {
+    SCOPED_TRACE(std::string(1, maze.letter));
+    const std::string lower(1, static_cast<char>(maze.letter - 'A' + 'a'));
+    ASSERT_EQ(run("--write-maze " + lower), 0);
+    EXPECT_EQ(out_, write_maze_file(maze));
+    write("written.maze", out_);
+    EXPECT_EQ(run("--check-maze written.maze"), 0) << err_;
+  }
+  EXPECT_EQ(run("--write-maze K"), 2);
+  EXPECT_EQ(err_.rfind("trundlepaths: option '--write-maze' takes a maze letter from A to J, not 'K'\n", 0), 0u) << err_;
+}
+
+// --solve-maze writes a replay that, with the maze given to the game, plays
+// it from start-up to a perfect rating; its recording names the maze.
+TEST_F(OwnMazeProgram, SolvesAMazeIntoAReplayThatPlaysToAPerfectRating) {
+  write("spiral.maze", testing::read_text(kMazes + "spiral.maze"));
+  ASSERT_EQ(run("--solve-maze spiral.maze --record solved.replay"), 0) << err_;
+  EXPECT_EQ(out_, "solved.replay: plays spiral.maze at level E to a perfect rating in 371 steps; replay it with "
+                  "'--maze spiral.maze'\n");
+  const std::string replay = testing::read_text(temp_.path("solved.replay"));
+  EXPECT_EQ(replay.rfind("trundlepaths replay 1\nmazes ", 0), 0u) << replay;
+
+  ASSERT_EQ(run("--headless --maze spiral.maze --replay solved.replay --screenshot end.png --record again.replay"), 0)
+      << err_;
+  EXPECT_EQ(out_.rfind("stopped: waiting for a key;", 0), 0u) << out_;
+  const Screen end = screen_of("end.png");
+  EXPECT_EQ(testing::graphics_text_at(end, 10, 28, 12), std::string(1, kPointer) + "100-PERFECT");
+  EXPECT_EQ(testing::graphics_text_at(end, 23, 12, 18), "SPIRAL STAIRS     ");
+  EXPECT_EQ(testing::graphics_text_at(end, 7, 31, 5), " 100 ");
+  EXPECT_EQ(testing::read_text(temp_.path("again.replay")), replay) << "the same keys and the same maze named";
+
+  // Comments and spacing are not the maze's content: the replay still fits.
+  write("spiral.maze", "# the same maze\n" + testing::read_text(kMazes + "spiral.maze") + "\n\n");
+  EXPECT_EQ(run("--headless --maze spiral.maze --replay solved.replay"), 0) << err_;
+  EXPECT_EQ(run("--solve-maze spiral.maze --record solved.replay"), 2) << "never over an existing file";
+  EXPECT_NE(err_.find("exists already"), std::string::npos) << err_;
+}
+
+struct OtherMazes {
+  const char* what;
+  std::string mazes;  // the --maze options of the replaying run
+  std::string refusal;
+};
+
+void PrintTo(const OtherMazes& other, std::ostream* os) { *os << other.what; }
+
+class ReplayWithOtherMazes : public OwnMazeProgram, public ::testing::WithParamInterface<OtherMazes> {};
+INSTANTIATE_TEST_SUITE_P(
+    Refused, ReplayWithOtherMazes,
+    ::testing::Values(
+        OtherMazes{"without them", "",
+                   "the replay 'solved.replay' was played with mazes of one's own: give their files with '--maze', "
+                   "in the same order"},
+        OtherMazes{"with others", "--maze '" + kMazes + "spiral.maze' --maze '" + kMazes + "first_steps.maze'",
+                   "the replay 'solved.replay' was played with other mazes: maze B of '--maze' is not the one it names"},
+        OtherMazes{"with fewer", "--maze '" + kMazes + "spiral.maze'",
+                   "the replay 'solved.replay' was played with 2 mazes of one's own, not 1"},
+        OtherMazes{"in the other order", "--maze '" + kMazes + "zigzag.maze' --maze '" + kMazes + "spiral.maze'",
+                   "the replay 'solved.replay' was played with other mazes: maze A of '--maze' is not the one it names"}));
+
+TEST_P(ReplayWithOtherMazes, IsRefusedClearly) {
+  // A recording of a game with two mazes of one's own.
+  ASSERT_EQ(run("--headless --maze '" + kMazes + "spiral.maze' --maze '" + kMazes +
+                "zigzag.maze' --record solved.replay"),
+            0)
+      << err_;
+  EXPECT_EQ(run("--headless --replay solved.replay --screenshot end.png " + GetParam().mazes), 2);
+  EXPECT_EQ(out_, "");
+  EXPECT_EQ(err_, "trundlepaths: " + GetParam().refusal + "\n");
+  EXPECT_FALSE(fs::exists(temp_.path("end.png")));
+}
+
+TEST_F(OwnMazeProgram, AReplayOfTheTenIsRefusedWithMazesOfOnesOwn) {
+  EXPECT_EQ(run("--headless --replay '" TP_TEST_DATA "/replays/maze_a.replay' --maze '" + kMazes + "zigzag.maze'"), 2);
+  EXPECT_EQ(err_, "trundlepaths: the replay '" TP_TEST_DATA
+                  "/replays/maze_a.replay' was played with the ten mazes, not with the mazes of '--maze'\n");
+}
+
+struct MazeCommandLine {
+  const char* args;
+  const char* refusal;
+};
+
+// The maze options that cannot go together, each refused before anything runs.
+TEST_F(OwnMazeProgram, RefusesMazeOptionsThatDoNotGoTogether) {
+  std::string eleven;
+  for (int i = 0; i < 11; ++i) eleven += " --maze a.maze";
+  const MazeCommandLine lines[] = {
+      {"--check-maze a.maze --headless", "option '--check-maze' takes no other option but more of itself, not '--headless'"},
+      {"--write-maze A --maze a.maze", "option '--write-maze' takes no other option but more of itself, not '--maze'"},
+      {"--solve-maze a.maze", "option '--solve-maze' needs '--record FILE' for the replay it writes"},
+      {"--solve-maze a.maze --record r --headless", "option '--solve-maze' takes no other option but '--record', not '--headless'"},
+      {"--write-maze A --write-maze B", "option '--write-maze' is given twice"},
+      {"--maze ''", "option '--maze' needs a file name"},
+  };
+  for (const MazeCommandLine& line : lines) {
+    EXPECT_EQ(run(line.args), 2) << line.args;
+    EXPECT_EQ(err_, "trundlepaths: " + std::string(line.refusal) + "\nTry 'trundlepaths --help' for more information.\n");
+  }
+  EXPECT_EQ(run("--headless" + eleven), 2);
+  EXPECT_EQ(err_.rfind("trundlepaths: option '--maze' is given 11 times: a game has 1 to 10 mazes\n", 0), 0u) << err_;
+}
+
+}  // namespace
+}  // namespace tp

@@ -1,0 +1,113 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "frontend/program.h"
+#include "maze/maze_check.h"
+#include "support/game_run.h"
+#include "support/maze_solver.h"
+#include "support/screen_reading.h"
+#include "support/scripted_reads.h"
+#include "tools/steered_game.h"
+
+// A game with mazes of one's own in place of the ten, from the menus to the
+// rating, on the headless machine.
+
+namespace tp {
+namespace {
+
+using testing::graphics_text_at;
+
+constexpr char kPointer = 26;
+
+MazeDescription maze_from(const std::string& file) {
+  std::ifstream in(std::string(TP_TEST_DATA) + "/../mazes/" + file, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  const MazeCheck check = check_maze(text.str());
+  if (!std::holds_alternative<ProvedMaze>(check)) ADD_FAILURE() << maze_check_line(file, check);
+  return std::holds_alternative<ProvedMaze>(check) ? std::get<ProvedMaze>(check).file.maze : MazeDescription{};
+}
+
+const std::vector<MazeDescription>& two_mazes() {
+  static const std::vector<MazeDescription> mazes = lettered_mazes({maze_from("zigzag.maze"), maze_from("spiral.maze")});
+  return mazes;
+}
+
+TEST(OwnMazes, AreOfferedUnderTheirLettersAndTheChosenOneIsPlayedToAPerfectRating) {
+  testing::GameRun run;
+  testing::ScriptedReads reads;
+  run.services().keyboard.add_hook(reads);
+  // C and j are no mazes of these two; they are ignored like any other key.
+  run.type({"y", " ", "n", "e", "C", "j", "b"});
+  run.then([&] {
+    Screen maze = run.screen();
+    maze.draw_circle(42, 157, 1, 0);
+    const auto way = testing::solve_maze(maze);
+    ASSERT_TRUE(way);
+    const std::uint64_t first_read = run.services().keyboard.reads_made();
+    for (const auto& [read, key] : testing::solution_keys(*way, first_read)) {
+      if (read != first_read) reads.set(read, key);
+    }
+    run.machine.platform.press(extended_key(way->moves.front()));
+  });
+  ASSERT_TRUE(run.run([&] { run_program(run.game, run.services(), two_mazes()); }));
+  EXPECT_TRUE(run.ran_out_of_keys()) << run.stop_reason;
+
+  ASSERT_EQ(run.waits.size(), 9u);
+  const Screen& menu = run.waits.at(4).screen;
+  EXPECT_EQ(graphics_text_at(menu, 8, 5, 34), "     Z = MULTI-LEVEL MAZE         ");
+  EXPECT_EQ(graphics_text_at(menu, 10, 5, 24), "  A = ZIGZAG            ");
+  EXPECT_EQ(graphics_text_at(menu, 11, 5, 24), "  B = SPIRAL STAIRS     ");
+  for (int row = 12; row <= 19; ++row) EXPECT_EQ(graphics_text_at(menu, row, 5, 24), std::string(24, ' ')) << row;
+  EXPECT_EQ(graphics_text_at(run.waits.at(6).screen, 11, 5, 24), "  B = SPIRAL STAIRS     ") << "C changed nothing";
+
+  const Screen& maze = run.waits.at(7).screen;
+  EXPECT_EQ(graphics_text_at(maze, 23, 12, 18), "SPIRAL STAIRS     ");
+  EXPECT_EQ(graphics_text_at(maze, 16, 1, 11), std::string(11, ' ')) << "the single-maze label";
+  const Screen& rating = run.waits.at(8).screen;
+  EXPECT_EQ(graphics_text_at(rating, 10, 28, 12), std::string(1, kPointer) + "100-PERFECT");
+  EXPECT_EQ(graphics_text_at(rating, 18, 29, 11), "PLAY AGAIN?");
+  EXPECT_EQ(run.game.score, 100);
+  EXPECT_EQ(run.game.goal_reached, 1);
+}
+
+// Z plays them all in the order given, with the score carried, and the game
+// ends after the last of them.
+TEST(OwnMazes, MakeTheMultiLevelGameInTheirOrder) {
+  std::vector<std::string> names;
+  const tools::SteeredGame played = tools::play_steered(
+      {"y", " ", "n", "E", "z"},
+      [&](const tools::MazeStart& start) {
+        names.push_back(graphics_text_at(start.maze, 23, 12, 18));
+        EXPECT_EQ(graphics_text_at(start.maze, 16, 1, 11), "MULTI-LEVEL");
+        return tools::solve(start);
+      },
+      two_mazes());
+  EXPECT_EQ(played.reason, "waiting for a key");
+  EXPECT_EQ(names, (std::vector<std::string>{"ZIGZAG            ", "SPIRAL STAIRS     "}));
+  EXPECT_EQ(played.mazes_played, 2);
+  EXPECT_EQ(played.game.level_number, 3);
+  EXPECT_EQ(played.game.score, 100);
+}
+
+// One maze of one's own alone: A is the only maze, and Z plays it once.
+TEST(OwnMazes, CanBeASingleMazeWhoseMultiLevelGameIsThatMaze) {
+  int mazes = 0;
+  const tools::SteeredGame played = tools::play_steered(
+      {"y", " ", "n", "E", "Z"},
+      [&](const tools::MazeStart& start) {
+        ++mazes;
+        return tools::solve(start);
+      },
+      lettered_mazes({maze_from("first_steps.maze")}));
+  EXPECT_EQ(mazes, 1);
+  EXPECT_EQ(played.game.level_number, 2);
+  EXPECT_EQ(played.game.score, 100);
+}
+
+}  // namespace
+}  // namespace tp
