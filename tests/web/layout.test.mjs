@@ -106,6 +106,22 @@ forEachEngine('the layout', (engine) => {
     });
   }
 
+  it('brings the touch keys out at the first touch on a screen that did not say it is one', async () => {
+    const viewport = { width: 844, height: 390 };
+    const { page, errors } = await openGame(desktopBrowser, { viewport });
+    assert.deepEqual((await layout(page)).keys, []);
+    await page.evaluate(() => {
+      document.getElementById('screen').dispatchEvent(new PointerEvent('pointerdown', { pointerType: 'touch', bubbles: true }));
+    });
+    const got = await layout(page);
+    assert.equal(got.keys.length, 19, 'every touch key is out');
+    assertFits(got, viewport, 'after the first touch');
+    assert.ok(got.canvas.height >= 0.85 * viewport.height, `the picture only ${size(got.canvas)}`);
+    assert.match(await page.evaluate(() => document.getElementById('status').textContent), /swipe/i);
+    assert.deepEqual(errors, []);
+    await page.close();
+  });
+
   // The window shapes in which a wrapped status once squeezed the picture.
   for (const viewport of [{ width: 1280, height: 800 }, { width: 640, height: 337 }, { width: 500, height: 157 }]) {
     const what = `${viewport.width} x ${viewport.height}`;
