@@ -11,6 +11,7 @@
 #include "services/screen.h"
 #include "support/screen_reading.h"
 #include "tests/support/png_file.h"
+#include "tests/support/shell.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/text_files.h"
 #include "tests/maze/broken_maze_files.h"
@@ -31,14 +32,11 @@ class OwnMazeProgram : public ::testing::Test {
   // Runs the program in the test's folder with the arguments (quoted for
   // the shell); returns its exit status and keeps what it wrote.
   int run(const std::string& args) {
-    const std::string command = "cd '" + temp_.folder().string() + "' && '" TP_PROGRAM "' " + args +
-                                " >stdout 2>stderr </dev/null";
-    const int status = std::system(command.c_str());
-    out_ = testing::read_text(temp_.path("stdout"));
-    err_ = testing::read_text(temp_.path("stderr"));
-    fs::remove(temp_.path("stdout"));
-    fs::remove(temp_.path("stderr"));
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    const testing::ShellEnd end =
+        testing::run_as_user("cd '" + temp_.folder().string() + "' && '" TP_PROGRAM "' " + args, temp_.folder());
+    out_ = end.out;
+    err_ = end.err;
+    return end.status;
   }
   void write(const char* name, const std::string& text) {
     std::ofstream(temp_.path(name), std::ios::binary) << text;

@@ -9,6 +9,7 @@
 
 #include "app/version.h"
 #include "tests/support/png_file.h"
+#include "tests/support/shell.h"
 #include "tests/support/temp_folder.h"
 
 namespace tp {
@@ -23,14 +24,10 @@ class Program : public ::testing::Test {
   // after an `env` command line if one is given;
   // returns its exit status and keeps what it wrote.
   int run(const std::string& args, const std::string& environment = "") {
-    const std::string command =
-        environment + " '" TP_PROGRAM "' " + args + " >'" + temp_.path("stdout") + "' 2>'" + temp_.path("stderr") + "' </dev/null";
-    const int status = std::system(command.c_str());
-    out_ = testing::read_text(temp_.path("stdout"));
-    err_ = testing::read_text(temp_.path("stderr"));
-    fs::remove(temp_.path("stdout"));
-    fs::remove(temp_.path("stderr"));
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    const testing::ShellEnd end = testing::run_as_user(environment + " '" TP_PROGRAM "' " + args, temp_.folder());
+    out_ = end.out;
+    err_ = end.err;
+    return end.status;
   }
 
   testing::TempFolder temp_;

@@ -11,6 +11,7 @@
 #include "support/maze_solver.h"
 #include "support/screen_reading.h"
 #include "support/scripted_reads.h"
+#include "support/steering.h"
 #include "tools/steered_game.h"
 
 // A game with mazes of one's own in place of the ten, from the menus to the
@@ -43,17 +44,7 @@ TEST(OwnMazes, AreOfferedUnderTheirLettersAndTheChosenOneIsPlayedToAPerfectRatin
   run.services().keyboard.add_hook(reads);
   // C and j are no mazes of these two; they are ignored like any other key.
   run.type({"y", " ", "n", "e", "C", "j", "b"});
-  run.then([&] {
-    Screen maze = run.screen();
-    maze.draw_circle(42, 157, 1, 0);
-    const auto way = testing::solve_maze(maze);
-    ASSERT_TRUE(way);
-    const std::uint64_t first_read = run.services().keyboard.reads_made();
-    for (const auto& [read, key] : testing::solution_keys(*way, first_read)) {
-      if (read != first_read) reads.set(read, key);
-    }
-    run.machine.platform.press(extended_key(way->moves.front()));
-  });
+  testing::steer_to_the_goal(run, reads);
   ASSERT_TRUE(run.run([&] { run_program(run.game, run.services(), two_mazes()); }));
   EXPECT_TRUE(run.ran_out_of_keys()) << run.stop_reason;
 

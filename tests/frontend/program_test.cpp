@@ -7,6 +7,7 @@
 #include "support/maze_solver.h"
 #include "support/screen_reading.h"
 #include "support/scripted_reads.h"
+#include "support/steering.h"
 
 namespace tp {
 namespace {
@@ -21,22 +22,7 @@ class Program : public ::testing::Test {
  protected:
   void SetUp() override { run.services().keyboard.add_hook(reads); }
 
-  // At the first key of a single maze: the way to the goal, found on the
-  // picture without the ball, its first key typed and the rest given to the
-  // play loop's polls.
-  void steer_to_the_goal() {
-    run.then([this] {
-      Screen maze = run.screen();
-      maze.draw_circle(42, 157, 1, 0);
-      const auto way = testing::solve_maze(maze);
-      ASSERT_TRUE(way);
-      const std::uint64_t first_read = run.services().keyboard.reads_made();
-      for (const auto& [read, key] : testing::solution_keys(*way, first_read)) {
-        if (read != first_read) reads.set(read, key);
-      }
-      run.machine.platform.press(extended_key(way->moves.front()));
-    });
-  }
+  void steer_to_the_goal() { testing::steer_to_the_goal(run, reads); }
   void play() {
     ASSERT_TRUE(run.run([&] { run_program(run.game, run.services()); }));
   }

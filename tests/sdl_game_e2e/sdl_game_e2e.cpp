@@ -91,40 +91,23 @@ struct Paths {
 
 // The picture the headless machine leaves at the play-again question.
 std::optional<RgbPicture> headless_picture(const Paths& paths) {
-  const Finished run =
-      run_to_end({paths.program, "--headless", "--replay", paths.replay, "--screenshot", paths.headless_picture}, 20s);
-  std::cout << "headless: " << run.output;
-  const std::string stop = "reads " + std::to_string(kGame.size()) + ";";
-  if (!check(run.ok && run.output.find(stop) != std::string::npos,
-             "the headless run stops at the key wait after its " + std::to_string(kGame.size()) + " keys")) {
-    return std::nullopt;
-  }
-  auto picture = read_rgb_png(paths.headless_picture);
-  check(picture.has_value(), "the headless picture reads back");
-  return picture;
+  return picture_of_headless_run(
+      {paths.program, "--headless", "--replay", paths.replay, "--screenshot", paths.headless_picture},
+      paths.headless_picture, "reads " + std::to_string(kGame.size()) + ";",
+      "the headless run stops at the key wait after its " + std::to_string(kGame.size()) + " keys");
 }
 
 // Grabs the window until it shows the headless picture or the time is up;
 // the last comparison tells what differed. Nothing if no grab could be read.
 std::optional<WindowMatch> wait_for_picture(const Paths& paths, const std::string& window, const RgbPicture& expected,
                                             ChildProcess& game) {
-  const auto typed = Clock::now();
-  std::optional<WindowMatch> match;
-  while (Clock::now() - typed < kQuestionLimit && game.running()) {
-    std::this_thread::sleep_for(kGrabEvery);
-    std::filesystem::remove(paths.window_picture);
-    if (!run_to_end({paths.import, "-window", window, "png:" + paths.window_picture}, 10s).ok) continue;
-    const auto grabbed = read_rgb_png(paths.window_picture);
-    if (!grabbed) continue;
-    match = match_window(expected, *grabbed);
-    if (match->matches()) {
-      const double seconds = std::chrono::duration<double>(Clock::now() - typed).count();
-      std::cout << "the window (" << grabbed->width << " x " << grabbed->height << ") showed the question "
-                << seconds << " s after the last key\n";
-      break;
-    }
+  const WaitedWindow waited =
+      wait_for_window({paths.import, window, paths.window_picture, kQuestionLimit, kGrabEvery}, expected, game);
+  if (waited.match && waited.match->matches()) {
+    std::cout << "the window (" << waited.width << " x " << waited.height << ") showed the question "
+              << waited.seconds << " s after the last key\n";
   }
-  return match;
+  return waited.match;
 }
 
 void play_in_window(const Paths& paths, const RgbPicture& expected) {

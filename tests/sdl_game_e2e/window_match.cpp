@@ -1,6 +1,11 @@
 #include "window_match.h"
 
+#include <filesystem>
+#include <iostream>
+#include <thread>
+
 #include "platform/sdl/placement.h"
+#include "tests/support/check_log.h"
 
 namespace tp::e2e {
 
@@ -59,6 +64,39 @@ std::string WindowMatch::summary(std::size_t first_few) const {
             describe(m.window);
   }
   return text;
+}
+
+std::optional<RgbPicture> picture_of_headless_run(const std::vector<std::string>& command,
+                                                  const std::string& picture_file, const std::string& stop,
+                                                  const std::string& what) {
+  const Finished run = run_to_end(command, std::chrono::seconds(20));
+  std::cout << "headless: " << run.output;
+  if (!check(run.ok && run.output.find(stop) != std::string::npos, what)) return std::nullopt;
+  auto picture = read_rgb_png(picture_file);
+  check(picture.has_value(), "the headless picture reads back");
+  return picture;
+}
+
+WaitedWindow wait_for_window(const WindowWait& wait, const RgbPicture& expected, ChildProcess& game) {
+  const auto start = std::chrono::steady_clock::now();
+  WaitedWindow waited;
+  while (std::chrono::steady_clock::now() - start < wait.limit && game.running()) {
+    std::this_thread::sleep_for(wait.every);
+    std::filesystem::remove(wait.grab_file);
+    if (!run_to_end({wait.import, "-window", wait.window, "png:" + wait.grab_file}, std::chrono::seconds(10)).ok) {
+      continue;
+    }
+    const auto grabbed = read_rgb_png(wait.grab_file);
+    if (!grabbed) continue;
+    waited.match = match_window(expected, *grabbed);
+    if (waited.match->matches()) {
+      waited.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+      waited.width = grabbed->width;
+      waited.height = grabbed->height;
+      break;
+    }
+  }
+  return waited;
 }
 
 }  // namespace tp::e2e

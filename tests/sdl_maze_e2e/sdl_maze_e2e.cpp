@@ -78,37 +78,20 @@ std::string first_line(const std::string& text) { return text.substr(0, text.fin
 
 std::optional<RgbPicture> headless_picture(const Paths& paths, const MazeGame& game) {
   std::filesystem::remove(paths.headless_picture);
-  const Finished run = run_to_end(
+  return picture_of_headless_run(
       with_mazes({paths.program, "--headless", "--replay", game.replay, "--screenshot", paths.headless_picture}, game),
-      20s);
-  std::cout << "headless: " << run.output;
-  if (!check(run.ok && run.output.find("stopped: waiting for a key") != std::string::npos,
-             "the headless run plays the replay to the play-again question")) {
-    return std::nullopt;
-  }
-  auto picture = read_rgb_png(paths.headless_picture);
-  check(picture.has_value(), "the headless picture reads back");
-  return picture;
+      paths.headless_picture, "stopped: waiting for a key",
+      "the headless run plays the replay to the play-again question");
 }
 
 std::optional<WindowMatch> wait_for_picture(const Paths& paths, const std::string& window, const RgbPicture& expected,
                                             ChildProcess& game) {
-  const auto started = Clock::now();
-  std::optional<WindowMatch> match;
-  while (Clock::now() - started < kQuestionLimit && game.running()) {
-    std::this_thread::sleep_for(kGrabEvery);
-    std::filesystem::remove(paths.window_picture);
-    if (!run_to_end({paths.import, "-window", window, "png:" + paths.window_picture}, 10s).ok) continue;
-    const auto grabbed = read_rgb_png(paths.window_picture);
-    if (!grabbed) continue;
-    match = match_window(expected, *grabbed);
-    if (match->matches()) {
-      std::cout << "the window showed the rating "
-                << std::chrono::duration<double>(Clock::now() - started).count() << " s after it opened\n";
-      break;
-    }
+  const WaitedWindow waited =
+      wait_for_window({paths.import, window, paths.window_picture, kQuestionLimit, kGrabEvery}, expected, game);
+  if (waited.match && waited.match->matches()) {
+    std::cout << "the window showed the rating " << waited.seconds << " s after it opened\n";
   }
-  return match;
+  return waited.match;
 }
 
 void play_in_window(const Paths& paths, const MazeGame& played, const RgbPicture& expected) {
