@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "platform/held_keys.h"
+#include "platform/pause_rule.h"
 #include "platform/report.h"
 #include "platform/sdl/display_lost.h"
 #include "platform/sdl/hotkeys.h"
-#include "platform/sdl/pause.h"
 #include "platform/sdl/pointer_hiding.h"
 #include "platform/sdl/present_way.h"
 #include "platform/sdl/sound_retry.h"

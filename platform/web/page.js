@@ -4,27 +4,25 @@
 Module.page = (function () {
   'use strict';
 
-  // The PC's key strings for the keys that type nothing.
-  const kEnter = 13;
-  const kEscape = 27;
-  const kBackspace = 8;
-  const kTab = 9;
-  const kBreak = 3;
-  const kScanShiftTab = 15;
-  const kScanF1 = 59;
-  const kScanShiftF1 = 84;
-  const kScanCtrlF1 = 94;
-  const kScanAltF1 = 104;
-  const kScanCodes = {
-    ArrowUp: 72, ArrowDown: 80, ArrowLeft: 75, ArrowRight: 77,
-    Home: 71, End: 79, PageUp: 73, PageDown: 81, Insert: 82, Delete: 83,
-  };
+  // The PC's codes of the keys that type nothing, read from the program's
+  // one table (web_keys.cpp) once it runs; until then no key is the game's.
+  const kKeyCodeNames = [
+    'enter', 'escape', 'backspace', 'tab', 'break', 'shiftTab', 'f1', 'shiftF1', 'ctrlF1', 'altF1',
+    'ArrowUp', 'ArrowDown', 'ArrowLeft', 'ArrowRight', 'Home', 'End', 'PageUp', 'PageDown', 'Insert', 'Delete',
+  ];
+  const kExtendedKeys = ['ArrowUp', 'ArrowDown', 'ArrowLeft', 'ArrowRight', 'Home', 'End', 'PageUp', 'PageDown', 'Insert', 'Delete'];
+  let keyCodes = null;
+  function readKeyCodes() {
+    if (Module._tp_web_key_code_count() !== kKeyCodeNames.length) throw new Error('the page and the program disagree on the key codes');
+    const table = HEAPU8.subarray(Module._tp_web_key_codes(), Module._tp_web_key_codes() + kKeyCodeNames.length);
+    keyCodes = {};
+    kKeyCodeNames.forEach((name, i) => {
+      keyCodes[name] = table[i];
+    });
+  }
   // Keys typed faster than the game reads them wait here, as in the
   // machine's own buffer; a page left alone does not pile up more.
   const kMostQueuedKeys = 64;
-  // The sound is stopped once it has been silent this long: a running
-  // sound clock costs the computer work for nothing.
-  const kSilenceBeforeSuspendSeconds = 1;
 
   const canvas = document.getElementById('screen');
   const context2d = canvas.getContext('2d', { alpha: false });
@@ -32,10 +30,9 @@ Module.page = (function () {
   const muteButton = document.getElementById('mute');
 
   // The game's clock: milliseconds of the game not standing still. It
-  // stands still while the page is hidden, while the page's window does not
-  // have the focus (as the game's own window does) and while the player
-  // pauses it.
-  const pausedFor = { hidden: document.hidden, unfocused: false, player: false };
+  // stands still by the window's own rule (platform/pause_rule.h, asked
+  // through web_pause.cpp): while the page is hidden, while its window does
+  // not have the focus and while the player pauses it.
   let pausedSince = document.hidden ? performance.now() : null;
   let pausedTotal = 0;
   function now() {
@@ -72,22 +69,23 @@ Module.page = (function () {
 
   const keys = [];
   function keyString(event) {
+    if (!keyCodes) return null;
     const key = event.key;
     switch (key) {
-      case 'Enter': return [kEnter];
-      case 'Escape': return [kEscape];
-      case 'Backspace': return [kBackspace];
-      case 'Tab': return event.shiftKey ? [0, kScanShiftTab] : [kTab];
+      case 'Enter': return [keyCodes.enter];
+      case 'Escape': return [keyCodes.escape];
+      case 'Backspace': return [keyCodes.backspace];
+      case 'Tab': return event.shiftKey ? [0, keyCodes.shiftTab] : [keyCodes.tab];
       case 'Pause':
-      case 'Cancel': return event.ctrlKey ? [kBreak] : null;
+      case 'Cancel': return event.ctrlKey ? [keyCodes.break] : null;
       default: break;
     }
     const functionKey = /^F([1-9]|10)$/.exec(key);
     if (functionKey) {
-      const first = event.altKey ? kScanAltF1 : event.ctrlKey ? kScanCtrlF1 : event.shiftKey ? kScanShiftF1 : kScanF1;
+      const first = event.altKey ? keyCodes.altF1 : event.ctrlKey ? keyCodes.ctrlF1 : event.shiftKey ? keyCodes.shiftF1 : keyCodes.f1;
       return [0, first + Number(functionKey[1]) - 1];
     }
-    if (Object.prototype.hasOwnProperty.call(kScanCodes, key)) return [0, kScanCodes[key]];
+    if (kExtendedKeys.indexOf(key) >= 0) return [0, keyCodes[key]];
     // Typed characters as typed, Shift and layout included; shortcuts with
     // Ctrl, Alt or the system key stay the browser's.
     const shortcut = event.metaKey || ((event.ctrlKey || event.altKey) && !event.getModifierState('AltGraph'));
@@ -132,16 +130,34 @@ Module.page = (function () {
     if (sleeper && sleeper.wakeOnKey) wake();
   }
 
-  // The picture, drawn at the browser's next frame after it changed.
+  // The picture, drawn at the browser's next frame after it changed: only
+  // the areas that changed since the last frame are converted and put, so
+  // the browser composites only those again.
   let picture = null;
   let image = null;
   let framePending = false;
-  function show(pixels, width, height, palette, paletteSize) {
+  // The areas to draw at the next frame, or null for the whole picture.
+  let dirty = null;
+  const kMostDirtyAreas = 16;
+  function show(pixels, width, height, palette, paletteSize, areas) {
+    const sameSize = picture && picture.width === width && picture.height === height;
     picture = { pixels: pixels, width: width, height: height, palette: palette, paletteSize: paletteSize };
+    if (!framePending) dirty = [];
+    if (dirty !== null) {
+      if (areas.length === 0 || !sameSize) {
+        dirty = null;
+      } else {
+        for (let i = 0; i < areas.length; i += 4) dirty.push([areas[i], areas[i + 1], areas[i + 2], areas[i + 3]]);
+        if (dirty.length > kMostDirtyAreas) dirty = [dirty.reduce(joined)];
+      }
+    }
     if (!framePending) {
       framePending = true;
       requestAnimationFrame(draw);
     }
+  }
+  function joined(a, b) {
+    return [Math.min(a[0], b[0]), Math.min(a[1], b[1]), Math.max(a[2], b[2]), Math.max(a[3], b[3])];
   }
   function draw() {
     framePending = false;
@@ -151,6 +167,7 @@ Module.page = (function () {
       canvas.width = width;
       canvas.height = height;
       image = context2d.createImageData(width, height);
+      dirty = null;
     }
     const colours = new Uint32Array(picture.paletteSize);
     for (let i = 0; i < picture.paletteSize; ++i) {
@@ -159,13 +176,26 @@ Module.page = (function () {
     }
     const out = new Uint32Array(image.data.buffer);
     const colourNumbers = HEAPU8.subarray(picture.pixels, picture.pixels + width * height);
-    for (let i = 0; i < out.length; ++i) out[i] = colours[colourNumbers[i]];
-    context2d.putImageData(image, 0, 0);
+    const areas = dirty === null ? [[0, 0, width, height]] : dirty;
+    for (const area of areas) {
+      const left = area[0];
+      const top = area[1];
+      const right = area[2];
+      const bottom = area[3];
+      for (let y = top; y < bottom; ++y) {
+        for (let i = y * width + left, end = y * width + right; i < end; ++i) out[i] = colours[colourNumbers[i]];
+      }
+      context2d.putImageData(image, 0, 0, left, top, right - left, bottom - top);
+    }
+    dirty = [];
   }
   function currentPicture() {
     if (!picture) return null;
     const size = picture.width * picture.height;
-    return { width: picture.width, height: picture.height, pixels: HEAPU8.slice(picture.pixels, picture.pixels + size) };
+    return {
+      width: picture.width, height: picture.height, pixels: HEAPU8.slice(picture.pixels, picture.pixels + size),
+      palette: HEAPU8.slice(picture.palette, picture.palette + 3 * picture.paletteSize),
+    };
   }
 
   // Whatever the picture's own size, it fills the largest 4:3 area that fits.
@@ -188,90 +218,57 @@ Module.page = (function () {
     }
   }
 
-  // Sound: each rendered chunk plays on the sound clock, the chunks of one
-  // timeline back to back, sample to sample.
-  const sound = { context: null, muted: false, timeline: -1, origin: 0, end: 0, silenceTimer: 0, captured: null };
-  function startSound() {
-    if (sound.context) return;
-    const AudioContextType = window.AudioContext || window.webkitAudioContext;
-    if (!AudioContextType) return;
-    sound.context = new AudioContextType({ latencyHint: 'interactive' });
-    watchSilence();
-  }
-  function soundRate() {
-    return sound.context ? sound.context.sampleRate : 0;
-  }
-  function watchSilence() {
-    if (sound.silenceTimer) return;
-    const check = () => {
-      sound.silenceTimer = 0;
-      const context = sound.context;
-      if (context.state !== 'running') return;
-      const left = sound.end + kSilenceBeforeSuspendSeconds - context.currentTime;
-      if (left <= 0) {
-        context.suspend();
-      } else {
-        sound.silenceTimer = setTimeout(check, left * 1000);
-      }
-    };
-    sound.silenceTimer = setTimeout(check, kSilenceBeforeSuspendSeconds * 1000);
-  }
-  function resumeSound() {
-    if (sound.context.state === 'suspended') sound.context.resume().then(watchSilence);
-  }
-  function play(samples, firstSample, timeline, firstMs, playInMs) {
-    const context = sound.context;
-    if (!context || sound.muted || pausedSince !== null) return;
-    resumeSound();
-    const rate = context.sampleRate;
-    let when = sound.origin + firstSample / rate;
-    if (timeline !== sound.timeline || when < context.currentTime) {
-      sound.timeline = timeline;
-      sound.origin = context.currentTime + Math.max(playInMs, 0) / 1000 - firstSample / rate;
-      when = sound.origin + firstSample / rate;
-    }
-    const buffer = context.createBuffer(1, samples.length, rate);
-    const wave = buffer.getChannelData(0);
-    for (let i = 0; i < samples.length; ++i) wave[i] = samples[i] / 32768;
-    const source = context.createBufferSource();
-    source.buffer = buffer;
-    source.connect(context.destination);
-    source.start(when);
-    sound.end = when + samples.length / rate;
-    if (sound.captured) sound.captured.chunks.push({ when: when, gameMs: firstMs, rate: rate, wave: wave });
-    watchSilence();
-  }
-  function tone(frequencyHz, startMs, lengthMs) {
-    if (sound.captured) sound.captured.tones.push({ frequencyHz: frequencyHz, startMs: startMs, lengthMs: lengthMs });
-  }
+  // Sound, on the sound clock by one mapping from game time (page_sound.js).
+  const sound = Module.pageSound(now);
+  const startSound = sound.start;
 
   // While paused the game's sleep is held, its sound stops and its picture
   // is dimmed to half its brightness, as in the window.
-  function setPaused(reason, paused) {
-    pausedFor[reason] = paused;
-    const pausing = pausedFor.hidden || pausedFor.unfocused || pausedFor.player;
+  // What happens to the page, numbered as web_pause.cpp takes it.
+  const kPauseEvents = { focusLost: 0, focusGained: 1, hidden: 2, shown: 3, toggleByHand: 4 };
+  // Events before the program runs wait for it: its calls exist before it
+  // is ready, but fail.
+  const earlyPauseEvents = [];
+  let programReady = false;
+  let pausedByHand = false;
+  function pauseEvent(event) {
+    if (!programReady) {
+      earlyPauseEvents.push(event);
+      return;
+    }
+    const answer = Module._tp_web_pause_event(event);
+    pausedByHand = (answer & 2) !== 0;
+    setPaused((answer & 1) !== 0);
+  }
+  function setPaused(pausing) {
     canvas.style.filter = pausing ? 'brightness(50%)' : '';
     // The game hands over its sound up to the pause before the clock stops,
     // and goes on with it after the clock goes on.
     const tellGame = (stopped) => {
-      if (Module._tp_web_pause) Module._tp_web_pause(stopped ? 1 : 0);
+      if (programReady) Module._tp_web_pause(stopped ? 1 : 0);
     };
     if (pausing && pausedSince === null) {
       tellGame(true);
       pausedSince = performance.now();
       if (sleeper) clearTimeout(sleeper.timer);
-      if (sound.context && sound.context.state === 'running') sound.context.suspend();
+      sound.pause();
     } else if (!pausing && pausedSince !== null) {
       pausedTotal += performance.now() - pausedSince;
       pausedSince = null;
+      sound.goOn((aheadMs) => {
+        // The game's clock moves on to where the sound puts it, never back.
+        if (pausedSince !== null) return;
+        pausedTotal -= aheadMs;
+        if (sleeper) clearTimeout(sleeper.timer);
+        armTimer();
+      });
       tellGame(false);
-      if (sound.context && !sound.muted && sound.end > sound.context.currentTime) resumeSound();
       armTimer();
     }
   }
-  document.addEventListener('visibilitychange', () => setPaused('hidden', document.hidden));
-  window.addEventListener('blur', () => setPaused('unfocused', true));
-  window.addEventListener('focus', () => setPaused('unfocused', false));
+  document.addEventListener('visibilitychange', () => pauseEvent(document.hidden ? kPauseEvents.hidden : kPauseEvents.shown));
+  window.addEventListener('blur', () => pauseEvent(kPauseEvents.focusLost));
+  window.addEventListener('focus', () => pauseEvent(kPauseEvents.focusGained));
   const pauseButton = document.getElementById('pause');
   // A button's label, in full and in the few letters a phone has room for.
   function label(button, long, short) {
@@ -279,10 +276,10 @@ Module.page = (function () {
     button.querySelector('.short').textContent = short;
   }
   function togglePause() {
-    setPaused('player', !pausedFor.player);
-    label(pauseButton, pausedFor.player ? 'Go on' : 'Pause', pausedFor.player ? 'Go on' : 'Pause');
-    pauseButton.setAttribute('aria-pressed', String(pausedFor.player));
-    if (pausedFor.player) {
+    pauseEvent(kPauseEvents.toggleByHand);
+    label(pauseButton, pausedByHand ? 'Go on' : 'Pause', pausedByHand ? 'Go on' : 'Pause');
+    pauseButton.setAttribute('aria-pressed', String(pausedByHand));
+    if (pausedByHand) {
       setStatus(document.body.classList.contains('touch') ? 'Paused: touch Go on to play on.' : 'Paused: Alt+P goes on.', true);
     } else {
       setStatus('');
@@ -290,11 +287,10 @@ Module.page = (function () {
   }
   pauseButton.addEventListener('click', togglePause);
   function toggleMute() {
-    sound.muted = !sound.muted;
-    label(muteButton, sound.muted ? 'Sound on' : 'Mute', sound.muted ? 'Sound' : 'Mute');
-    setStatus(sound.muted ? 'Sound off.' : 'Sound on.');
-    muteButton.setAttribute('aria-pressed', String(sound.muted));
-    if (sound.muted && sound.context && sound.context.state === 'running') sound.context.suspend();
+    const muted = sound.toggleMute();
+    label(muteButton, muted ? 'Sound on' : 'Mute', muted ? 'Sound' : 'Mute');
+    setStatus(muted ? 'Sound off.' : 'Sound on.');
+    muteButton.setAttribute('aria-pressed', String(muted));
   }
   muteButton.addEventListener('click', toggleMute);
 
@@ -403,24 +399,31 @@ Module.page = (function () {
       over: over,
       paused: pausedSince !== null,
       gameMs: now(),
-      sound: sound.context ? sound.context.state : 'none',
-      muted: sound.muted,
+      sound: sound.state(),
+      muted: sound.muted(),
     }),
     recording: recording,
     openReplay: openReplay,
     // Keeps every tone the game starts and every chunk of sound handed to
     // the sound clock from now on.
-    captureSound: () => {
-      sound.captured = { tones: [], chunks: [] };
-    },
-    capturedSound: () => sound.captured,
+    captureSound: sound.capture,
+    capturedSound: sound.captured,
+    // Where the sound's output stands, against the game's clock.
+    soundClock: sound.clock,
   };
 
-  Module.onRuntimeInitialized = () => setStatus('');
+  Module.onRuntimeInitialized = () => {
+    programReady = true;
+    readKeyCodes();
+    setStatus('');
+    if (document.hidden) pauseEvent(kPauseEvents.hidden);
+    for (const event of earlyPauseEvents.splice(0)) pauseEvent(event);
+  };
 
   // The minifier of the build does not know shorthand properties: all are spelt out.
   const page = {
-    now: now, sleep: sleep, takeKey: takeKey, show: show, soundRate: soundRate, play: play, tone: tone, gameOver: gameOver,
+    now: now, sleep: sleep, takeKey: takeKey, show: show, soundRate: sound.rate, play: sound.play, tone: sound.tone,
+    gameOver: gameOver,
     waitingForKey: false,
     // For the touch keys and the links (touch.js, links.js).
     giveKey: giveKey, setStatus: setStatus, openReplay: openReplay, recording: recording,

@@ -15,17 +15,17 @@ void tp_page_sleep(double deadline_ms, int wake_on_key);
 // The oldest key the page has taken, copied into `out`: its length, or -1
 // when no key is waiting. `repeat` says whether it is a held key's repeat.
 int tp_page_take_key(char* out, int capacity, int* repeat);
-// A changed picture for the page to draw at its next frame.
+// A changed picture for the page to draw at its next frame: all of it when
+// `area_count` is 0, else only inside the areas, four numbers each (left,
+// top, right, bottom).
 void tp_page_show(const std::uint8_t* pixels, int width, int height, const std::uint8_t* palette_rgb,
-                  int palette_size);
+                  int palette_size, const int* areas, int area_count);
 // The sample rate of the page's sound, or 0 while it has none yet.
 int tp_page_sound_rate();
 // Rendered sound, sample `first_sample` of a timeline onwards, the first
 // sample belonging to the game time `first_ms`. Consecutive chunks of one
-// timeline join sample to sample; the first chunk of a timeline starts
-// `play_in_ms` from now.
-void tp_page_play(const std::int16_t* samples, int count, double first_sample, int timeline, double first_ms,
-                  double play_in_ms);
+// timeline join sample to sample; the page puts game time on its sound clock.
+void tp_page_play(const std::int16_t* samples, int count, double first_sample, int timeline, double first_ms);
 // A tone the game started, for tools that check the sound.
 void tp_page_tone(double frequency_hz, double start_ms, double length_ms);
 // What the game is doing, for the page's status and for tests.

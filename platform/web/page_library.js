@@ -19,14 +19,14 @@ mergeInto(LibraryManager.library, {
     HEAP32[repeat >> 2] = key.repeat ? 1 : 0;
     return length;
   },
-  tp_page_show: function (pixels, width, height, palette, paletteSize) {
-    Module.page.show(pixels, width, height, palette, paletteSize);
+  tp_page_show: function (pixels, width, height, palette, paletteSize, areas, areaCount) {
+    Module.page.show(pixels, width, height, palette, paletteSize, HEAP32.slice(areas >> 2, (areas >> 2) + 4 * areaCount));
   },
   tp_page_sound_rate: function () {
     return Module.page.soundRate();
   },
-  tp_page_play: function (samples, count, firstSample, timeline, firstMs, playInMs) {
-    Module.page.play(HEAP16.subarray(samples >> 1, (samples >> 1) + count), firstSample, timeline, firstMs, playInMs);
+  tp_page_play: function (samples, count, firstSample, timeline, firstMs) {
+    Module.page.play(HEAP16.subarray(samples >> 1, (samples >> 1) + count), firstSample, timeline, firstMs);
   },
   tp_page_tone: function (frequencyHz, startMs, lengthMs) {
     Module.page.tone(frequencyHz, startMs, lengthMs);

@@ -47,8 +47,21 @@ void WebPlatform::show_if_changed() {
   if (!picture_) return;
   const PictureView view = picture_->picture();
   if (shown_version_ == view.version) return;
+  // Only the areas that changed are drawn again, as in the window.
+  const PictureChanges changes = shown_version_ ? picture_->changes_since(*shown_version_) : PictureChanges::everything();
+  std::array<int, 4 * PictureChanges::kMostAreas> areas{};
+  int count = 0;
+  if (!changes.all()) {
+    for (const PictureArea& area : changes.areas()) {
+      areas[4 * count] = area.left;
+      areas[4 * count + 1] = area.top;
+      areas[4 * count + 2] = area.right;
+      areas[4 * count + 3] = area.bottom;
+      ++count;
+    }
+  }
   tp_page_show(view.pixels.data(), view.width, view.height, reinterpret_cast<const std::uint8_t*>(view.palette.data()),
-               static_cast<int>(view.palette.size()));
+               static_cast<int>(view.palette.size()), areas.data(), count);
   shown_version_ = view.version;
 }
 
@@ -67,7 +80,7 @@ void WebPlatform::sleep(TimePoint deadline, bool wake_on_key) {
   sound_.catch_up(time);
   show_if_changed();
   // While a tone sounds the page must get its samples ahead of time.
-  const TimePoint wake = sound_.sounding(time) ? std::min(deadline, time + WebSound::kRefill) : deadline;
+  const TimePoint wake = std::min(deadline, sound_.next_chunk_due(time));
   tp_page_sleep(to_milliseconds(wake), wake_on_key ? 1 : 0);
   stop_if_requested();
 }

@@ -44,7 +44,12 @@ void WebSound::start_timeline(TimePoint now) {
 
 void WebSound::catch_up(TimePoint now) {
   if (!scheduler_ && !open(now)) return;
+  render_until(now, samples_in(kChunk, settings_.sample_rate));
+}
+
+void WebSound::render_until(TimePoint now, std::int64_t shortest_samples) {
   const std::int64_t target = scheduler_->clock().sample_at(now);
+  if (sounding(now) && target - scheduler_->samples_rendered() < shortest_samples) return;
   while (scheduler_->samples_rendered() < target) {
     if (!sounding(now)) {
       start_timeline(now);
@@ -57,32 +62,40 @@ void WebSound::catch_up(TimePoint now) {
     quiet_ = std::all_of(block.begin(), block.end(), [](std::int16_t sample) { return sample == 0; });
     if (quiet_) continue;
     const TimePoint first_time = time_of(scheduler_->clock(), first);
-    tp_page_play(block.data(), static_cast<int>(count), static_cast<double>(first), timeline_, milliseconds(first_time),
-                 milliseconds(kLead - (now - first_time)));
+    tp_page_play(block.data(), static_cast<int>(count), static_cast<double>(first), timeline_, milliseconds(first_time));
   }
 }
 
 void WebSound::start_tone(const Tone& tone, TimePoint now) {
-  catch_up(now);
+  // A quiet speaker starts a fresh timeline now; a sounding one renders the
+  // new tone with the rest at the next wait.
+  const bool ready = scheduler_ || open(now);
+  if (ready && !sounding(now)) start_timeline(now);
   tp_page_tone(static_cast<double>(speaker_timing::kTimerHz) / tone.divisor, milliseconds(tone.start),
                milliseconds(tone.length));
   sounding_until_ = std::max(sounding_until_, tone.start + tone.length);
   if (scheduler_) scheduler_->start_tone(tone, now);
 }
 
-void WebSound::silence(TimePoint at, TimePoint now) {
-  catch_up(now);
+void WebSound::silence(TimePoint at, TimePoint /*now*/) {
   sounding_until_ = std::min(sounding_until_, at);
   if (scheduler_) scheduler_->silence(at);
 }
 
 void WebSound::pause(TimePoint at) {
-  catch_up(at);
-  if (scheduler_) scheduler_->pause(at);
+  if (!scheduler_) return;
+  // Everything up to the pause goes to the page before its clock stops.
+  scheduler_->pause(at);
+  render_until(at, 0);
 }
 
 void WebSound::resume(TimePoint at) {
   if (scheduler_) scheduler_->resume(at);
+}
+
+TimePoint WebSound::next_chunk_due(TimePoint now) const {
+  if (!sounding(now)) return kNever;
+  return std::max(now, time_of(scheduler_->clock(), scheduler_->samples_rendered()) + kChunk);
 }
 
 bool WebSound::sounding(TimePoint now) const { return scheduler_ && (now < sounding_until_ || !quiet_); }

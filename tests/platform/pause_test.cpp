@@ -1,4 +1,4 @@
-#include "platform/sdl/pause.h"
+#include "platform/pause_rule.h"
 
 #include <gtest/gtest.h>
 
@@ -52,6 +52,7 @@ struct PauseCase {
   bool focus_lost;
   int toggles_by_hand;
   bool paused;
+  bool hidden = false;
 };
 
 class Pause : public ::testing::TestWithParam<PauseCase> {};
@@ -60,8 +61,10 @@ TEST_P(Pause, StandsStillForEitherReason) {
   const PauseCase& c = GetParam();
   PauseReasons reasons(c.on_focus_loss);
   if (c.focus_lost) reasons.focus_lost();
+  reasons.set_hidden(c.hidden);
   for (int i = 0; i < c.toggles_by_hand; ++i) reasons.toggle_by_hand();
   EXPECT_EQ(reasons.paused(), c.paused);
+  EXPECT_EQ(reasons.by_hand(), c.toggles_by_hand % 2 == 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -70,7 +73,11 @@ INSTANTIATE_TEST_SUITE_P(
                       PauseCase{"FocusLostWithFocusPauseOff", false, true, 0, false},
                       PauseCase{"ByHand", true, false, 1, true}, PauseCase{"ByHandWithFocusPauseOff", false, false, 1, true},
                       PauseCase{"ByHandAndBack", true, false, 2, false},
-                      PauseCase{"FocusLostAndByHandAndBack", true, true, 2, true}),
+                      PauseCase{"FocusLostAndByHandAndBack", true, true, 2, true},
+                      // A hidden page stands still whatever the focus setting says.
+                      PauseCase{"Hidden", true, false, 0, true, true},
+                      PauseCase{"HiddenWithFocusPauseOff", false, false, 0, true, true},
+                      PauseCase{"HiddenAndByHandAndBack", false, false, 2, true, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Pause, FocusComingBackGoesOnUnlessPausedByHand) {
@@ -82,6 +89,17 @@ TEST(Pause, FocusComingBackGoesOnUnlessPausedByHand) {
   reasons.focus_lost();
   reasons.focus_gained();
   EXPECT_TRUE(reasons.paused());
+}
+
+TEST(Pause, ShownAgainGoesOnUnlessAnotherReasonHolds) {
+  PauseReasons reasons(true);
+  reasons.set_hidden(true);
+  reasons.set_hidden(false);
+  EXPECT_FALSE(reasons.paused());
+  reasons.focus_lost();
+  reasons.set_hidden(true);
+  reasons.set_hidden(false);
+  EXPECT_TRUE(reasons.paused()) << "still without the focus";
 }
 
 TEST(Pause, DimsEveryColourToHalfItsBrightness) {

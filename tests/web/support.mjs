@@ -240,16 +240,23 @@ function treeCpuTicks(rootPid) {
 
 // The browser's CPU use over a stretch of wall time, in % of one core.
 export async function cpuPercentOver(browser, seconds) {
-  const pid = browser.process().pid;
-  const before = treeCpuTicks(pid);
+  return (await cpuPercentsOver([browser.process().pid], seconds))[0];
+}
+
+// The CPU use of each of some processes with their descendants over one
+// stretch of wall time, in % of one core.
+export async function cpuPercentsOver(pids, seconds) {
+  const before = pids.map(treeCpuTicks);
   const start = process.hrtime.bigint();
   await new Promise((resolve) => setTimeout(resolve, seconds * 1000));
   const wall = Number(process.hrtime.bigint() - start) / 1e9;
-  // Processes that ended meanwhile are left out, new ones count whole.
-  let ticks = 0;
-  for (const [child, time] of treeCpuTicks(pid)) ticks += time - (before.get(child) ?? 0);
   const ticksPerSecond = Number(spawnSync('getconf', ['CLK_TCK'], { encoding: 'utf8' }).stdout.trim()) || 100;
-  return (100 * ticks) / ticksPerSecond / wall;
+  return pids.map((pid, i) => {
+    // Processes that ended meanwhile are left out, new ones count whole.
+    let ticks = 0;
+    for (const [child, time] of treeCpuTicks(pid)) ticks += time - (before[i].get(child) ?? 0);
+    return (100 * ticks) / ticksPerSecond / wall;
+  });
 }
 
 // Touch: a finger on an on-screen key, a tap and a swipe on the picture.

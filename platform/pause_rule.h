@@ -1,0 +1,68 @@
+#pragma once
+
+#include <optional>
+
+#include "services/game_time.h"
+#include "services/picture.h"
+
+namespace tp {
+
+// Why the game stands still, the one rule of the window and of the page:
+// while it is hidden (the page's tab in the background), while it lacks the
+// focus (unless the player turned that off), or while the player paused it
+// by hand.
+class PauseReasons {
+ public:
+  explicit PauseReasons(bool on_focus_loss) : on_focus_loss_(on_focus_loss) {}
+
+  void focus_lost() { unfocused_ = true; }
+  void focus_gained() { unfocused_ = false; }
+  void set_hidden(bool hidden) { hidden_ = hidden; }
+  void toggle_by_hand() { by_hand_ = !by_hand_; }
+  bool by_hand() const { return by_hand_; }
+  bool paused() const { return by_hand_ || hidden_ || (on_focus_loss_ && unfocused_); }
+
+ private:
+  bool on_focus_loss_;
+  bool unfocused_ = false;
+  bool hidden_ = false;
+  bool by_hand_ = false;
+};
+
+// The game's clock, run from the real one: it stops while the game is
+// paused and goes on from where it stopped, so a step, a tone and the ball's
+// delay all take up again where they were. Both times count from the start.
+class PausableClock {
+ public:
+  TimePoint game_time(TimePoint real) const { return (stopped_at_ ? *stopped_at_ : real) - paused_for_; }
+  // The real time at which the game's clock reaches `game`: kNever while it
+  // stands still.
+  TimePoint real_time_of(TimePoint game) const {
+    if (stopped_at_ || game == kNever) return kNever;
+    return game + paused_for_;
+  }
+  void stop(TimePoint real) {
+    if (!stopped_at_) stopped_at_ = real;
+  }
+  void go_on(TimePoint real) {
+    if (!stopped_at_) return;
+    paused_for_ += real - *stopped_at_;
+    stopped_at_.reset();
+  }
+  bool stopped() const { return stopped_at_.has_value(); }
+
+ private:
+  // All the pauses that have ended, added up.
+  Duration paused_for_{};
+  std::optional<TimePoint> stopped_at_;
+};
+
+// How a colour of the picture looks while the game is paused: dimmed to half
+// its brightness, so the player sees at a glance that it stands still.
+inline Rgb dimmed(const Rgb& colour) {
+  constexpr int kShare = 2;
+  return Rgb{static_cast<std::uint8_t>(colour.r / kShare), static_cast<std::uint8_t>(colour.g / kShare),
+             static_cast<std::uint8_t>(colour.b / kShare)};
+}
+
+}  // namespace tp

@@ -1,0 +1,312 @@
+// The page's sound: the game's rendered chunks put on the sound clock by one
+// mapping from game time, made once the sound clock is seen moving and kept
+// for as long as the clock runs. After a silence the next chunk lands where
+// the mapping says, so runs of tones keep their distances from each other.
+// A pause stops the sound clock with the game's and keeps the mapping, as
+// both stand still; only a clock stopped for a long silence or for the mute
+// makes a new mapping when it runs again.
+Module.pageSound = function (gameNow) {
+  'use strict';
+
+  // How far behind its game time a chunk sounds, beyond the output's own
+  // latency: the game hands over its sound up to the present in chunks of
+  // 40 ms (WebSound::kChunk), so a chunk's first sample is up to that old
+  // when it arrives, and a timer may be late.
+  const kLeadSeconds = 0.075;
+  // The sound is stopped once it has been silent this long: a running sound
+  // clock costs the computer work for nothing. Longer than the game's
+  // silences in play, so that they keep one mapping.
+  const kSilenceBeforeSuspendSeconds = 3;
+  // How often a stopped clock is looked at until it moves, how well two
+  // looks must agree, and how long a resume may take before the game's
+  // clock goes on without waiting for the sound's.
+  const kLongestResumeMs = 500;
+  const kWatchMs = 5;
+  const kSteadyMs = 0.5;
+  // A chunk due this close to the clock's present is started a little
+  // later, its head cut off: the clock renders ahead of currentTime.
+  const kSafetySeconds = 0.01;
+  // Chunks waiting for the clock to move; a clock that never moves does not
+  // pile them up.
+  const kMostHeldChunks = 256;
+
+  const sound = {
+    context: null, muted: false, paused: false, pausedAtMs: null, stopped: null, goingOn: 0,
+    // Game time gameMs sounds at context time contextTime: set while the
+    // clock runs, null while it stands still.
+    mapping: null, mappings: 0, mappedAtMs: 0, latencySeconds: null,
+    // The chunks handed to the sound clock that may not have ended yet.
+    sources: [],
+    // The timeline and the context time of its sample 0, to join chunks
+    // sample to sample.
+    timeline: null,
+    held: [], watchTimer: 0, silenceTimer: 0,
+    // Context time at which the last chunk handed over ends.
+    end: 0,
+    captured: null,
+  };
+
+  function start() {
+    if (sound.context) return;
+    const AudioContextType = window.AudioContext || window.webkitAudioContext;
+    if (!AudioContextType) return;
+    sound.context = new AudioContextType({ latencyHint: 'interactive' });
+    watchClock();
+  }
+
+  function rate() {
+    return sound.context ? sound.context.sampleRate : 0;
+  }
+
+  // Where the output stands now: the context time being heard, and the
+  // game time at that moment. Null until the clock is seen moving steadily:
+  // the browser's first stamps after a start can be a callback off, so two
+  // stamps in a row must agree on how the sound clock lies on real time.
+  function outputNow(since) {
+    const context = sound.context;
+    if (context.state !== 'running') return null;
+    const realNow = performance.now();
+    if (context.getOutputTimestamp) {
+      const stamp = context.getOutputTimestamp();
+      // A stamp from before the clock (re)started says nothing yet.
+      if (!(stamp.contextTime > since.contextTime) || !(stamp.performanceTime > since.realMs)) return null;
+      const lies = 1000 * stamp.contextTime - stamp.performanceTime;
+      const last = since.stamp;
+      if (!last || !(stamp.contextTime > last.contextTime) || Math.abs(lies - last.lies) > kSteadyMs) {
+        if (!last || stamp.contextTime > last.contextTime) since.stamp = { contextTime: stamp.contextTime, lies: lies };
+        return null;
+      }
+      return {
+        contextTime: stamp.contextTime + (realNow - stamp.performanceTime) / 1000,
+        gameMs: gameNow(),
+        renderedAhead: context.currentTime - stamp.contextTime - (realNow - stamp.performanceTime) / 1000,
+      };
+    }
+    if (!(context.currentTime > since.contextTime)) return null;
+    return { contextTime: context.currentTime, gameMs: gameNow(), renderedAhead: context.baseLatency || 0 };
+  }
+
+  // Looks at the clock until it moves, then makes the mapping and places
+  // the chunks that waited.
+  function watchClock() {
+    if (sound.watchTimer || sound.mapping) return;
+    const since = { contextTime: sound.context.currentTime, realMs: performance.now() };
+    const look = () => {
+      sound.watchTimer = 0;
+      if (sound.mapping || sound.paused) return;
+      const output = outputNow(since);
+      if (!output) {
+        sound.watchTimer = setTimeout(look, kWatchMs);
+        return;
+      }
+      // The output's latency is taken once for the context, so that every
+      // mapping it makes puts game time at the same distance from the ear.
+      if (sound.latencySeconds === null) sound.latencySeconds = Math.max(0, output.renderedAhead);
+      sound.mapping = {
+        contextTime: output.contextTime + kLeadSeconds + sound.latencySeconds, gameMs: output.gameMs,
+      };
+      sound.mappings += 1;
+      sound.timeline = null;
+      if (sound.captured) sound.captured.mappings.push(Object.assign({ realMs: performance.now() }, sound.mapping));
+      sound.mappedAtMs = performance.now();
+      const held = sound.held;
+      sound.held = [];
+      for (const chunk of held) place(chunk);
+      watchSilence();
+    };
+    sound.watchTimer = setTimeout(look, 0);
+  }
+
+  function contextTimeOf(gameMs) {
+    return sound.mapping.contextTime + (gameMs - sound.mapping.gameMs) / 1000;
+  }
+
+  function place(chunk) {
+    const context = sound.context;
+    const rate = context.sampleRate;
+    const timeline = sound.timeline;
+    let when;
+    if (timeline && timeline.number === chunk.timeline) {
+      when = timeline.origin + chunk.firstSample / rate;
+    } else {
+      when = contextTimeOf(chunk.firstMs);
+      sound.timeline = { number: chunk.timeline, origin: when - chunk.firstSample / rate };
+    }
+    const length = chunk.samples.length / rate;
+    // A chunk already due plays from where the clock stands: cut, never shifted.
+    const earliest = context.currentTime + kSafetySeconds;
+    const cut = Math.max(0, earliest - when);
+    if (cut >= length) {
+      // A chunk just rendered that is already past: the sound clock ran
+      // away from an old mapping (the browser held the page up), and a new
+      // one is made from where it stands. Older chunks are simply past.
+      const fresh = gameNow() - chunk.firstMs < 1000 * kLeadSeconds / 2;
+      if (fresh && performance.now() - sound.mappedAtMs > kLongestResumeMs) {
+        sound.mapping = null;
+        sound.timeline = null;
+        sound.held.push(chunk);
+        watchClock();
+      }
+      return;
+    }
+    const buffer = context.createBuffer(1, chunk.samples.length, rate);
+    const wave = buffer.getChannelData(0);
+    for (let i = 0; i < chunk.samples.length; ++i) wave[i] = chunk.samples[i] / 32768;
+    const source = context.createBufferSource();
+    source.buffer = buffer;
+    source.connect(context.destination);
+    source.start(when + cut, cut);
+    sound.end = Math.max(sound.end, when + length);
+    sound.sources = sound.sources.filter((playing) => playing.end > context.currentTime);
+    sound.sources.push({ source: source, end: when + length });
+    if (sound.captured) {
+      sound.captured.chunks.push({ when: when, cut: cut, gameMs: chunk.firstMs, rate: rate, wave: wave, mapping: sound.mappings });
+    }
+  }
+
+  function watchSilence() {
+    if (sound.silenceTimer) return;
+    const check = () => {
+      sound.silenceTimer = 0;
+      const context = sound.context;
+      if (context.state !== 'running' || !sound.mapping) return;
+      const left = sound.end + kSilenceBeforeSuspendSeconds - context.currentTime;
+      if (left <= 0) {
+        suspend();
+      } else {
+        sound.silenceTimer = setTimeout(check, left * 1000);
+      }
+    };
+    sound.silenceTimer = setTimeout(check, kSilenceBeforeSuspendSeconds * 1000);
+  }
+
+  // The clock stops while game time goes on: the mapping goes with it.
+  function suspend() {
+    sound.mapping = null;
+    sound.timeline = null;
+    clearTimeout(sound.watchTimer);
+    sound.watchTimer = 0;
+    if (sound.context.state === 'running') sound.context.suspend();
+  }
+
+  function resume() {
+    if (sound.context.state === 'suspended') {
+      sound.context.resume().then(() => {
+        watchClock();
+        watchSilence();
+      });
+    } else {
+      watchClock();
+    }
+  }
+
+  // A chunk of the game's sound, sample `firstSample` of its timeline, the
+  // first sample at game time `firstMs`.
+  function play(samples, firstSample, timeline, firstMs) {
+    if (!sound.context || sound.muted || sound.paused) return;
+    const chunk = { samples: samples.slice(), firstSample: firstSample, timeline: timeline, firstMs: firstMs };
+    if (sound.mapping) {
+      place(chunk);
+      watchSilence();
+      return;
+    }
+    if (sound.held.length < kMostHeldChunks) sound.held.push(chunk);
+    resume();
+  }
+
+  // The game's clock stops at game time P: the sound clock stops with it at
+  // once, keeping the mapping; the sound handed over up to P that it has not
+  // yet played is dropped.
+  function pause() {
+    sound.paused = true;
+    sound.held = [];
+    clearTimeout(sound.watchTimer);
+    sound.watchTimer = 0;
+    const context = sound.context;
+    if (!context) return;
+    if (context.state !== 'running' || !sound.mapping) {
+      suspend();
+      return;
+    }
+    sound.pausedAtMs = gameNow();
+    // What the clock had not yet played when it stopped is not heard after
+    // the pause: the sound stops with the game, as it does in the window.
+    sound.stopped = context.suspend().then(() => {
+      const frozenAt = context.currentTime;
+      for (const playing of sound.sources) {
+        if (playing.end > frozenAt) playing.source.stop(frozenAt);
+      }
+      sound.sources = [];
+    });
+  }
+
+  // The game's clock goes on from P at once, and the sound clock with it
+  // by the same mapping. Once the sound clock is seen moving steadily: if it puts
+  // the game's sound early (it stopped late, or came back quickly), the
+  // game's clock moves on by `catchUp(ms)` to match it, so that every game
+  // time keeps its distance from the ear.
+  function goOn(catchUp) {
+    sound.paused = false;
+    const context = sound.context;
+    const pausedAtMs = sound.pausedAtMs;
+    sound.pausedAtMs = null;
+    const token = ++sound.goingOn;
+    if (!context || sound.muted || pausedAtMs === null || !sound.mapping) {
+      sound.mapping = null;
+      sound.timeline = null;
+      return;
+    }
+    sound.stopped.then(() => {
+      if (token !== sound.goingOn || sound.paused) return;
+      const since = { contextTime: context.currentTime, realMs: performance.now() };
+      const giveUp = performance.now() + kLongestResumeMs;
+      context.resume();
+      const look = () => {
+        if (token !== sound.goingOn || sound.paused) return;
+        const output = context.state === 'running' ? outputNow(since) : null;
+        if (output) {
+          const earlyMs = 1000 * (kLeadSeconds + sound.latencySeconds) - 1000 * (contextTimeOf(output.gameMs) - output.contextTime);
+          if (earlyMs > 0) catchUp(earlyMs);
+          watchSilence();
+        } else if (performance.now() < giveUp) {
+          setTimeout(look, kWatchMs);
+        }
+      };
+      look();
+    });
+  }
+
+  function toggleMute() {
+    sound.muted = !sound.muted;
+    sound.held = [];
+    if (sound.muted && sound.context && sound.context.state === 'running') suspend();
+    return sound.muted;
+  }
+
+  function tone(frequencyHz, startMs, lengthMs) {
+    if (sound.captured) sound.captured.tones.push({ frequencyHz: frequencyHz, startMs: startMs, lengthMs: lengthMs });
+  }
+
+  // Where the output stands, for tests that check the mapping against it.
+  function clock() {
+    const context = sound.context;
+    if (!context) return null;
+    const stamp = context.getOutputTimestamp ? context.getOutputTimestamp() : { contextTime: 0, performanceTime: 0 };
+    return {
+      state: context.state, currentTime: context.currentTime, contextTime: stamp.contextTime,
+      performanceTime: stamp.performanceTime, realMs: performance.now(), gameMs: gameNow(),
+      mapped: sound.mapping !== null, mappings: sound.mappings, leadSeconds: kLeadSeconds + (sound.latencySeconds || 0),
+    };
+  }
+
+  return {
+    start: start, rate: rate, play: play, tone: tone, pause: pause, goOn: goOn, toggleMute: toggleMute,
+    muted: () => sound.muted,
+    state: () => (sound.context ? sound.context.state : 'none'),
+    clock: clock,
+    capture: () => {
+      sound.captured = { tones: [], chunks: [], mappings: [] };
+    },
+    captured: () => sound.captured,
+  };
+};

@@ -1,0 +1,52 @@
+#!/usr/bin/env bash
+# The page's sound on a real sound server: a private pulseaudio with a null
+# sink, recorded with parec while headful Chromium under xvfb plays the page
+# (tests/web/measure_sound.mjs), against the tones' game times and the
+# headless program's WAV of the same keys. Prints the onsets of the runs of
+# tones: a quick start, silences of 0.5, 1 and 2 s, and a resume.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+program="${TP_PROGRAM:-$PWD/build/release/trundlepaths}"
+[ -x "$program" ] || { echo "measure_page_sound: $program is missing; build it first" >&2; exit 1; }
+TP_JOBS="${TP_JOBS:-4}" scripts/web.sh --build >/dev/null
+if [ ! -f tests/web/node_modules/.package-lock.json ] || [ tests/web/package-lock.json -nt tests/web/node_modules/.package-lock.json ]; then
+  (cd tests/web && npm ci --no-audit --no-fund --loglevel=error >/dev/null)
+fi
+
+scratch="$(mktemp -d)"
+pids=()
+cleanup() {
+  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+  wait 2>/dev/null || true
+  rm -rf "$scratch"
+}
+trap cleanup EXIT
+
+# The server as the window's sound tests start it.
+mkdir -p "$scratch/pulse"
+echo "autospawn = no" >"$scratch/client.conf"
+printf 'load-module module-null-sink sink_name=game_sink\nload-module module-native-protocol-unix\nset-default-sink game_sink\n' \
+  >"$scratch/server.pa"
+export XDG_RUNTIME_DIR="$scratch" PULSE_RUNTIME_PATH="$scratch/pulse" PULSE_SERVER="unix:$scratch/pulse/native"
+export PULSE_CLIENTCONFIG="$scratch/client.conf" HOME="$scratch"
+pulseaudio --daemonize=no --exit-idle-time=-1 -n -F "$scratch/server.pa" --use-pid-file=no --log-target=stderr \
+  2>"$scratch/server.log" &
+pids+=($!)
+for _ in $(seq 100); do pactl info >/dev/null 2>&1 && break; sleep 0.1; done
+pactl info >/dev/null || { echo "measure_page_sound: pulseaudio did not answer: $(cat "$scratch/server.log")" >&2; exit 1; }
+
+port="$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')"
+python3 -m http.server --bind 127.0.0.1 --directory build/web/site "$port" >/dev/null 2>&1 &
+pids+=($!)
+for _ in $(seq 50); do
+  python3 -c "import urllib.request; urllib.request.urlopen('http://127.0.0.1:$port/')" 2>/dev/null && break
+  sleep 0.1
+done
+
+parec --latency-msec=50 --raw --format=s16le --rate=48000 --channels=1 --device=game_sink.monitor >"$scratch/heard.raw" &
+parec_pid=$!
+pids+=("$parec_pid")
+sleep 0.5
+TP_WEB_URL="http://127.0.0.1:$port/" TP_PROGRAM="$program" TP_RECORDED="$scratch/heard.raw" TP_SCRATCH="$scratch" \
+  xvfb-run -a -s "-screen 0 1024x768x24" node tests/web/measure_sound.mjs
