@@ -81,7 +81,8 @@ std::optional<std::string> SettingsFile::write(const WindowSettings& settings, S
   const fs::path& target = std::get<fs::path>(resolved);
   std::error_code error;
   if (target == path_) fs::create_directories(target.parent_path(), error);
-  if (error) return cannot + "cannot make the folder " + quoted_path(target.parent_path().string()) + ": " + error.message();
+  if (error)
+    return cannot + "cannot make the folder " + quoted_path(target.parent_path().string()) + ": " + error.message();
 
   auto lock = FolderLock::take(target.parent_path());
   if (auto* reason = std::get_if<std::string>(&lock)) return cannot + *reason;

@@ -56,7 +56,7 @@ class SettingsFile {
 
   std::filesystem::path path_;
   SettingsText text_;
-  std::optional<std::string> unreadable_;   // why the file there could not be read
+  std::optional<std::string> unreadable_;  // why the file there could not be read
 };
 
 // The command line wins for the run: the file's settings with the options

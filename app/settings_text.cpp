@@ -32,7 +32,8 @@ constexpr std::array kRules = {
     SettingRule{"fullscreen", &WindowSettings::fullscreen},
     SettingRule{"integer_scale", &WindowSettings::integer_scale},
     SettingRule{"focus_pause", &WindowSettings::focus_pause},
-    SettingRule{"window_width", nullptr, &WindowSettings::window_width, WindowSettings::kSmallestWidth, WindowSettings::kLargestSide},
+    SettingRule{"window_width", nullptr, &WindowSettings::window_width, WindowSettings::kSmallestWidth,
+                WindowSettings::kLargestSide},
     SettingRule{"window_height", nullptr, &WindowSettings::window_height, WindowSettings::kSmallestHeight,
                 WindowSettings::kLargestSide},
 };
@@ -212,7 +213,8 @@ std::string SettingsText::with(const WindowSettings& settings, SettingNames name
             (comment_follows ? " " : "") + line.substr(layout.value_end) + "\n";
   }
   for (std::size_t r = 0; r < kRules.size(); ++r) {
-    if (!written[r] && (names & bit_of(r)) != 0) text += std::string(kRules[r].name) + " = " + value_text(kRules[r], settings) + "\n";
+    if (!written[r] && (names & bit_of(r)) != 0)
+      text += std::string(kRules[r].name) + " = " + value_text(kRules[r], settings) + "\n";
   }
   return text;
 }

@@ -57,18 +57,12 @@ std::variant<std::optional<std::string>, FileRefusal> read_regular_file_text(con
 
 std::string kind_words(FileKind kind) {
   switch (kind) {
-    case FileKind::regular:
-      return "it is a regular file";
-    case FileKind::folder:
-      return "it is a folder";
-    case FileKind::fifo:
-      return "it is a FIFO, not a regular file";
-    case FileKind::socket:
-      return "it is a socket, not a regular file";
-    case FileKind::device:
-      return "it is a device, not a regular file";
-    case FileKind::other:
-      break;
+    case FileKind::regular: return "it is a regular file";
+    case FileKind::folder: return "it is a folder";
+    case FileKind::fifo: return "it is a FIFO, not a regular file";
+    case FileKind::socket: return "it is a socket, not a regular file";
+    case FileKind::device: return "it is a device, not a regular file";
+    case FileKind::other: break;
   }
   return "it is not a regular file";
 }

@@ -31,7 +31,7 @@ std::string temporary_name_for(const std::string& path, std::mt19937& random) {
 }  // namespace
 
 std::variant<std::unique_ptr<PendingOutput>, std::string> PendingOutput::claim(const std::string& path,
-                                                                             Permissions permissions) {
+                                                                               Permissions permissions) {
   if (is_folder(path)) {
     return "cannot write " + quoted_path(path) + ": it is a directory";
   }
@@ -96,7 +96,8 @@ std::optional<std::string> PendingOutput::commit() {
 }
 
 std::variant<bool, std::string> PendingOutput::commit_as_new(const std::string& path) {
-  if (committed_ || (!file_.is_open() && !written_)) return "cannot write " + quoted_path(path) + ": it is closed already";
+  if (committed_ || (!file_.is_open() && !written_))
+    return "cannot write " + quoted_path(path) + ": it is closed already";
   if (const auto error = finish_writing()) return failure(path, error);
   if (const auto error = rename_file_if_free(temporary_, path)) {
     if (error == std::errc::file_exists) return false;

@@ -4,8 +4,8 @@
 #include <fstream>
 #include <memory>
 #include <optional>
-#include <tuple>
 #include <string_view>
+#include <tuple>
 #include <utility>
 
 #include "outputs/four_by_three.h"

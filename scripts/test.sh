@@ -42,7 +42,7 @@ cmake --build build/sanitize -j "$jobs"
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   run_pass sanitize build/sanitize -LE sdl
 
-# The path-string parser, the replay reader, the settings reader and the
+# The path-string parser, the replay, settings and maze readers and the
 # quoting of outside text under libFuzzer, side by side for half a minute.
 scripts/fuzz.sh 30
 

@@ -10,7 +10,7 @@ scripts/setup.sh
 
 build=build/valgrind
 cmake --preset valgrind >/dev/null
-folders=(services platform maze play frontend app)
+folders=(services platform maze play frontend replay outputs app)
 cmake --build "$build" -j "$(nproc)"
 
 memcheck=(valgrind --tool=memcheck --error-exitcode=99 --leak-check=full --show-leak-kinds=definite,indirect

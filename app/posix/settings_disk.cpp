@@ -27,9 +27,7 @@ constexpr auto kLockRetry = std::chrono::milliseconds(5);
 // The letters PendingOutput puts after ".NAME." in a temporary file's name.
 constexpr std::size_t kTemporaryLetters = 6;
 
-bool is_temporary_letter(char c) {
-  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
-}
+bool is_temporary_letter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'); }
 
 }  // namespace
 

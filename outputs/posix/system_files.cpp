@@ -24,7 +24,7 @@ std::variant<SystemFile, std::error_code> SystemFile::create_new(const std::stri
 }
 
 std::variant<SystemFile, std::error_code> SystemFile::create_new_like(const std::string& path,
-                                                                     const std::string& like) {
+                                                                      const std::string& like) {
   struct stat old {};
   if (::stat(like.c_str(), &old) != 0) return create_new(path);
   const mode_t mode = old.st_mode & 07777;
@@ -36,7 +36,8 @@ std::variant<SystemFile, std::error_code> SystemFile::create_new_like(const std:
   struct stat made {};
   std::error_code error;
   if (::fstat(fd, &made) != 0) error = last_error();
-  if (!error && made.st_gid != old.st_gid && ::fchown(fd, static_cast<uid_t>(-1), old.st_gid) != 0) error = last_error();
+  if (!error && made.st_gid != old.st_gid && ::fchown(fd, static_cast<uid_t>(-1), old.st_gid) != 0)
+    error = last_error();
   if (!error && (made.st_mode & 07777) != mode && ::fchmod(fd, mode) != 0) error = last_error();
   if (error) {
     file.close();

@@ -17,11 +17,11 @@
 #include "app/own_output.h"
 #include "outputs/screenshot_file.h"
 #include "services/machine_stop.h"
+#include "tests/support/machine.h"
 #include "tests/support/png_file.h"
 #include "tests/support/program_run.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/text_files.h"
-#include "tests/support/machine.h"
 
 namespace tp {
 namespace {
@@ -98,43 +98,103 @@ TEST_P(OutputsOnTheFileSystem, EndWithTheirOwnStatusAndLineAndNeverBySignal) {
 }
 
 const OutputCase kOutputCases[] = {
-    {"HelpToAFullDevice", {"--help"}, "/dev/full", false, false, false, exit_status::kOwnOutputFailed,
+    {"HelpToAFullDevice",
+     {"--help"},
+     "/dev/full",
+     false,
+     false,
+     false,
+     exit_status::kOwnOutputFailed,
      "trundlepaths: cannot write the output: No space left on device\n"},
-    {"VersionToAFullDevice", {"--version"}, "/dev/full", false, false, false, exit_status::kOwnOutputFailed,
+    {"VersionToAFullDevice",
+     {"--version"},
+     "/dev/full",
+     false,
+     false,
+     false,
+     exit_status::kOwnOutputFailed,
      "trundlepaths: cannot write the output: No space left on device\n"},
-    {"HeadlessSummaryToAFullDevice", {"--headless"}, "/dev/full", false, false, false,
-     exit_status::kOwnOutputFailed, "trundlepaths: cannot write the output: No space left on device\n"},
-    {"HelpIntoAPipeWithoutReader", {"--help"}, std::nullopt, true, false, false, exit_status::kOwnOutputFailed,
+    {"HeadlessSummaryToAFullDevice",
+     {"--headless"},
+     "/dev/full",
+     false,
+     false,
+     false,
+     exit_status::kOwnOutputFailed,
+     "trundlepaths: cannot write the output: No space left on device\n"},
+    {"HelpIntoAPipeWithoutReader",
+     {"--help"},
+     std::nullopt,
+     true,
+     false,
+     false,
+     exit_status::kOwnOutputFailed,
      "trundlepaths: cannot write the output: Broken pipe\n"},
-    {"HeadlessSummaryIntoAPipeWithoutReader", {"--headless", "--screenshot", "shot.png"}, std::nullopt, true, false,
-     false, exit_status::kOwnOutputFailed, "trundlepaths: cannot write the output: Broken pipe\n",
+    {"HeadlessSummaryIntoAPipeWithoutReader",
+     {"--headless", "--screenshot", "shot.png"},
+     std::nullopt,
+     true,
+     false,
+     false,
+     exit_status::kOwnOutputFailed,
+     "trundlepaths: cannot write the output: Broken pipe\n",
      [](const fs::path& folder) { EXPECT_TRUE(testing::read_png((folder / "shot.png").string()).ok); }},
     // Nothing to say it on: the status alone tells.
     {"LinesIntoAPipeWithoutReaderAfterAGoodRun", {"--bogus"}, std::nullopt, false, true, false, exit_status::kUsage},
     {"LinesIntoAPipeWithoutReaderAtTheTimeLimit",
-     {"--headless", "--replay", TP_TEST_DATA "/replays/maze_a.replay", "--max-time", "1"}, std::nullopt, false, true,
-     false, exit_status::kTimeLimit},
-    {"ScreenshotOntoADevice", {"--headless", "--screenshot", "/dev/full"}, std::nullopt, false, false, false,
-     exit_status::kUsage, "trundlepaths: cannot write '/dev/full': it is a device, not a regular file\n",
+     {"--headless", "--replay", TP_TEST_DATA "/replays/maze_a.replay", "--max-time", "1"},
+     std::nullopt,
+     false,
+     true,
+     false,
+     exit_status::kTimeLimit},
+    {"ScreenshotOntoADevice",
+     {"--headless", "--screenshot", "/dev/full"},
+     std::nullopt,
+     false,
+     false,
+     false,
+     exit_status::kUsage,
+     "trundlepaths: cannot write '/dev/full': it is a device, not a regular file\n",
      [](const fs::path&) {
        struct stat status {};
        ASSERT_EQ(::stat("/dev/full", &status), 0);
        EXPECT_TRUE(S_ISCHR(status.st_mode)) << "the device is left as it is";
      }},
-    {"ScreenshotIntoAFifo", {"--headless", "--screenshot", "fifo"}, std::nullopt, false, false, false,
-     exit_status::kUsage, "trundlepaths: cannot write 'fifo': it is a FIFO, not a regular file\n",
+    {"ScreenshotIntoAFifo",
+     {"--headless", "--screenshot", "fifo"},
+     std::nullopt,
+     false,
+     false,
+     false,
+     exit_status::kUsage,
+     "trundlepaths: cannot write 'fifo': it is a FIFO, not a regular file\n",
      [](const fs::path& folder) {
        EXPECT_TRUE(fs::is_fifo(folder / "fifo"));
        EXPECT_EQ(testing::file_names(folder), std::vector<std::string>{"fifo"});
      }},
-    {"ScreenshotOnAFullDisk", {"--headless", "--screenshot", "disk/shot.png"}, std::nullopt, false, false, true,
-     exit_status::kOutputFailed, "trundlepaths: cannot write 'disk/shot.png': No space left on device\n",
+    {"ScreenshotOnAFullDisk",
+     {"--headless", "--screenshot", "disk/shot.png"},
+     std::nullopt,
+     false,
+     false,
+     true,
+     exit_status::kOutputFailed,
+     "trundlepaths: cannot write 'disk/shot.png': No space left on device\n",
      [](const fs::path& folder) {
        EXPECT_EQ(testing::file_names(folder / "disk"), std::vector<std::string>{"filler"}) << "nothing is left";
      }},
-    {"WavOnAFullDisk", {"--headless", "--wav", "disk/tones.wav"}, std::nullopt, false, false, true,
-     exit_status::kOutputFailed, "trundlepaths: cannot write 'disk/tones.wav': No space left on device\n",
-     [](const fs::path& folder) { EXPECT_EQ(testing::file_names(folder / "disk"), std::vector<std::string>{"filler"}); }},
+    {"WavOnAFullDisk",
+     {"--headless", "--wav", "disk/tones.wav"},
+     std::nullopt,
+     false,
+     false,
+     true,
+     exit_status::kOutputFailed,
+     "trundlepaths: cannot write 'disk/tones.wav': No space left on device\n",
+     [](const fs::path& folder) {
+       EXPECT_EQ(testing::file_names(folder / "disk"), std::vector<std::string>{"filler"});
+     }},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, OutputsOnTheFileSystem, ::testing::ValuesIn(kOutputCases),

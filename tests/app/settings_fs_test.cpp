@@ -14,15 +14,15 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <iostream>
 #include <fstream>
 #include <functional>
+#include <iostream>
 #include <random>
 
 #include "app/settings.h"
 #include "app/settings_disk.h"
-#include "services/machine_stop.h"
 #include "replay/quoted_text.h"
+#include "services/machine_stop.h"
 #include "tests/support/program_run.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/text_files.h"
@@ -130,14 +130,16 @@ void volume_is(const fs::path& file, int volume) {
 }
 
 const FileSystemCase kFileSystemCases[] = {
-    {"Fifo", false, [](const Scratch& s) {
+    {"Fifo", false,
+     [](const Scratch& s) {
        fs::create_directories(s.file().parent_path());
        ASSERT_EQ(::mkfifo(s.file().c_str(), 0600), 0);
      },
      "it is a FIFO, not a regular file; playing with the defaults, the file left as it is",
      "it could not be read (it is a FIFO, not a regular file)",
      [](const Scratch& s) { EXPECT_TRUE(S_ISFIFO(status_of(s.file()).st_mode)); }},
-    {"Socket", false, [](const Scratch& s) {
+    {"Socket", false,
+     [](const Scratch& s) {
        fs::create_directories(s.file().parent_path());
        const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
        sockaddr_un address{};
@@ -152,14 +154,15 @@ const FileSystemCase kFileSystemCases[] = {
      },
      "it is a socket, not a regular file", "it could not be read (it is a socket, not a regular file)",
      [](const Scratch& s) { EXPECT_TRUE(S_ISSOCK(status_of(s.file()).st_mode)); }},
-    {"LinkToADevice", false, [](const Scratch& s) { s.link_to("/dev/null"); },
-     "it is a device, not a regular file", "it could not be read",
-     [](const Scratch& s) { EXPECT_EQ(fs::read_symlink(s.file()), "/dev/null"); }},
-    {"LinkToAFileOfOtherLines", false, [](const Scratch& s) {
+    {"LinkToADevice", false, [](const Scratch& s) { s.link_to("/dev/null"); }, "it is a device, not a regular file",
+     "it could not be read", [](const Scratch& s) { EXPECT_EQ(fs::read_symlink(s.file()), "/dev/null"); }},
+    {"LinkToAFileOfOtherLines", false,
+     [](const Scratch& s) {
        s.put(s.elsewhere("passwd"), kAccounts);
        s.link_to(s.elsewhere("passwd"));
      },
-     "is not a settings file: 4 of its 4 lines are not 'name = value'; playing with the defaults, the file left as it is",
+     "is not a settings file: 4 of its 4 lines are not 'name = value'; playing with the defaults, the file left as it "
+     "is",
      "it could not be read (it is not a settings file",
      [](const Scratch& s) {
        EXPECT_TRUE(fs::is_symlink(s.file()));
@@ -170,7 +173,8 @@ const FileSystemCase kFileSystemCases[] = {
      [](const Scratch& s) { s.put(s.file(), std::string(kAccounts) + "volume = 20\n"); },
      "is not a settings file: 4 of its 5 lines", "it is not a settings file",
      [](const Scratch& s) { EXPECT_EQ(testing::read_text(s.file()), std::string(kAccounts) + "volume = 20\n"); }},
-    {"DanglingLink", false, [](const Scratch& s) {
+    {"DanglingLink", false,
+     [](const Scratch& s) {
        fs::create_directories(s.elsewhere("x").parent_path());
        s.link_to(s.elsewhere("trundlepaths.conf"));
      },
@@ -179,13 +183,14 @@ const FileSystemCase kFileSystemCases[] = {
        EXPECT_TRUE(fs::is_symlink(s.file())) << "a link stays a link";
        volume_is(s.elsewhere("trundlepaths.conf"), 77);
      }},
-    {"DanglingLinkIntoAMissingFolder", false, [](const Scratch& s) { s.link_to(s.folder() / "gone" / "x.conf"); },
-     "", "No such file or directory",
+    {"DanglingLinkIntoAMissingFolder", false, [](const Scratch& s) { s.link_to(s.folder() / "gone" / "x.conf"); }, "",
+     "No such file or directory",
      [](const Scratch& s) {
        EXPECT_TRUE(fs::is_symlink(s.file()));
        EXPECT_FALSE(fs::exists(s.folder() / "gone")) << "no folder is made at the end of a link";
      }},
-    {"ChainOfRelativeLinks", false, [](const Scratch& s) {
+    {"ChainOfRelativeLinks", false,
+     [](const Scratch& s) {
        s.put(s.elsewhere("real.conf"), "volume = 20\n");
        fs::create_symlink("real.conf", s.elsewhere("middle.conf"));
        s.link_to(fs::path("..") / ".." / "dotfiles" / "middle.conf");
@@ -196,14 +201,15 @@ const FileSystemCase kFileSystemCases[] = {
        EXPECT_TRUE(fs::is_symlink(s.elsewhere("middle.conf")));
        EXPECT_EQ(testing::read_text(s.elsewhere("real.conf")), "volume = 77\n");
      }},
-    {"LinkLoop", false, [](const Scratch& s) {
+    {"LinkLoop", false,
+     [](const Scratch& s) {
        fs::create_directories(s.file().parent_path());
        fs::create_symlink("other.conf", s.file());
        fs::create_symlink("trundlepaths.conf", s.file().parent_path() / "other.conf");
      },
-     "symbolic links", "symbolic links",
-     [](const Scratch& s) { EXPECT_TRUE(fs::is_symlink(s.file())); }},
-    {"HardLink", false, [](const Scratch& s) {
+     "symbolic links", "symbolic links", [](const Scratch& s) { EXPECT_TRUE(fs::is_symlink(s.file())); }},
+    {"HardLink", false,
+     [](const Scratch& s) {
        s.put(s.elsewhere("real.conf"), "# mine\nvolume = 20\n");
        fs::create_directories(s.file().parent_path());
        fs::create_hard_link(s.elsewhere("real.conf"), s.file());
@@ -215,7 +221,8 @@ const FileSystemCase kFileSystemCases[] = {
        EXPECT_EQ(file.st_nlink, 2u);
        EXPECT_EQ(testing::read_text(s.elsewhere("real.conf")), "# mine\nvolume = 77\n");
      }},
-    {"PrivateFileStaysPrivate", false, [](const Scratch& s) {
+    {"PrivateFileStaysPrivate", false,
+     [](const Scratch& s) {
        s.put(s.file(), "volume = 20\n");
        ::chmod(s.file().c_str(), 0600);
      },
@@ -224,7 +231,8 @@ const FileSystemCase kFileSystemCases[] = {
        EXPECT_EQ(status_of(s.file()).st_mode & 07777, 0600u);
        volume_is(s.file(), 77);
      }},
-    {"ModeWiderThanTheUmaskIsKept", false, [](const Scratch& s) {
+    {"ModeWiderThanTheUmaskIsKept", false,
+     [](const Scratch& s) {
        s.put(s.file(), "volume = 20\n");
        ::chmod(s.file().c_str(), 0666);
      },
@@ -234,7 +242,8 @@ const FileSystemCase kFileSystemCases[] = {
        EXPECT_EQ(status_of(s.file()).st_mode & 07777, 0644u);
        volume_is(s.file(), 77);
      }},
-    {"GroupIsKept", true, [](const Scratch& s) {
+    {"GroupIsKept", true,
+     [](const Scratch& s) {
        s.put(s.file(), "volume = 20\n");
        ASSERT_EQ(::chown(s.file().c_str(), static_cast<uid_t>(-1), kOtherGroup), 0);
        ::chmod(s.file().c_str(), 0640);
@@ -247,7 +256,8 @@ const FileSystemCase kFileSystemCases[] = {
        EXPECT_EQ(file.st_mode & 07777, 0640u);
        volume_is(s.file(), 77);
      }},
-    {"AnotherUsersFileThroughALink", true, [](const Scratch& s) {
+    {"AnotherUsersFileThroughALink", true,
+     [](const Scratch& s) {
        s.put(s.elsewhere("theirs.conf"), "volume = 20\n");
        ASSERT_EQ(::chown(s.elsewhere("theirs.conf").c_str(), kOtherUser, kOtherGroup), 0);
        ::chmod(s.elsewhere("theirs.conf").c_str(), 0600);
@@ -261,7 +271,8 @@ const FileSystemCase kFileSystemCases[] = {
        EXPECT_EQ(testing::read_text(s.elsewhere("theirs.conf")), "volume = 20\n");
        EXPECT_TRUE(fs::is_symlink(s.file()));
      }},
-    {"AnotherUsersFileInPlace", true, [](const Scratch& s) {
+    {"AnotherUsersFileInPlace", true,
+     [](const Scratch& s) {
        s.put(s.file(), "volume = 20\n");
        ASSERT_EQ(::chown(s.file().c_str(), kOtherUser, kOtherGroup), 0);
      },
@@ -274,7 +285,6 @@ const FileSystemCase kFileSystemCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Cases, SettingsOnTheFileSystem, ::testing::ValuesIn(kFileSystemCases),
                          [](const auto& info) { return std::string(info.param.name); });
-
 
 // The settings a game changes, one setting for each of several games.
 WindowSettings with_one_changed(int game) {
@@ -300,7 +310,8 @@ WindowSettings every_game_changed() {
     all.fullscreen |= one.fullscreen;
     all.integer_scale |= one.integer_scale;
     all.focus_pause &= one.focus_pause;
-    if (one.window_width != WindowSettings{}.window_width) all.window_width = one.window_width, all.window_height = one.window_height;
+    if (one.window_width != WindowSettings{}.window_width)
+      all.window_width = one.window_width, all.window_height = one.window_height;
   }
   return all;
 }
@@ -440,9 +451,8 @@ TEST(SettingsKilled, OnlyTheSettingsOwnTemporaryFilesAreCleared) {
   const fs::path folder = scratch.file().parent_path();
   scratch.put(scratch.file(), "volume = 50\n");
   const std::vector<std::string> stale = {".trundlepaths.conf.AbC123", ".trundlepaths.conf.zzzzzz"};
-  const std::vector<std::string> kept = {".trundlepaths.conf.AbC12",  ".trundlepaths.conf.AbC1234",
-                                         ".trundlepaths.conf.AbC-23", "trundlepaths.conf.AbC123",
-                                         ".other.conf.AbC123"};
+  const std::vector<std::string> kept = {".trundlepaths.conf.AbC12", ".trundlepaths.conf.AbC1234",
+                                         ".trundlepaths.conf.AbC-23", "trundlepaths.conf.AbC123", ".other.conf.AbC123"};
   for (const std::string& name : stale) scratch.put(folder / name, "half");
   for (const std::string& name : kept) scratch.put(folder / name, "someone's");
   fs::create_directories(folder / ".trundlepaths.conf.Dir123");
@@ -469,7 +479,8 @@ TEST(SettingsLines, AValueTheGameCannotReadIsKeptUnlessThePlayerChangesThatSetti
       {"a later readable line counts", "volume = loud\nvolume = 30\n", [](WindowSettings& s) { s.volume = 45; },
        "volume = 45\nvolume = 45\n"},
       {"a size the game refuses", "window_width = 99999\nwindow_height = 480\n",
-       [](WindowSettings& s) { s.fullscreen = true; }, "window_width = 99999\nwindow_height = 480\nfullscreen = true\n"},
+       [](WindowSettings& s) { s.fullscreen = true; },
+       "window_width = 99999\nwindow_height = 480\nfullscreen = true\n"},
       {"a resize", "window_width = 99999\nwindow_height = 480\n",
        [](WindowSettings& s) { s.window_width = 800, s.window_height = 600; },
        "window_width = 800\nwindow_height = 600\n"},

@@ -21,6 +21,7 @@ class TempFolder {
     std::string name = std::string("tp_") + test->test_suite_name() + "_" + test->name();
     std::replace(name.begin(), name.end(), '/', '_');
     folder_ = make_scratch_folder(name, std::filesystem::temp_directory_path());
+    if (folder_.empty()) ADD_FAILURE() << "no folder could be made for " << name;
   }
   ~TempFolder() {
     if (!folder_.empty()) std::filesystem::remove_all(folder_);
