@@ -1,10 +1,12 @@
 #include <exception>
 #include <iostream>
+#include <string>
 #include <string_view>
 #include <vector>
 
 #include "app/interrupt_end.h"
 #include "app/own_output.h"
+#include "app/program_arguments.h"
 #include "app/program_name.h"
 #include "app/run.h"
 #include "platform/sdl/quiet_stderr.h"
@@ -16,7 +18,8 @@ int main(int argc, char** argv) {
   tp::end_on_interrupt();
   int status = tp::exit_status::kInternalError;
   try {
-    const std::vector<std::string_view> args(argv + (argc > 0 ? 1 : 0), argv + argc);
+    const std::vector<std::string> arguments = tp::program_arguments(argc, argv);
+    const std::vector<std::string_view> args(arguments.begin(), arguments.end());
     status = tp::run_command_line(args, std::cout, std::cerr);
   } catch (const std::exception& error) {
     std::cerr << tp::kProgramName << "internal error: " << error.what() << '\n';

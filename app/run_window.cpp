@@ -10,6 +10,7 @@
 #include "app/settings.h"
 #include "frontend/program.h"
 #include "outputs/screenshot_file.h"
+#include "outputs/utf8_path.h"
 #include "platform/sdl/sdl_platform.h"
 #include "replay/quoted_text.h"
 
@@ -68,8 +69,8 @@ class KeptSettings {
 void take_screenshot(const PictureView& picture, std::ostream& err) {
   const auto saved = save_screenshot(picture, screenshot_folder());
   if (const auto* shot = std::get_if<SavedScreenshot>(&saved)) {
-    err << kProgramName << "screenshot saved to " << quoted_path(shot->exact.string()) << " and, at 4:3, to "
-        << quoted_path(shot->four_by_three.string()) << '\n';
+    err << kProgramName << "screenshot saved to " << quoted_path(utf8_of(shot->exact)) << " and, at 4:3, to "
+        << quoted_path(utf8_of(shot->four_by_three)) << '\n';
   } else {
     err << kProgramName << "no screenshot: " << std::get<std::string>(saved) << '\n';
   }

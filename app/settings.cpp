@@ -5,6 +5,7 @@
 #include "app/settings_disk.h"
 #include "outputs/output_file.h"
 #include "outputs/user_folders.h"
+#include "outputs/utf8_path.h"
 #include "replay/quoted_text.h"
 
 namespace tp {
@@ -16,7 +17,7 @@ namespace fs = std::filesystem;
 constexpr std::size_t kLongestSettingsFile = 1 << 20;
 
 std::string cannot_read(const fs::path& path, const std::string& reason) {
-  return "trundlepaths: cannot read the settings " + quoted_path(path.string()) + ": " + reason +
+  return "trundlepaths: cannot read the settings " + quoted_path(utf8_of(path)) + ": " + reason +
          "; playing with the defaults, the file left as it is";
 }
 
@@ -56,7 +57,7 @@ SettingsFile SettingsFile::read(const fs::path& path, std::vector<std::string>& 
   const std::optional<FileOnDisk>& on_disk = std::get<std::optional<FileOnDisk>>(read);
   if (!on_disk) return SettingsFile(path, SettingsText{});
   std::vector<std::string> line_warnings;
-  SettingsText text = SettingsText::parse(on_disk->text, path.string(), line_warnings);
+  SettingsText text = SettingsText::parse(on_disk->text, utf8_of(path), line_warnings);
   if (!text.is_settings()) return refused(not_settings(text));
   warnings.insert(warnings.end(), line_warnings.begin(), line_warnings.end());
   return SettingsFile(path, std::move(text));
@@ -71,7 +72,7 @@ std::optional<std::string> SettingsFile::make_if_missing(const WindowSettings& s
 }
 
 std::optional<std::string> SettingsFile::write(const WindowSettings& settings, SettingNames names, Only only) {
-  const std::string cannot = "cannot write the settings " + quoted_path(path_.string()) + ": ";
+  const std::string cannot = "cannot write the settings " + quoted_path(utf8_of(path_)) + ": ";
   if (unreadable_) return cannot + "it could not be read (" + *unreadable_ + ")";
   if (names == 0) return std::nullopt;
 
@@ -82,7 +83,7 @@ std::optional<std::string> SettingsFile::write(const WindowSettings& settings, S
   std::error_code error;
   if (target == path_) fs::create_directories(target.parent_path(), error);
   if (error)
-    return cannot + "cannot make the folder " + quoted_path(target.parent_path().string()) + ": " + error.message();
+    return cannot + "cannot make the folder " + quoted_path(utf8_of(target.parent_path())) + ": " + error.message();
 
   auto lock = FolderLock::take(target.parent_path());
   if (auto* reason = std::get_if<std::string>(&lock)) return cannot + *reason;
@@ -95,7 +96,7 @@ std::optional<std::string> SettingsFile::write(const WindowSettings& settings, S
   SettingsText now = only == Only::when_missing ? SettingsText{} : text_;
   if (on_disk) {
     std::vector<std::string> known_already;
-    now = SettingsText::parse(on_disk->text, path_.string(), known_already);
+    now = SettingsText::parse(on_disk->text, utf8_of(path_), known_already);
     if (!now.is_settings()) return cannot + not_settings(now);
     if (on_disk->someone_elses) return cannot + "it belongs to another user";
   }
@@ -110,7 +111,7 @@ std::optional<std::string> SettingsFile::write(const WindowSettings& settings, S
   } else {
     // The file keeps its mode and group, and is never more open than that
     // on the way: a private file stays private even for a moment.
-    auto claimed = PendingOutput::claim(target.string(), PendingOutput::Permissions::of_the_target);
+    auto claimed = PendingOutput::claim(utf8_of(target), PendingOutput::Permissions::of_the_target);
     if (auto* reason = std::get_if<std::string>(&claimed)) return *reason;
     PendingOutput& output = *std::get<std::unique_ptr<PendingOutput>>(claimed);
     const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
@@ -119,7 +120,7 @@ std::optional<std::string> SettingsFile::write(const WindowSettings& settings, S
   }
 
   std::vector<std::string> known_already;
-  text_ = SettingsText::parse(text, path_.string(), known_already);
+  text_ = SettingsText::parse(text, utf8_of(path_), known_already);
   return std::nullopt;
 }
 

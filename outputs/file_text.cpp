@@ -25,7 +25,11 @@ std::string size_words(std::size_t bytes) {
 
 std::variant<std::string, FileRefusal> read_file_text(const std::string& path, std::size_t longest) {
   auto opened = SystemFile::open_to_read(path);
-  if (auto* error = std::get_if<std::error_code>(&opened)) return system_refusal(*error);
+  if (auto* error = std::get_if<std::error_code>(&opened)) {
+    // Windows opens no folder as a file at all.
+    if (*error == std::errc::is_a_directory) return FileRefusal{false, "it is a folder"};
+    return system_refusal(*error);
+  }
   SystemFile& file = std::get<SystemFile>(opened);
   const auto folder = file.is_folder();
   if (auto* error = std::get_if<std::error_code>(&folder)) return system_refusal(*error);

@@ -4,6 +4,7 @@
 
 #include "outputs/file_text.h"
 #include "outputs/interrupt_cleanup.h"
+#include "outputs/utf8_path.h"
 #include "replay/quoted_text.h"
 
 namespace tp {
@@ -19,13 +20,12 @@ std::string failure(const std::string& path, std::error_code error) {
 // ".name.XXXXXX" beside the target: hidden, and plainly whose it is.
 std::string temporary_name_for(const std::string& path, std::mt19937& random) {
   static constexpr char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-  const std::size_t slash = path.rfind('/');
-  const std::string folder = slash == std::string::npos ? "" : path.substr(0, slash + 1);
-  const std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
-  std::string name = folder + "." + base + ".";
+  // Split as the system splits it: on Windows "Z:\\folder\\name" too.
+  const std::filesystem::path target = path_from_utf8(path);
+  std::string name = "." + utf8_of(target.filename()) + ".";
   std::uniform_int_distribution<std::size_t> letter(0, sizeof kLetters - 2);
   for (int i = 0; i < 6; ++i) name += kLetters[letter(random)];
-  return name;
+  return utf8_of(target.parent_path() / path_from_utf8(name));
 }
 
 }  // namespace

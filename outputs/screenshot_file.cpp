@@ -13,6 +13,7 @@
 #include "outputs/png_writer.h"
 #include "outputs/system_files.h"
 #include "outputs/user_folders.h"
+#include "outputs/utf8_path.h"
 #include "replay/quoted_text.h"
 
 namespace tp {
@@ -38,9 +39,9 @@ std::optional<fs::path> pictures_folder_from_user_dirs() {
     if (value == "$HOME" || value.starts_with("$HOME/")) {
       const auto home = environment_variable("HOME");
       if (!home) return std::nullopt;
-      return fs::path(*home + std::string(value.substr(5)));
+      return path_from_utf8(*home + std::string(value.substr(5)));
     }
-    if (value.starts_with('/')) return fs::path(value);
+    if (value.starts_with('/')) return path_from_utf8(value);
   }
   return std::nullopt;
 }
@@ -65,7 +66,7 @@ void clear_stale_temporaries(const fs::path& folder) {
   const auto now = fs::file_time_type::clock::now();
   std::error_code error;
   for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
-    const std::string name = it->path().filename().string();
+    const std::string name = utf8_of(it->path().filename());
     const std::size_t png = name.rfind(".png.");
     if (!name.starts_with(".trundlepaths-") || png == std::string::npos ||
         name.size() != png + std::string_view(".png.").size() + kTemporaryLetters) {
@@ -74,7 +75,7 @@ void clear_stale_temporaries(const fs::path& folder) {
     std::error_code status_error;
     if (!fs::is_regular_file(it->symlink_status(status_error)) || status_error) continue;
     const auto written = fs::last_write_time(it->path(), status_error);
-    if (!status_error && now - written > kStaleAfter) remove_file(it->path().string());
+    if (!status_error && now - written > kStaleAfter) remove_file(utf8_of(it->path()));
   }
 }
 
@@ -82,8 +83,9 @@ void clear_stale_temporaries(const fs::path& folder) {
 
 fs::path screenshot_folder() {
   // A relative path is to be ignored, as if it were not set.
-  if (auto pictures = environment_variable("XDG_PICTURES_DIR"); pictures && fs::path(*pictures).is_absolute()) {
-    return fs::path(*pictures);
+  if (auto pictures = system_pictures_folder()) return *pictures;
+  if (auto pictures = environment_variable("XDG_PICTURES_DIR"); pictures && path_from_utf8(*pictures).is_absolute()) {
+    return path_from_utf8(*pictures);
   }
   if (auto pictures = pictures_folder_from_user_dirs()) return *pictures;
   // The current folder, unless it is the root of the file system (a game
@@ -91,8 +93,8 @@ fs::path screenshot_folder() {
   std::error_code error;
   const fs::path current = fs::current_path(error);
   if (!error && !is_root(current)) return current;
-  if (auto home = environment_variable("HOME"); home && fs::path(*home).is_absolute() && !is_root(*home)) {
-    return fs::path(*home);
+  if (auto home = environment_variable("HOME")) {
+    if (const fs::path folder = path_from_utf8(*home); folder.is_absolute() && !is_root(folder)) return folder;
   }
   return fs::path();
 }
@@ -106,7 +108,7 @@ std::variant<SavedScreenshot, std::string> save_screenshot(const PictureView& pi
   if (folder.empty()) {
     return std::string("cannot save a screenshot: there is no pictures folder, and no home folder to put it in");
   }
-  const std::string cannot = "cannot save a screenshot in " + quoted_path(folder.string()) + ": ";
+  const std::string cannot = "cannot save a screenshot in " + quoted_path(utf8_of(folder)) + ": ";
   auto exact_png = encode_png(picture);
   if (auto* reason = std::get_if<std::string>(&exact_png)) return cannot + *reason;
   auto wide_png = encode_png(at_four_by_three(picture).view());
@@ -122,19 +124,19 @@ std::variant<SavedScreenshot, std::string> save_screenshot(const PictureView& pi
   std::unique_ptr<PendingOutput> exact;
   std::unique_ptr<PendingOutput> wide;
   for (auto [output, ending, png] : {std::tuple{&exact, "", &exact_png}, std::tuple{&wide, "-4x3", &wide_png}}) {
-    auto claimed = PendingOutput::claim((folder / name_for(taken, 1, ending)).string());
+    auto claimed = PendingOutput::claim(utf8_of(folder / name_for(taken, 1, ending)));
     if (auto* reason = std::get_if<std::string>(&claimed)) return *reason;
     *output = std::get<std::unique_ptr<PendingOutput>>(std::move(claimed));
     if (auto reason = (*output)->append(std::get<std::vector<std::uint8_t>>(*png))) return *reason;
   }
   for (int number = 1; number <= kMostShotsASecond; ++number) {
     // A number is free when both its names are.
-    auto took = exact->commit_as_new((folder / name_for(taken, number, "")).string());
+    auto took = exact->commit_as_new(utf8_of(folder / name_for(taken, number, "")));
     if (auto* reason = std::get_if<std::string>(&took)) return *reason;
     if (!std::get<bool>(took)) continue;
-    auto took_wide = wide->commit_as_new((folder / name_for(taken, number, "-4x3")).string());
+    auto took_wide = wide->commit_as_new(utf8_of(folder / name_for(taken, number, "-4x3")));
     if (std::holds_alternative<bool>(took_wide) && std::get<bool>(took_wide)) {
-      return SavedScreenshot{exact->path(), wide->path()};
+      return SavedScreenshot{path_from_utf8(exact->path()), path_from_utf8(wide->path())};
     }
     // Not both, so neither: the exact one goes back under its temporary name.
     if (auto reason = exact->withdraw()) return *reason;

@@ -10,7 +10,12 @@ namespace tp {
 std::optional<std::string> environment_variable(const char* name);
 
 // The user's folder for settings: $XDG_CONFIG_HOME when it is an absolute
-// path, else $HOME/.config; nullopt when neither is known.
+// path, else $HOME/.config; on Windows the roaming application data folder
+// (%APPDATA%). nullopt when none is known.
 std::optional<std::filesystem::path> config_folder();
+
+// The pictures folder as the system itself keeps it (Windows' known folder);
+// nullopt where the system keeps none, or it is not known.
+std::optional<std::filesystem::path> system_pictures_folder();
 
 }  // namespace tp

@@ -1,5 +1,6 @@
 #include "replay/quoted_text.h"
 
+#include <filesystem>
 #include <vector>
 
 namespace tp {
@@ -71,8 +72,15 @@ std::string character_escape(char32_t c) {
   return escape;
 }
 
-Shown shown_at(std::string_view text) {
+// Where a backslash parts the folders of a path (Windows), it shows as it is
+// in one: doubled, every path would read wrong.
+constexpr bool kBackslashParts = std::filesystem::path::preferred_separator == L'\\';
+
+enum class Backslash { escaped, as_is };
+
+Shown shown_at(std::string_view text, Backslash backslash = Backslash::escaped) {
   const unsigned char byte = byte_at(text, 0);
+  if (byte == '\\' && backslash == Backslash::as_is) return {1, "\\"};
   switch (byte) {
     case '\n':
       return {1, "\\n"};
@@ -114,7 +122,7 @@ std::string quoted_path(std::string_view path) {
       path.size() > kLongestQuote + kLongestCharacter ? path.size() - kLongestQuote - kLongestCharacter : 0;
   std::vector<std::string> pieces;
   for (std::size_t at = start; at < path.size();) {
-    Shown next = shown_at(path.substr(at));
+    Shown next = shown_at(path.substr(at), kBackslashParts ? Backslash::as_is : Backslash::escaped);
     at += next.bytes;
     pieces.push_back(std::move(next.text));
   }

@@ -25,7 +25,8 @@ inline std::string quoted(const std::string& text) { return quoted(std::string_v
 inline std::string quoted(const char* text) { return quoted(std::string_view(text)); }
 
 // The same for a path, whose end tells the most: when it is too long, the
-// last kLongestQuote bytes, with "..." before the opening quote.
+// last kLongestQuote bytes, with "..." before the opening quote. Where a
+// backslash parts the folders (Windows) it shows as it is.
 std::string quoted_path(std::string_view path);
 
 }  // namespace tp

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Sets up what is missing, builds and runs every test: once in Release, once
 # under AddressSanitizer and UndefinedBehaviorSanitizer; then the fuzzers, the
-# package check (the .deb installed into a root of the check's own) and the
-# page in headless Chromium.
+# package check (the .deb installed into a root of the check's own), the
+# page in headless Chromium and the Windows program under Wine.
 #   TP_JOBS=N scripts/test.sh   builds and tests N at a time (default: every core)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -61,6 +61,16 @@ if [ -z "$web_passed" ] || [ "$web_passed" -eq 0 ]; then
   exit 1
 fi
 passed=$((passed + web_passed))
+
+# The Windows program, cross-built with MinGW-w64, under Wine against the
+# Linux one; its tests join the closing count.
+scripts/windows_test.sh | tee "$logs/windows.txt"
+windows_passed="$(awk '$1 == "windows:" && $2 ~ /^[0-9]+$/ && $3 == "passed" { n = $2 } END { print n }' "$logs/windows.txt")"
+if [ -z "$windows_passed" ] || [ "$windows_passed" -eq 0 ]; then
+  echo "test: the Windows pass ran no tests" >&2
+  exit 1
+fi
+passed=$((passed + windows_passed))
 
 if [ "$not_run" -eq 0 ]; then
   echo "tests: $passed passed, 0 failed"

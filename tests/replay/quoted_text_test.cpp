@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 namespace tp {
@@ -18,8 +19,15 @@ class Quoting : public ::testing::TestWithParam<Quote> {};
 
 TEST_P(Quoting, ShowsTheTextWithNothingATerminalWouldActOn) {
   EXPECT_EQ(quoted(GetParam().text), GetParam().shown);
-  // A short text is never cut, whichever end a cut would keep.
-  EXPECT_EQ(quoted_path(GetParam().text), GetParam().shown);
+  // A short text is never cut, whichever end a cut would keep. In a path a
+  // backslash that parts the folders (on Windows) shows as it is.
+  std::string path_shown = GetParam().shown;
+  if (std::filesystem::path::preferred_separator == L'\\') {
+    for (std::size_t at = path_shown.find("\\\\"); at != std::string::npos; at = path_shown.find("\\\\", at + 1)) {
+      path_shown.erase(at, 1);
+    }
+  }
+  EXPECT_EQ(quoted_path(GetParam().text), path_shown);
 }
 
 INSTANTIATE_TEST_SUITE_P(

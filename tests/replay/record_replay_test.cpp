@@ -212,7 +212,7 @@ INSTANTIATE_TEST_SUITE_P(TypedInTheShortGame, BreakDuringATone,
 
 TEST_F(RecordReplay, TheRecordingRefusesAnExistingFileAndAnUnwritablePlace) {
   const std::string file = temp_.path("taken.txt");
-  std::ofstream(file) << "precious\n";
+  std::ofstream(file, std::ios::binary) << "precious\n";
   auto made = Recorder::create(file);
   ASSERT_TRUE(std::holds_alternative<std::string>(made));
   EXPECT_NE(std::get<std::string>(made).find("exists"), std::string::npos);

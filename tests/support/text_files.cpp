@@ -1,19 +1,30 @@
 #include "tests/support/text_files.h"
 
-#include <stdlib.h>
-
 #include <algorithm>
 #include <fstream>
+#include <random>
 #include <sstream>
 
 namespace tp::testing {
 
 namespace fs = std::filesystem;
 
+// As mkdtemp makes it, on every system: a name nothing has yet, six letters
+// after the dot.
 fs::path make_scratch_folder(const std::string& name, const fs::path& parent) {
-  std::string pattern = (parent / (name + ".XXXXXX")).string();
-  if (!mkdtemp(pattern.data())) return {};
-  return pattern;
+  static constexpr char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+  std::random_device seed;
+  std::mt19937 random(seed());
+  std::uniform_int_distribution<std::size_t> letter(0, sizeof kLetters - 2);
+  for (int tries = 0; tries < 100; ++tries) {
+    std::string suffix = ".";
+    for (int i = 0; i < 6; ++i) suffix += kLetters[letter(random)];
+    const fs::path folder = parent / (name + suffix);
+    std::error_code error;
+    if (fs::create_directory(folder, error)) return folder;
+    if (error) return {};
+  }
+  return {};
 }
 
 std::string read_text(const fs::path& path) {

@@ -11,7 +11,7 @@ import { deflateSync } from 'node:zlib';
 import { after, before, describe, it } from 'node:test';
 
 import {
-  decodePng, gameState, kPatience, launchBrowser, pageUrl, pagePicture, pressOneByOne, program, waitForKeyWait,
+  decodePng, engines, forEachEngine, gameState, kPatience, openGame, pageUrl, pagePicture, pressOneByOne, program, waitForKeyWait,
 } from './support.mjs';
 
 const mazes = fileURLToPath(new URL('../../mazes/', import.meta.url));
@@ -79,22 +79,14 @@ function assertSamePicture(pagePixels, png, what) {
   assert.equal(first, -1, `${what}: the first differing pixel is (${first % expected.width},${Math.floor(first / expected.width)})`);
 }
 
-async function openPage(browser, address) {
-  const page = await browser.newPage();
-  const errors = [];
-  page.on('pageerror', (error) => errors.push(error.message));
-  page.on('console', (message) => {
-    if (message.type() === 'error') errors.push(message.text());
-  });
-  await page.goto(address);
-  await waitForKeyWait(page, 0);
-  return { page, errors };
+function openPage(browser, address) {
+  return openGame(browser, { url: address });
 }
 
-describe('mazes of your own on the page', () => {
+forEachEngine('mazes of your own on the page', (engine) => {
   let browser;
   before(async () => {
-    browser = await launchBrowser();
+    browser = await engine.launch();
   });
   after(async () => {
     await browser?.close();
@@ -138,37 +130,6 @@ describe('mazes of your own on the page', () => {
     await page.close();
   });
 
-  it('opens maze files, offers them in the maze menu and carries them in its address', async () => {
-    const { page, errors } = await openPage(browser, pageUrl);
-    const [chooser] = await Promise.all([page.waitForFileChooser(kPatience), page.click('#open-mazes')]);
-    await chooser.accept([zigzag, spiral]);
-    await page.waitForFunction(
-      () => document.getElementById('status').textContent.startsWith('Mazes of your own: ZIGZAG, SPIRAL STAIRS.'),
-      kPatience);
-    await waitForKeyWait(page, 0);
-    await pressOneByOne(page, ['y', 't', 'n', 'e']);
-    await waitForKeyWait(page, 4);
-    // The page's recording names both mazes; the program plays it with them.
-    const keys = await page.evaluate(() => window.trundlepaths.recording());
-    assert.match(keys, /^trundlepaths replay 1\nmazes [0-9a-f]{16} [0-9a-f]{16}\n0 y\n1 t\n2 n\n3 e\n$/);
-    const expected = headless(['--headless', '--maze', zigzag, '--maze', spiral, '--replay', 'menu.replay',
-      '--screenshot', 'end.png'], { 'menu.replay': keys });
-    assert.equal(expected.status, 0, expected.stderr);
-    assertSamePicture(await pagePicture(page), expected.files['end.png'], 'the maze menu with A and B');
-
-    // The address now plays the same two mazes.
-    await page.waitForFunction(() => location.hash.startsWith('#mazes='), kPatience);
-    const address = await page.evaluate(() => location.href);
-    const linked = await openWithMazes(browser, address, 'ZIGZAG, SPIRAL STAIRS');
-    await pressOneByOne(linked.page, ['y', 't', 'n', 'e']);
-    await waitForKeyWait(linked.page, 4);
-    assertSamePicture(await pagePicture(linked.page), expected.files['end.png'], 'the maze menu of the link');
-    assert.deepEqual(linked.errors, []);
-    await linked.page.close();
-    assert.deepEqual(errors, []);
-    await page.close();
-  });
-
   it('refuses a bad maze with the check line and plays on with what it had', async () => {
     const { page, errors } = await openPage(browser, pageUrl);
     await pressOneByOne(page, ['y']);
@@ -199,6 +160,48 @@ describe('mazes of your own on the page', () => {
       'it was played with other mazes than the ones open');
     assert.equal(await page.evaluate(() => window.trundlepaths.openReplay('trundlepaths replay 1\n0 y\n')),
       'it was played with the ten mazes; open the page without mazes of your own');
+    assert.deepEqual(errors, []);
+    await page.close();
+  });
+});
+
+// The file chooser is Chromium's to drive.
+describe('maze files opened on the page in Chromium', () => {
+  let browser;
+  before(async () => {
+    browser = await engines.find((engine) => engine.name === 'Chromium').launch();
+  });
+  after(async () => {
+    await browser?.close();
+  });
+
+  it('opens maze files, offers them in the maze menu and carries them in its address', async () => {
+    const { page, errors } = await openPage(browser, pageUrl);
+    const [chooser] = await Promise.all([page.waitForFileChooser(kPatience), page.click('#open-mazes')]);
+    await chooser.accept([zigzag, spiral]);
+    await page.waitForFunction(
+      () => document.getElementById('status').textContent.startsWith('Mazes of your own: ZIGZAG, SPIRAL STAIRS.'),
+      kPatience);
+    await waitForKeyWait(page, 0);
+    await pressOneByOne(page, ['y', 't', 'n', 'e']);
+    await waitForKeyWait(page, 4);
+    // The page's recording names both mazes; the program plays it with them.
+    const keys = await page.evaluate(() => window.trundlepaths.recording());
+    assert.match(keys, /^trundlepaths replay 1\nmazes [0-9a-f]{16} [0-9a-f]{16}\n0 y\n1 t\n2 n\n3 e\n$/);
+    const expected = headless(['--headless', '--maze', zigzag, '--maze', spiral, '--replay', 'menu.replay',
+      '--screenshot', 'end.png'], { 'menu.replay': keys });
+    assert.equal(expected.status, 0, expected.stderr);
+    assertSamePicture(await pagePicture(page), expected.files['end.png'], 'the maze menu with A and B');
+
+    // The address now plays the same two mazes.
+    await page.waitForFunction(() => location.hash.startsWith('#mazes='), kPatience);
+    const address = await page.evaluate(() => location.href);
+    const linked = await openWithMazes(browser, address, 'ZIGZAG, SPIRAL STAIRS');
+    await pressOneByOne(linked.page, ['y', 't', 'n', 'e']);
+    await waitForKeyWait(linked.page, 4);
+    assertSamePicture(await pagePicture(linked.page), expected.files['end.png'], 'the maze menu of the link');
+    assert.deepEqual(linked.errors, []);
+    await linked.page.close();
     assert.deepEqual(errors, []);
     await page.close();
   });

@@ -19,4 +19,8 @@ std::optional<std::filesystem::path> config_folder() {
   return std::nullopt;
 }
 
+// The pictures folder comes from the XDG variables and files, which the
+// screenshots read themselves.
+std::optional<std::filesystem::path> system_pictures_folder() { return std::nullopt; }
+
 }  // namespace tp

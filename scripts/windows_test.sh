@@ -1,0 +1,63 @@
+#!/usr/bin/env bash
+# The Windows edition tested under Wine, on this machine: the cross-built
+# unit tests through CMake's emulator; every replay headless with PNG and WAV
+# byte for byte the Linux program's; paths with drive letters, backslashes
+# and other letters than ASCII; outputs over existing files; a window under
+# xvfb-run typed into with xdotool, its picture the headless one, its
+# settings file and screenshots; its sound through SDL's disk driver against
+# the headless WAV. Ends with "windows: N passed".
+#   TP_JOBS=N scripts/windows_test.sh
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root="$PWD"
+jobs="${TP_JOBS:-$(nproc)}"
+
+# Inside the X session: the prefix is made here, so Wine's desktop process
+# draws on this display.
+if [ "${1:-}" = "--inside" ]; then
+  logs="$2"
+  wineboot --init >/dev/null 2>&1
+  ctest --test-dir build/windows/build --output-on-failure --no-tests=error -j "$jobs" | tee "$logs/unit.txt"
+  (cd "$logs" && "$root/build/release/tests/wine_program_test") | tee "$logs/program.txt"
+  for check in sdl_game_e2e sdl_sound_e2e; do
+    case "$check" in
+      sdl_game_e2e) args=("$(command -v xdotool)" "$(command -v import)") ;;
+      sdl_sound_e2e) args=("$(command -v xdotool)" "$root/tests/sdl_sound_e2e/six_beeps_then_quit.replay") ;;
+    esac
+    (cd "$logs" && "$root/build/release/tests/$check" "$TP_WINE_PROGRAM" "${args[@]}") | tee "$logs/$check.txt"
+    echo "windows: $check passed" >>"$logs/windows_checks.txt"
+  done
+  wineserver -k || true
+  exit 0
+fi
+
+scripts/windows.sh --tests
+# The Linux program and the checks written for it, which the Wine tests reuse.
+if [ ! -f build/release/CMakeCache.txt ]; then
+  cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release -DTP_SANITIZE=OFF -DTP_WERROR=ON \
+    -DTP_BUILD_TESTS=ON -DTP_BUILD_BENCHMARKS=ON -DTP_FUZZ=OFF >/dev/null
+fi
+cmake --build build/release -j "$jobs" --target trundlepaths wine_program_test sdl_game_e2e sdl_sound_e2e
+
+work="$(mktemp -d)"
+cleanup() {
+  WINEPREFIX="$work/prefix" wineserver -k 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+mkdir -p "$work/home" "$work/logs"
+# A prefix and a home of the test's own: Wine links the user's folders of a
+# new prefix into the home, and the screenshots must not land in the real one.
+export WINEPREFIX="$work/prefix" HOME="$work/home" WINEDEBUG=-all
+export TP_WINDOWS_PROGRAM="$root/build/windows/build/trundlepaths.exe"
+export TP_WINE_PROGRAM="$root/tests/windows/wine_program.sh"
+xvfb-run -a -s "-screen 0 1280x1024x24" "$0" --inside "$work/logs"
+
+unit="$(grep -cE '^ *[0-9]+/[0-9]+ Test +#[0-9]+: .* Passed +[0-9.]+ sec$' "$work/logs/unit.txt" || true)"
+program="$(grep -cE '^\[       OK \] ' "$work/logs/program.txt" || true)"
+windows_checks="$(grep -c ' passed$' "$work/logs/windows_checks.txt" || true)"
+if [ "$unit" -eq 0 ] || [ "$program" -eq 0 ]; then
+  echo "windows: a pass ran no tests" >&2
+  exit 1
+fi
+echo "windows: $((unit + program + windows_checks)) passed"
