@@ -159,10 +159,7 @@ void compare_recording(const Paths& paths) {
 
 int run_check(const Paths& given) {
   const auto start = Clock::now();
-  // A game that never gets its keys is killed with the check.
-  start_watchdog(kWholeCheckLimit, [] {
-    if (const pid_t pid = game_pid.load(); pid > 0) kill(pid, SIGKILL);
-  });
+  start_watchdog_for_game(kWholeCheckLimit, game_pid);
   Paths paths = given;
   paths.scratch = make_scratch_folder("sdl_game_e2e").string();
   if (!check(!paths.scratch.empty(), "a scratch folder is made")) return 1;

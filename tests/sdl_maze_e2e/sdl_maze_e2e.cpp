@@ -168,9 +168,7 @@ void check_game(const Paths& paths, const MazeGame& game) {
 }
 
 int run_check(const Paths& given) {
-  start_watchdog(kWholeCheckLimit, [] {
-    if (const pid_t pid = game_pid.load(); pid > 0) kill(pid, SIGKILL);
-  });
+  start_watchdog_for_game(kWholeCheckLimit, game_pid);
   Paths paths = given;
   paths.scratch = make_scratch_folder("sdl_maze_e2e").string();
   if (!check(!paths.scratch.empty(), "a scratch folder is made")) return 1;

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <signal.h>
+
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -29,6 +32,14 @@ inline void start_watchdog(std::chrono::seconds limit, std::function<void()> bef
     if (before_exit) before_exit();
     std::_Exit(1);
   }).detach();
+}
+
+// The same for a check that runs a game: the game still running when the
+// time is up is killed with the check, so no window is left behind.
+inline void start_watchdog_for_game(std::chrono::seconds limit, const std::atomic<pid_t>& game_pid) {
+  start_watchdog(limit, [&game_pid] {
+    if (const pid_t pid = game_pid.load(); pid > 0) kill(pid, SIGKILL);
+  });
 }
 
 // Whether a check program was given its `count` words, its name among

@@ -5,7 +5,7 @@ import { readdirSync, readFileSync } from 'node:fs';
 
 import puppeteer from 'puppeteer-core';
 
-import { cpuPercentsOver } from './support.mjs';
+import { cpuPercentsOver, pressOneByOne } from './support.mjs';
 
 const gameUrl = process.env.TP_WEB_URL;
 const minimalUrl = process.env.TP_MINIMAL_URL;
@@ -44,18 +44,6 @@ const launch = () => puppeteer.launch({
 });
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
-async function press(page, keys) {
-  for (const key of keys) {
-    const before = await page.evaluate(() => window.trundlepaths.state().reads);
-    const parts = key.split('+');
-    const last = parts.pop();
-    for (const modifier of parts) await page.keyboard.down(modifier);
-    await page.keyboard.press(last);
-    for (const modifier of parts.reverse()) await page.keyboard.up(modifier);
-    await page.waitForFunction((n) => window.trundlepaths.state().reads > n, { timeout: 30000 }, before);
-  }
-}
-
 const game = await launch();
 const gamePage = await game.newPage();
 await gamePage.evaluateOnNewDocument(() => {
@@ -69,7 +57,7 @@ await gamePage.evaluateOnNewDocument(() => {
 await gamePage.goto(gameUrl);
 await gamePage.waitForFunction(() => window.trundlepaths && window.trundlepaths.state().waitingForKey, { timeout: 30000 });
 // Maze H at level E, the ball set rolling: a long way before it stops.
-await press(gamePage, ['y', 'Space', 'n', 'Shift+KeyE', 'Shift+KeyH', 'ArrowRight']);
+await pressOneByOne(gamePage, ['y', 'Space', 'n', 'Shift+KeyE', 'Shift+KeyH', 'ArrowRight']);
 await gamePage.evaluate(() => {
   window.putAreas = [];
 });

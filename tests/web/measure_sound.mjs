@@ -8,6 +8,8 @@ import { readFileSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import puppeteer from 'puppeteer-core';
 
+import { pressOneByOne } from './support.mjs';
+
 const pageUrl = process.env.TP_WEB_URL;
 const program = process.env.TP_PROGRAM;
 const recorded = process.env.TP_RECORDED;
@@ -30,17 +32,6 @@ await page.goto(pageUrl);
 await page.waitForFunction(() => window.trundlepaths && window.trundlepaths.state().waitingForKey, patience);
 await page.evaluate(() => window.trundlepaths.captureSound());
 
-async function press(keys) {
-  for (const key of keys) {
-    const before = await page.evaluate(() => window.trundlepaths.state().reads);
-    const parts = key.split('+');
-    const last = parts.pop();
-    for (const modifier of parts) await page.keyboard.down(modifier);
-    await page.keyboard.press(last);
-    for (const modifier of parts.reverse()) await page.keyboard.up(modifier);
-    await page.waitForFunction((n) => window.trundlepaths.state().reads > n, patience, before);
-  }
-}
 const tuneOver = () => page.waitForFunction(() => {
   const state = window.trundlepaths.state();
   return state.waitingForKey && / q\n$/.test(window.trundlepaths.recording());
@@ -49,16 +40,16 @@ const tuneOver = () => page.waitForFunction(() => {
 const standing = () => page.evaluate(() => performance.now() - window.trundlepaths.state().gameMs);
 
 // A quick start: the first key makes the sound, the tune follows at once.
-await press(['y', 'Space', 'n', 'Shift+KeyE', 'Shift+KeyA', 'ArrowRight', 'q']);
+await pressOneByOne(page, ['y', 'Space', 'n', 'Shift+KeyE', 'Shift+KeyA', 'ArrowRight', 'q']);
 await tuneOver();
 for (const silenceMs of [500, 1000, 2000]) {
   await sleep(silenceMs);
-  await press(['y', 'Shift+KeyE', 'Shift+KeyA', 'ArrowRight', 'q']);
+  await pressOneByOne(page, ['y', 'Shift+KeyE', 'Shift+KeyA', 'ArrowRight', 'q']);
   await tuneOver();
 }
 // A pause in the middle of a tune, and the resume.
 await sleep(700);
-await press(['y', 'Shift+KeyE', 'Shift+KeyA', 'ArrowRight']);
+await pressOneByOne(page, ['y', 'Shift+KeyE', 'Shift+KeyA', 'ArrowRight']);
 const tonesBefore = await page.evaluate(() => window.trundlepaths.capturedSound().tones.length);
 const standingBefore = await standing();
 await page.keyboard.press('q');
