@@ -19,13 +19,39 @@ set(tp_packaging_out ${CMAKE_CURRENT_BINARY_DIR}/packaging)
 file(MAKE_DIRECTORY ${tp_packaging_out})
 tp_gzip(${CMAKE_CURRENT_SOURCE_DIR}/packaging/trundlepaths.6 ${tp_packaging_out}/trundlepaths.6.gz)
 tp_gzip(${CMAKE_CURRENT_SOURCE_DIR}/packaging/changelog ${tp_packaging_out}/changelog.gz)
-add_custom_target(tp_compressed_docs ALL
-  DEPENDS ${tp_packaging_out}/trundlepaths.6.gz ${tp_packaging_out}/changelog.gz)
+
+# The icon at the desktop's sizes, each pixel the average of what it covers
+# in the program's own icon (128 x 128, installed as it is).
+find_package(Python3 REQUIRED COMPONENTS Interpreter)
+set(tp_icon_sizes 16 22 24 32 48 64 256 512)
+set(tp_icon_files ${tp_icon_sizes})
+list(TRANSFORM tp_icon_files PREPEND ${tp_packaging_out}/icons/icon-)
+list(TRANSFORM tp_icon_files APPEND .png)
+add_custom_command(OUTPUT ${tp_icon_files}
+  COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_SOURCE_DIR}/tools/make_icons.py
+          ${CMAKE_CURRENT_SOURCE_DIR}/packaging/trundlepaths.png ${tp_packaging_out}/icons ${tp_icon_sizes}
+  DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tools/make_icons.py ${CMAKE_CURRENT_SOURCE_DIR}/packaging/trundlepaths.png
+  VERBATIM)
+# Everything the install rules take from the build folder beside the
+# program: scripts/play.sh builds it too, so `cmake --install` works after it.
+add_custom_target(tp_install_files ALL
+  DEPENDS ${tp_packaging_out}/trundlepaths.6.gz ${tp_packaging_out}/changelog.gz ${tp_icon_files})
 
 install(TARGETS trundlepaths RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES packaging/trundlepaths.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES packaging/io.github.trundlepaths.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 install(FILES packaging/trundlepaths.png DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/128x128/apps)
+foreach(size IN LISTS tp_icon_sizes)
+  install(FILES ${tp_packaging_out}/icons/icon-${size}.png
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps RENAME trundlepaths.png)
+endforeach()
+# A file manager knows a maze file by its name or its first line, and opens
+# it with the game (the desktop entry's MimeType).
+install(FILES packaging/trundlepaths-maze.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/mime/packages
+        RENAME trundlepaths.xml)
+# The example mazes, where Debian keeps a game's data.
+file(GLOB tp_example_mazes CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/mazes/*.maze)
+install(FILES ${tp_example_mazes} DESTINATION ${CMAKE_INSTALL_DATADIR}/games/trundlepaths/mazes)
 install(FILES ${tp_packaging_out}/trundlepaths.6.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
 install(FILES packaging/copyright ${tp_packaging_out}/changelog.gz DESTINATION ${CMAKE_INSTALL_DOCDIR})
 

@@ -10,5 +10,5 @@ scripts/setup.sh --play
 # more); the tests need what only scripts/test.sh installs.
 [ -f build/release/CMakeCache.txt ] ||
   cmake --preset release -DTP_WERROR=OFF -DTP_BUILD_TESTS=OFF -DTP_BUILD_BENCHMARKS=OFF >/dev/null
-cmake --build build/release --target trundlepaths -j "${TP_JOBS:-$(nproc)}"
+cmake --build build/release --target trundlepaths tp_install_files -j "${TP_JOBS:-$(nproc)}"
 exec build/release/trundlepaths "$@"
