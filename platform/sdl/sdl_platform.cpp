@@ -35,22 +35,16 @@ bool driver_chosen_by_user() {
   return chosen && *chosen;
 }
 
-// The wave's height as a fraction of full scale for a volume of 0 to 100;
-// muted is silence.
 // The settings as the machine can take them, whatever the caller gave.
 WindowSettings within_limits(WindowSettings settings) {
-  settings.volume = std::clamp(settings.volume, 0, WindowSettings::kMostVolume);
+  settings.volume = volume_scale::within(settings.volume);
   settings.window_width = std::clamp(settings.window_width, WindowSettings::kSmallestWidth, WindowSettings::kLargestSide);
   settings.window_height =
       std::clamp(settings.window_height, WindowSettings::kSmallestHeight, WindowSettings::kLargestSide);
   return settings;
 }
 
-double wave_height(const WindowSettings& current) {
-  if (current.mute) return 0.0;
-  constexpr double kLoudest = 0.5;
-  return kLoudest * std::clamp(current.volume, 0, WindowSettings::kMostVolume) / WindowSettings::kMostVolume;
-}
+double wave_height(const WindowSettings& current) { return wave_height_of(current.volume, current.mute); }
 
 // Another thread's event wakes a sleep on the X connection a moment before
 // SDL puts it in the queue, so now and then the sleep finds the queue still
@@ -218,7 +212,7 @@ void SdlPlatform::take_sound() {
 
 void SdlPlatform::apply_volume() {
   if (!current_.mute) open_sound();
-  if (devices_->audio) devices_->audio->set_volume(wave_height(current_));
+  if (devices_->audio) devices_->audio->set_wave_height(wave_height(current_));
 }
 
 void SdlPlatform::changed() {
