@@ -382,6 +382,32 @@ void check_settings(const std::string& program) {
     }
   }
   {
+    // No folder for the settings at all: the first change is told once as
+    // not kept, and the game plays on.
+    const std::string home = getenv("HOME") ? getenv("HOME") : "";
+    unsetenv("XDG_CONFIG_HOME");
+    unsetenv("HOME");
+    ChildProcess game({program}, true);
+    setenv("XDG_CONFIG_HOME", (scratch + "/config").c_str(), 1);
+    if (!home.empty()) setenv("HOME", home.c_str(), 1);
+    const std::string window = find_window(std::string("^") + kTitle + "$");
+    if (!check(!window.empty(), "the game's window shows with neither HOME nor XDG_CONFIG_HOME")) return;
+    xdotool({"windowactivate", "--sync", window});
+    pause_for(kSettle);
+    xdotool({"key", "alt+m"});
+    pause_for(kSettle);
+    xdotool({"key", "alt+minus"});
+    pause_for(kSettle);
+    close_game(game, window);
+    const std::string said = game.output();
+    const std::string line = "trundlepaths: the settings are not kept: neither $XDG_CONFIG_HOME nor $HOME is set\n";
+    const std::size_t first = said.find(line);
+    if (!check(first != std::string::npos && said.find(line, first + 1) == std::string::npos,
+               "a change with no folder for the settings is told once as not kept")) {
+      std::cout << "it said: " << said;
+    }
+  }
+  {
     // Its stderr a pipe whose reader has gone: the game plays on past its
     // line after Alt+S and says with its status that a line was lost.
     ChildProcess game({"bash", "-c", "\"$0\" --mute 2>&1 >/dev/null | true; exit \"${PIPESTATUS[0]}\"", program},
