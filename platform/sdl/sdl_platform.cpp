@@ -32,7 +32,7 @@ bool driver_chosen_by_user() {
 
 // The settings as the machine can take them, whatever the caller gave.
 WindowSettings within_limits(WindowSettings settings) {
-  settings.volume = std::clamp(settings.volume, 0, WindowSettings::kMostVolume);
+  settings.volume = volume_scale::within(settings.volume);
   settings.window_width = std::clamp(settings.window_width, WindowSettings::kSmallestWidth, WindowSettings::kLargestSide);
   settings.window_height =
       std::clamp(settings.window_height, WindowSettings::kSmallestHeight, WindowSettings::kLargestSide);

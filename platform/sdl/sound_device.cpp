@@ -2,28 +2,19 @@
 
 #include <SDL.h>
 
-#include <algorithm>
 #include <chrono>
 #include <stdexcept>
 #include <utility>
 
 #include "platform/sdl/sdl_audio.h"
 #include "platform/sdl/sound_opener.h"
-#include "platform/sdl/window_settings.h"
+#include "platform/sound/volume.h"
 
 namespace tp {
 namespace {
 
 // How long the machine waits at its start for the sound device.
 constexpr std::chrono::milliseconds kFirstOpenWait{1000};
-
-// The wave's height as a fraction of full scale for a volume of 0 to 100;
-// muted is silence.
-double wave_height(int volume, bool mute) {
-  if (mute) return 0.0;
-  constexpr double kLoudest = 0.5;
-  return kLoudest * std::clamp(volume, 0, WindowSettings::kMostVolume) / WindowSettings::kMostVolume;
-}
 
 }  // namespace
 
@@ -51,7 +42,7 @@ void SoundDevice::set_volume(int volume, bool mute) {
   volume_ = volume;
   mute_ = mute;
   if (!mute_) open_if_due();
-  if (audio_) audio_->set_volume(wave_height(volume_, mute_));
+  if (audio_) audio_->set_wave_height(wave_height_of(volume_, mute_));
 }
 
 void SoundDevice::open_if_due() {
@@ -83,7 +74,7 @@ void SoundDevice::take_outcome() {
     return;
   }
   audio_ = std::move(outcome->audio);
-  audio_->start(wave_height(volume_, mute_), game_now());
+  audio_->start(wave_height_of(volume_, mute_), game_now());
   if (clock_.stopped()) audio_->pause(game_now());
   say(retry_.opened());
 }
