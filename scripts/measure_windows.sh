@@ -9,7 +9,7 @@ cd "$(dirname "$0")/.."
 root="$PWD"
 replay="${1:-tests/replays/maze_e.replay}"
 scripts/windows.sh --tests >/dev/null
-[ -f build/release/CMakeCache.txt ] || cmake --preset release >/dev/null
+cmake --preset release >/dev/null
 cmake --build build/release -j "${TP_JOBS:-$(nproc)}" --target trundlepaths >/dev/null
 
 if [ "${2:-}" = "--inside" ]; then

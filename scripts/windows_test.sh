@@ -33,10 +33,7 @@ fi
 
 scripts/windows.sh --tests
 # The Linux program and the checks written for it, which the Wine tests reuse.
-if [ ! -f build/release/CMakeCache.txt ]; then
-  cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release -DTP_SANITIZE=OFF -DTP_WERROR=ON \
-    -DTP_BUILD_TESTS=ON -DTP_BUILD_BENCHMARKS=ON -DTP_FUZZ=OFF >/dev/null
-fi
+cmake --preset release >/dev/null
 cmake --build build/release -j "$jobs" --target trundlepaths wine_program_test sdl_game_e2e sdl_sound_e2e
 
 work="$(mktemp -d)"
