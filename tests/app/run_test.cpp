@@ -110,7 +110,7 @@ TEST_F(Run, TheSoundTrackHoldsTheWholeRunAtTheGamesTimes) {
 // to start when the sounding one ends; it never sounds, so neither the
 // outcome nor the sound track has it.
 TEST_F(Run, ATimeLimitInsideTheWaitForATuneToneLeavesTheQueuedToneOut) {
-  const std::string replay = std::string(TP_TEST_DATA) + "/sdl_sound_e2e/six_beeps_then_quit.replay";
+  const std::string replay = std::string(TP_TEST_DATA) + "/e2e/window/sound/six_beeps_then_quit.replay";
   for (const char* limit : {"1.0", "2.0"}) {
     EXPECT_EQ(run({"--headless", "--replay", replay, "--max-time", limit, "--wav", temp_.path("s.wav")}),
               exit_status::kTimeLimit);

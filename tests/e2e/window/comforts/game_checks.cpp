@@ -25,10 +25,10 @@
 #include "tests/support/png_file.h"
 #include "tests/support/text_files.h"
 #include "tests/support/x_window.h"
-#include "sdl_game_e2e/window_match.h"
+#include "tests/support/window_match.h"
 #include "window_text.h"
 #include "services/machine_stop.h"
-#include "x_properties.h"
+#include "tests/support/x_properties.h"
 
 namespace tp::e2e {
 
