@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # A maze file opened as a file manager opens it, through the desktop's own
 # associations, in an install of the game into PREFIX (cmake --install):
-#   tests/packaging/maze_association_test.sh PREFIX BINDIR
+#   tests/e2e/package/maze_association_test.sh PREFIX BINDIR
 # The shared-mime-info type is found by the name and by the first line alone,
 # the desktop entry is the type's default, and `gio open` on an example maze
 # starts the installed game in a window with that file. Run under xvfb-run.
