@@ -55,6 +55,11 @@ TEST(OwnMazes, AreOfferedUnderTheirLettersAndTheChosenOneIsPlayedToAPerfectRatin
   EXPECT_EQ(graphics_text_at(menu, 11, 5, 24), "  B = SPIRAL STAIRS     ");
   for (int row = 12; row <= 19; ++row) EXPECT_EQ(graphics_text_at(menu, row, 5, 24), std::string(24, ' ')) << row;
   EXPECT_EQ(graphics_text_at(run.waits.at(6).screen, 11, 5, 24), "  B = SPIRAL STAIRS     ") << "C changed nothing";
+  ASSERT_TRUE(run.waits.at(4).reading);
+  EXPECT_EQ(run.waits.at(4).reading->kind, ReadMode::Kind::maze_letter);
+  EXPECT_EQ(run.waits.at(4).reading->choices,
+            (std::vector<ReadMode::Choice>{{'Z', "MULTI-LEVEL MAZE"}, {'A', "ZIGZAG"}, {'B', "SPIRAL STAIRS"}}))
+      << "the menu takes only the letters of these two";
 
   const Screen& maze = run.waits.at(7).screen;
   EXPECT_EQ(graphics_text_at(maze, 23, 12, 18), "SPIRAL STAIRS     ");
