@@ -43,6 +43,8 @@ class Keyboard : public KeySink {
   KeyString read_key();
   // Polls until a key comes, sleeping between polls.
   KeyString wait_for_key();
+  // Tells the machine what the game reads from now on.
+  void will_read(const ReadMode& mode) { platform_.reading(mode); }
 
   void key_pressed(const KeyString& key) override;
   bool has_waiting_key() const override { return !buffer_.empty(); }
