@@ -118,6 +118,7 @@ PlayOutcome play_loop(GameState& game, Services& s) {
   game.ball_x = play_layout::kStartX;
   game.ball_y = play_layout::kStartY;
   draw_ball(game, s, kBallColour);
+  s.keyboard.will_read(ReadMode{ReadMode::Kind::play, {}});
   // A single maze waits for the first key, whatever it is; the multi-level
   // game sets the ball moving right at once.
   game.last_key = multi_level ? KeyString(play_layout::kMultiLevelPresetKey) : s.keyboard.wait_for_key();
