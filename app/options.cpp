@@ -10,7 +10,7 @@
 
 #include "app/version.h"
 #include "platform/sdl/window_settings.h"
-#include "replay/quoted_text.h"
+#include "services/quoted_text.h"
 
 namespace tp {
 namespace {

@@ -8,7 +8,7 @@
 #include "maze/maze_check.h"
 #include "outputs/file_text.h"
 #include "outputs/recorder.h"
-#include "replay/quoted_text.h"
+#include "services/quoted_text.h"
 #include "services/machine_stop.h"
 
 namespace tp {

@@ -15,7 +15,7 @@
 #include "outputs/recorder.h"
 #include "outputs/sound_track.h"
 #include "outputs/wav_writer.h"
-#include "replay/quoted_text.h"
+#include "services/quoted_text.h"
 #include "replay/replay_file.h"
 #include "replay/replayer.h"
 #include "services/machine_stop.h"
