@@ -261,15 +261,20 @@ MazeReading read_maze_text(std::string_view text) {
   MazeReading reading;
   MazeFile& file = reading.file;
   auto fault = [&](int line, std::string what) { reading.faults.push_back(MazeFileError{line, std::move(what)}); };
+  // A line lost to the maze: the maze the file means is not the one read.
+  auto lost = [&](int line, std::string what) {
+    fault(line, std::move(what));
+    reading.maze_whole = false;
+  };
   if (text.size() > kLongestMazeFile) {
-    fault(0, "larger than " + std::to_string(kLongestMazeFile >> 10) + " KB: no maze is");
+    lost(0, "larger than " + std::to_string(kLongestMazeFile >> 10) + " KB: no maze is");
     return reading;
   }
   // Notepad and others begin a UTF-8 file with a byte order mark; it is no
   // part of the first line.
   if (text.substr(0, kByteOrderMark.size()) == kByteOrderMark) text.remove_prefix(kByteOrderMark.size());
   if (const int line = line_ended_by_cr_alone(text)) {
-    fault(line, "this line ends in a CR alone, as old Macintosh files end lines: a maze file's lines end in LF or CR LF");
+    lost(line, "this line ends in a CR alone, as old Macintosh files end lines: a maze file's lines end in LF or CR LF");
     return reading;
   }
   enum class Next { header, name, operations } next = Next::header;
@@ -282,7 +287,7 @@ MazeReading read_maze_text(std::string_view text) {
     ++line_number;
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
     if (!is_utf8(line)) {
-      fault(line_number, "not UTF-8 text");
+      lost(line_number, "not UTF-8 text");
       // Without its first line the file is nothing to read on.
       if (next == Next::header) return reading;
       continue;
@@ -298,11 +303,11 @@ MazeReading read_maze_text(std::string_view text) {
       // A file that does not say it is a maze, or of a version not known,
       // is read no further: its lines would mean nothing or something else.
       if (words.size() != 3 || words[0] != "trundlepaths" || words[1] != "maze") {
-        fault(line_number, "not a maze file: the first line must be \"" + std::string(kMazeFileHeader) + "\"");
+        lost(line_number, "not a maze file: the first line must be \"" + std::string(kMazeFileHeader) + "\"");
         return reading;
       }
       if (words[2] != std::to_string(kMazeFileVersion)) {
-        fault(line_number, "maze file version " + quoted(words[2]) + " is not known: this program reads version " +
+        lost(line_number, "maze file version " + quoted(words[2]) + " is not known: this program reads version " +
                                std::to_string(kMazeFileVersion));
         return reading;
       }
@@ -347,22 +352,22 @@ MazeReading read_maze_text(std::string_view text) {
     for (const OperationForm& f : kForms)
       if (f.word == first) form = &f;
     if (!form) {
-      fault(line_number, "unknown operation " + quoted(first) +
+      lost(line_number, "unknown operation " + quoted(first) +
                              ": the operations are fill_box, draw_box, draw_line, plot_point, draw_circle and draw_path");
       continue;
     }
     auto op = read_operation(*form, rest);
     if (auto* wrong = std::get_if<std::string>(&op)) {
-      fault(line_number, *wrong);
+      lost(line_number, *wrong);
       continue;
     }
     file.maze.operations.push_back(std::get<MazeOperation>(std::move(op)));
     file.lines.push_back(line_number);
   }
   if (next == Next::header) {
-    fault(std::max(line_number, 1), "empty: a maze file begins \"" + std::string(kMazeFileHeader) + "\"");
+    lost(std::max(line_number, 1), "empty: a maze file begins \"" + std::string(kMazeFileHeader) + "\"");
   } else if (next == Next::name) {
-    fault(std::max(line_number, 1), "no name: the line after the first must be: name THE NAME");
+    lost(std::max(line_number, 1), "no name: the line after the first must be: name THE NAME");
   }
   return reading;
 }

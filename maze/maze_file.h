@@ -54,6 +54,9 @@ struct MazeFile {
 struct MazeReading {
   MazeFile file;
   std::vector<MazeFileError> faults;
+  // Whether the file holds its maze whole: every line that may be an
+  // operation was read as one. A wrong name leaves the maze whole.
+  bool maze_whole = true;
 };
 
 // Reads the format: the first line, the name, the operations with whole

@@ -93,8 +93,9 @@ MazeExamination examine_maze(std::string_view text) {
   examination.file = std::move(reading.file);
   std::vector<MazeFault> faults;
   for (MazeFileError& error : reading.faults) faults.push_back({std::move(error), std::nullopt});
-  if (faults.empty()) {
-    faults = maze_rule_faults(examination.file);
+  if (reading.maze_whole) {
+    std::vector<MazeFault> rules = maze_rule_faults(examination.file);
+    faults.insert(faults.end(), rules.begin(), rules.end());
     prove(examination, faults);
   }
   std::stable_sort(faults.begin(), faults.end(),
@@ -115,7 +116,7 @@ MazePicture marked_picture(const Screen& screen, const MazeExamination& examinat
       picture.pixels[static_cast<std::size_t>(y * kMazePictureWidth + x)] = static_cast<std::uint8_t>(screen.read_pixel(x, y));
   const PictureView view = screen.picture();
   for (std::size_t i = 0; i < 4 && i < view.palette.size(); ++i) picture.palette[i] = view.palette[i];
-  picture.palette[kRouteColour] = kAdapterColours[14];      // yellow
+  picture.palette[kRouteColour] = kAdapterColours[10];      // light green
   picture.palette[kFaultMarkColour] = kAdapterColours[12];  // light red
   if (options.route && examination.route) {
     for (const auto& [x, y] : examination.route->centres) {

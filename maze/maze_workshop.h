@@ -36,9 +36,9 @@ struct MazeExamination {
   // read, each with its line.
   MazeFile file;
   // Every fault, by line, at most kMostFaultsTold; each with the point it is
-  // about where it has one. A file with a line that cannot be read is told
-  // what is wrong with its lines alone: the rules and the proof would be
-  // about another maze than the one meant.
+  // about where it has one. A file with an operation's line that cannot be
+  // read is told what is wrong with its lines alone: the rules and the proof
+  // would be about another maze than the one meant.
   std::vector<MazeFault> faults;
   std::size_t faults_untold = 0;
   // The proof, whenever the maze as drawn can be finished, even when it

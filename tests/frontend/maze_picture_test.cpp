@@ -9,8 +9,8 @@
 #include "frontend/program.h"
 #include "maze/maze_catalogue.h"
 #include "maze/maze_check.h"
-#include "support/game_run.h"
-#include "support/text_files.h"
+#include "tests/support/game_run.h"
+#include "tests/support/text_files.h"
 #include "tests/maze/broken_maze_files.h"
 
 // The picture of a maze file against the screen the game shows when that

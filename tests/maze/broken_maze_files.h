@@ -77,7 +77,9 @@ inline const std::vector<BrokenFile> kBrokenFiles = {
     {"no name", "trundlepaths maze 1\n# nothing else\n",
      "my.maze line 2: no name: the line after the first must be: name THE NAME"},
     {"name not second", with_line(kFirstSteps, 2, "fill_box 120 60 125 65 1"),
-     "my.maze line 2: the maze's name must come next, as: name THE NAME"},
+     "my.maze line 2: the maze's name must come next, as: name THE NAME",
+     {"my.maze line 3: the second operation must be plot_point 90 155, where the maze frame is drawn from",
+      "my.maze line 3: colour 1 is the goal square's alone: walls are colour 2"}},
     {"empty name", with_line(kFirstSteps, 2, "name   # none"),
      "my.maze line 2: the name is empty: a name has 1 to 18 characters"},
     {"long name", with_line(kFirstSteps, 2, "name NINETEEN CHARACTERS"),
@@ -97,7 +99,11 @@ inline const std::vector<BrokenFile> kBrokenFiles = {
      "my.maze line 2: '\\x1b' (U+001B) is not in the game's font",
      {"my.maze line 2: '\\u200f' (U+200F) is not in the game's font",
       "my.maze line 2: '\xf0\x9f\x90\xa2' (U+1F422) is not in the game's font"}},
-    {"name twice", with_line(kFirstSteps, 4, "name SECOND"), "my.maze line 4: the name is given twice"},
+    // In place of the plot_point the frame is drawn from.
+    {"name twice", with_line(kFirstSteps, 4, "name SECOND"), "my.maze line 4: the name is given twice",
+     {"my.maze line 5: the second operation must be plot_point 90 155, where the maze frame is drawn from",
+      "my.maze line 5: a draw_path must follow a plot_point or another draw_path",
+      "my.maze line 8: when the last operation has run, the maze frame or the entry corridor has a gap at (90,35)"}},
     {"not UTF-8", with_line(kFirstSteps, 6, "draw_line 110 140 215 140 2 # \xff"), "my.maze line 6: not UTF-8 text"},
     {"unknown operation", with_line(kFirstSteps, 7, "draw_arc 170 80 180"),
      "my.maze line 7: unknown operation 'draw_arc': the operations are fill_box, draw_box, draw_line, plot_point, "
