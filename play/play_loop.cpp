@@ -122,6 +122,7 @@ void show_play_start(GameState& game, Screen& screen) {
 PlayOutcome play_loop(GameState& game, Services& s) {
   const bool multi_level = game.play_mode == kMultiLevel;
   show_play_start(game, s.screen);
+  s.keyboard.will_read(ReadMode{ReadMode::Kind::play, {}});
   // A single maze waits for the first key, whatever it is; the multi-level
   // game sets the ball moving right at once.
   game.last_key = multi_level ? KeyString(play_layout::kMultiLevelPresetKey) : s.keyboard.wait_for_key();
