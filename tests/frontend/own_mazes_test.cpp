@@ -90,6 +90,47 @@ TEST(OwnMazes, MakeTheMultiLevelGameInTheirOrder) {
   EXPECT_EQ(played.game.score, 100);
 }
 
+// A maze of one's own may draw left of the frame, under the panel (x 40-89):
+// what it drew there goes when the next maze of the multi-level game begins,
+// which then looks as it does when it is the first.
+TEST(OwnMazes, LeaveNothingUnderThePanelForTheNextMazeOfTheMultiLevelGame) {
+  const MazeCheck edge = check_maze(
+      "trundlepaths maze 1\n"
+      "name ON THE EDGE\n"
+      "fill_box 200 40 205 45 1\n"
+      "plot_point 90 155\n"
+      "draw_path c2 u120 r125 d125 l175 u5 r50\n"
+      "draw_box 40 35 85 150 2\n"
+      "draw_line 45 100 85 60 2\n");
+  ASSERT_TRUE(std::holds_alternative<ProvedMaze>(edge)) << maze_check_line("edge", edge);
+  auto starts_of = [](const std::vector<MazeDescription>& mazes) {
+    std::vector<Screen> starts;
+    const testing::SteeredGame played = testing::play_steered(
+        {"y", " ", "n", "E", "z"},
+        [&](const testing::MazeStart& start) {
+          starts.push_back(start.maze);
+          return testing::solve(start);
+        },
+        lettered_mazes(mazes));
+    EXPECT_EQ(played.reason, "waiting for a key");
+    return starts;
+  };
+  const MazeDescription& on_the_edge = std::get<ProvedMaze>(edge).file.maze;
+  const std::vector<Screen> after_the_edge = starts_of({on_the_edge, maze_from("spiral.maze"), maze_from("zigzag.maze")});
+  const std::vector<Screen> spiral_first = starts_of({maze_from("spiral.maze"), maze_from("zigzag.maze")});
+  ASSERT_EQ(after_the_edge.size(), 3u);
+  ASSERT_EQ(spiral_first.size(), 2u);
+  EXPECT_EQ(after_the_edge[0].read_pixel(40, 35), 2) << "the box under the panel was drawn";
+  EXPECT_EQ(after_the_edge[0].read_pixel(65, 80), 2);
+  for (std::size_t maze = 0; maze < 2; ++maze) {
+    int differing = 0;
+    for (int y = 0; y < Screen::kGraphicsHeight; ++y)
+      for (int x = 0; x < Screen::kGraphicsWidth; ++x)
+        differing += after_the_edge[maze + 1].read_pixel(x, y) != spiral_first[maze].read_pixel(x, y);
+    EXPECT_EQ(differing, 0) << "maze " << maze + 2 << " after ON THE EDGE";
+  }
+}
+
 // One maze of one's own alone: A is the only maze, and Z plays it once.
 TEST(OwnMazes, CanBeASingleMazeWhoseMultiLevelGameIsThatMaze) {
   int mazes = 0;
