@@ -86,7 +86,7 @@ struct Game {
   ReplayMaker make_replay;         // writes the keys of the game to paths.replay
   Keys keys;
   Ending ending;
-  std::string headless_stop;       // what the headless summary says at the question
+  std::string headless_stop;  // what the headless summary says at the question
   std::chrono::seconds question_limit;
   std::chrono::seconds whole_limit;
 };
@@ -141,14 +141,32 @@ bool steer_multi_level_game(const Paths& paths, const Game& game) {
 
 const std::vector<Game>& games() {
   static const std::vector<Game> table = {
-      {"short-game", {}, write_short_game, Keys::typed, Ending::window_closed,
-       "reads " + std::to_string(kShortGame.size()) + ";", 20s, 50s},
+      {"short-game",
+       {},
+       write_short_game,
+       Keys::typed,
+       Ending::window_closed,
+       "reads " + std::to_string(kShortGame.size()) + ";",
+       20s,
+       50s},
       // The runs at level E take under 10 s and under 30 s, the perfect
       // rating's tune a few seconds more.
-      {"one-own-maze", {"spiral.maze"}, solve_one_maze, Keys::replayed, Ending::answered_no,
-       "stopped: waiting for a key", 60s, 100s},
-      {"two-own-mazes", {"zigzag.maze", "spiral.maze"}, steer_multi_level_game, Keys::replayed, Ending::answered_no,
-       "stopped: waiting for a key", 60s, 100s},
+      {"one-own-maze",
+       {"spiral.maze"},
+       solve_one_maze,
+       Keys::replayed,
+       Ending::answered_no,
+       "stopped: waiting for a key",
+       60s,
+       100s},
+      {"two-own-mazes",
+       {"zigzag.maze", "spiral.maze"},
+       steer_multi_level_game,
+       Keys::replayed,
+       Ending::answered_no,
+       "stopped: waiting for a key",
+       60s,
+       100s},
   };
   return table;
 }
@@ -174,8 +192,8 @@ void type_short_game(const Paths& paths, const std::string& window) {
 // The picture the headless machine leaves at the play-again question.
 std::optional<RgbPicture> headless_picture(const Paths& paths, const Game& game) {
   return picture_of_headless_run(
-      with_mazes({paths.program, "--headless", "--replay", paths.replay, "--screenshot", paths.headless_picture},
-                 paths, game),
+      with_mazes({paths.program, "--headless", "--replay", paths.replay, "--screenshot", paths.headless_picture}, paths,
+                 game),
       paths.headless_picture, game.headless_stop, "the headless run plays the keys to the play-again question");
 }
 
@@ -194,19 +212,19 @@ void play_in_window(const Paths& paths, const Game& played, const RgbPicture& ex
   if (!check(search.ok && !window.empty(), "a window titled TRUNDLEPATHS shows")) return;
   if (played.keys == Keys::typed) type_short_game(paths, window);
 
-  const WaitedWindow waited = wait_for_window(
-      {paths.import, window, paths.window_picture, played.question_limit, kGrabEvery}, expected, game);
+  const WaitedWindow waited =
+      wait_for_window({paths.import, window, paths.window_picture, played.question_limit, kGrabEvery}, expected, game);
   const std::optional<WindowMatch>& match = waited.match;
   if (match && match->matches()) {
-    std::cout << "the window (" << waited.width << " x " << waited.height << ") showed the question "
-              << waited.seconds << " s after it opened or the last key\n";
+    std::cout << "the window (" << waited.width << " x " << waited.height << ") showed the question " << waited.seconds
+              << " s after it opened or the last key\n";
   }
   const std::string what_differed =
       match ? match->summary(kMismatchesShown)
             : std::string(game.running() ? "no grab of the window could be read" : "the game ended early");
   check(match && match->matches(),
-        std::string(played.name) + ": the window shows the headless picture at the play-again question: " +
-            what_differed);
+        std::string(played.name) +
+            ": the window shows the headless picture at the play-again question: " + what_differed);
 
   if (played.ending == Ending::window_closed) {
     check(game.running() && ask_window_to_close(std::stoul(window)), "the window is asked to close");
@@ -215,9 +233,10 @@ void play_in_window(const Paths& paths, const Game& played, const RgbPicture& ex
     check(run_to_end({paths.xdotool, "key", "--window", window, "n"}, 10s).ok, "xdotool answers the question with n");
   }
   const std::optional<int> status = game.wait_for_exit(10s);
-  check(status == 0, std::string(played.ending == Ending::window_closed ? "closing the window" : "no to playing again") +
-                         " ends the game with status 0 (" +
-                         (status ? std::to_string(*status) : std::string("still running or killed")) + ")");
+  check(status == 0,
+        std::string(played.ending == Ending::window_closed ? "closing the window" : "no to playing again") +
+            " ends the game with status 0 (" +
+            (status ? std::to_string(*status) : std::string("still running or killed")) + ")");
   game.kill_now();
   game_pid = -1;
 }
