@@ -8,6 +8,7 @@
 #include "app/own_mazes.h"
 #include "app/run_end.h"
 #include "maze/maze_catalogue.h"
+#include "app/records.h"
 #include "app/run_window.h"
 #include "app/verify.h"
 #include "outputs/file_text.h"
@@ -165,6 +166,7 @@ int run(const Options& options, std::ostream& out, std::ostream& err, const RunH
   if (options.write_maze_letter) return write_catalogue_maze(*options.write_maze_letter, out);
   if (options.solve_maze_path) return write_solving_replay(*options.solve_maze_path, *options.record_path, out, err);
   if (options.verify) return verify_with(options, out, err);
+  if (options.records) return print_records(out, err);
   Preparation prep;
   if (auto reason = prepare(options, prep)) {
     err << kProgramName << *reason << '\n';

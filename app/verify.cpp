@@ -1,5 +1,6 @@
 #include "app/verify.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <ostream>
@@ -9,6 +10,7 @@
 #include "frontend/menus.h"
 #include "frontend/rating.h"
 #include "maze/maze_catalogue.h"
+#include "maze/maze_check.h"
 #include "maze/maze_file.h"
 #include "outputs/file_text.h"
 #include "replay/quoted_text.h"
@@ -46,10 +48,10 @@ std::string json_text(std::string_view text) {
 
 // The mazes a run played: its one maze, or all of them for the
 // multi-level game.
-std::vector<const MazeDescription*> mazes_played(const std::vector<MazeDescription>& offered, char maze) {
-  std::vector<const MazeDescription*> played;
+std::vector<MazeDescription> mazes_played(const std::vector<MazeDescription>& offered, char maze) {
+  std::vector<MazeDescription> played;
   for (const MazeDescription& description : offered) {
-    if (maze == kMultiLevelKey || description.letter == maze) played.push_back(&description);
+    if (maze == kMultiLevelKey || description.letter == maze) played.push_back(description);
   }
   return played;
 }
@@ -59,11 +61,11 @@ struct FileVerdict {
   Verification verification;
   std::optional<RunResult> run;
   std::optional<RunResult> claim;
-  std::vector<const MazeDescription*> mazes;
+  std::vector<MazeDescription> mazes;
 };
 
 std::string text_line(const FileVerdict& file) {
-  std::string line = file.path + ": ";
+  std::string line = shown_path(file.path) + ": ";
   if (file.run) {
     const RunResult& run = *file.run;
     if (run.maze == kMultiLevelKey) {
@@ -72,7 +74,7 @@ std::string text_line(const FileVerdict& file) {
       line += "maze";
     }
     for (std::size_t i = 0; i < file.mazes.size(); ++i) {
-      const MazeDescription& maze = *file.mazes[i];
+      const MazeDescription& maze = file.mazes[i];
       line += std::string(i == 0 ? " " : ", ") + maze.letter + " " + quoted(trimmed_name(maze.name)) + " " +
               maze_hash(maze);
     }
@@ -100,7 +102,7 @@ std::string json_line(const FileVerdict& file) {
     const RunResult& run = *file.run;
     line += ",\"multi_level\":" + std::string(run.maze == kMultiLevelKey ? "true" : "false") + ",\"mazes\":[";
     for (std::size_t i = 0; i < file.mazes.size(); ++i) {
-      const MazeDescription& maze = *file.mazes[i];
+      const MazeDescription& maze = file.mazes[i];
       line += std::string(i == 0 ? "" : ",") + "{\"letter\":" + json_text(std::string(1, maze.letter)) +
               ",\"name\":" + json_text(trimmed_name(maze.name)) + ",\"hash\":" + json_text(maze_hash(maze)) + "}";
     }
@@ -112,6 +114,24 @@ std::string json_line(const FileVerdict& file) {
   return line + ",\"claim\":" + json_result(file.claim) + "}";
 }
 
+// The mazes a replay names, found by their hashes among the files of
+// --maze, in the replay's order; none for a replay of the ten. A maze it
+// names that no file holds refuses it: it would be run with other mazes.
+std::variant<std::vector<MazeDescription>, std::string> mazes_named(const std::string& path, const ReplayText& replay,
+                                                                   const std::vector<MazeDescription>& pool) {
+  std::vector<MazeDescription> named;
+  for (std::size_t i = 0; i < replay.mazes.size(); ++i) {
+    const auto found = std::find_if(pool.begin(), pool.end(),
+                                    [&](const MazeDescription& maze) { return maze_hash(maze) == replay.mazes[i]; });
+    if (found == pool.end()) {
+      return "the replay " + quoted_path(path) + " names maze " + static_cast<char>('A' + i) + " " + replay.mazes[i] +
+             ", which no file of '--maze' holds";
+    }
+    named.push_back(*found);
+  }
+  return lettered_mazes(std::move(named));
+}
+
 FileVerdict verify_file(const std::string& path, const std::vector<MazeDescription>& own_mazes) {
   FileVerdict file{path, {}, {}, {}, {}};
   auto loaded = load_replay(path);
@@ -121,14 +141,16 @@ FileVerdict verify_file(const std::string& path, const std::vector<MazeDescripti
   }
   const ReplayText& replay = std::get<ReplayText>(loaded);
   file.claim = replay.result;
-  if (auto reason = replay_mazes_differ(path, replay, maze_names_for_replay(own_mazes))) {
+  auto mazes = mazes_named(path, replay, own_mazes);
+  if (auto* reason = std::get_if<std::string>(&mazes)) {
     file.verification = {Verdict::refused, "refused: " + *reason};
     return file;
   }
-  const RunSeen seen = run_replay(replay, own_mazes);
+  const std::vector<MazeDescription>& played = std::get<std::vector<MazeDescription>>(mazes);
+  const RunSeen seen = run_replay(replay, played);
   file.run = seen.result;
   file.verification = check_claim(replay.result, seen);
-  if (file.run) file.mazes = mazes_played(own_mazes.empty() ? maze_catalogue() : own_mazes, file.run->maze);
+  if (file.run) file.mazes = mazes_played(played.empty() ? maze_catalogue() : played, file.run->maze);
   return file;
 }
 

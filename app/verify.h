@@ -24,7 +24,8 @@ RunSeen run_replay(const ReplayText& replay, const std::vector<MazeDescription>&
 
 // --verify: every replay run on the headless machine, one line each on
 // `out` (a JSON object with `json`); 0 when every one holds or claims
-// nothing and runs to its end, 2 otherwise.
+// nothing and runs to its end, 2 otherwise. A replay of mazes of one's own
+// is run with those of `own_mazes` that it names by their hashes.
 int verify_replays(const std::vector<std::string>& paths, const std::vector<MazeDescription>& own_mazes, bool json,
                    std::ostream& out);
 
