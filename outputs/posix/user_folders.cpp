@@ -19,6 +19,8 @@ std::optional<std::filesystem::path> config_folder() {
   return std::nullopt;
 }
 
+std::string no_config_folder_reason() { return "neither $XDG_CONFIG_HOME nor $HOME is set"; }
+
 std::optional<std::filesystem::path> data_folder() {
   if (auto data = environment_variable("XDG_DATA_HOME"); data && std::filesystem::path(*data).is_absolute()) {
     return std::filesystem::path(*data);

@@ -83,6 +83,12 @@ INSTANTIATE_TEST_SUITE_P(
                       BadLine{"--no-settings --headless", "'--no-settings' does nothing with '--headless'"},
                       BadLine{"--mute --volume 20", "'--volume' does nothing with '--mute'"},
                       BadLine{"--volume=0 --mute", "'--volume' does nothing with '--mute'"},
+                      BadLine{"--version extra", "unexpected argument 'extra'"},
+                      BadLine{"-V --volume 3 extra", "unexpected argument 'extra'"},
+                      BadLine{"--help extra", "unexpected argument 'extra'"},
+                      BadLine{"--mute spiral.maze", "unexpected argument 'spiral.maze'"},
+                      BadLine{"one.maze two.maze", "unexpected argument 'one.maze'"},
+                      BadLine{".maze", "unexpected argument '.maze'"},
                       BadLine{"game.replay --verify", "unexpected argument 'game.replay'"},
                       BadLine{"--verify", "'--verify' needs the replay files"},
                       BadLine{"--verify --json", "'--verify' needs the replay files"},
@@ -148,6 +154,16 @@ TEST(Options, NoArgumentsIsTheGameInAWindow) {
   EXPECT_EQ(options.max_time_seconds, 3600.0);
 }
 
+// A maze file alone is what a file manager or a drop on the program gives.
+TEST(Options, AMazeFileAloneIsPlayedAsWithMaze) {
+  for (const char* line : {"spiral.maze", "Mazes/SPIRAL.MAZE", "C:\\Spiele\\\xC3\xA4\\spiral.maze"}) {
+    const auto result = parsed(line);
+    ASSERT_TRUE(std::holds_alternative<Options>(result)) << line;
+    EXPECT_EQ(std::get<Options>(result).maze_paths, std::vector<std::string>{line});
+    EXPECT_FALSE(std::get<Options>(result).headless);
+  }
+}
+
 TEST(Options, EveryOptionWithItsValueInBothSpellings) {
   const auto window = parsed(
       "--fullscreen --integer-scale --volume 40 --no-focus-pause --no-settings --monochrome --record=rec.txt "
@@ -210,7 +226,7 @@ TEST(Options, HelpAndVersionAnswerAtOnceWhateverFollows) {
   for (std::string line; std::getline(lines, line);) EXPECT_LE(line.size(), 80u) << line;
 
   std::ostringstream version;
-  const std::vector<std::string_view> args = {"--version"};
+  const std::vector<std::string_view> args = {"--version", "--bogus", "--replay", "keys.txt"};
   EXPECT_EQ(run_command_line(args, version, err), 0);
   EXPECT_EQ(version.str(), "trundlepaths " + std::string(kVersion) + "\n");
 }
