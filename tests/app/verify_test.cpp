@@ -106,8 +106,8 @@ const TamperedRun kTampered_[] = {
     {"line_removed.replay", "out of step", "line_removed.replay: out of step: replay out of step at read 2"},
     {"mazes_swapped.replay", "out of step", "out of step: replay out of step at read 584"},
     {"cut_short.replay", "cut short", "cut_short.replay: cut short: the keys end before any game does"},
-    {"maze_unknown.replay", "refused",
-     "refused: the replay '" TP_TEST_DATA "/tampered/maze_unknown.replay' names maze B 0123456789abcdef, which no file of '--maze' holds"},
+    {"unknown_maze.replay", "refused",
+     "refused: the replay '" TP_TEST_DATA "/tampered/unknown_maze.replay' names maze B 0123456789abcdef, which no file of '--maze' holds"},
 };
 
 class TamperedRuns : public ::testing::TestWithParam<TamperedRun> {};
