@@ -13,7 +13,7 @@
 #include "maze/maze_check.h"
 #include "maze/maze_file.h"
 #include "outputs/file_text.h"
-#include "replay/quoted_text.h"
+#include "services/quoted_text.h"
 #include "replay/replayer.h"
 #include "services/machine_stop.h"
 

@@ -155,7 +155,7 @@ bool write_multi_level_replay(const MazeGame& game) {
     return false;
   }
   std::string text = replay_header_text(maze_names_for_replay(loaded));
-  for (const ReplayEntry& entry : played.entries) text += replay_line(entry);
+  for (const ReplayEntry& entry : tools::replay_entries(played.entries)) text += replay_line(entry);
   std::ofstream(game.replay) << text;
   return true;
 }
