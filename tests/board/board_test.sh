@@ -20,7 +20,7 @@ cp "$source_dir"/mazes/zigzag.maze "$source_dir"/mazes/spiral.maze "$runs"/
 TRUNDLEPATHS="$program" PAGE="https://example.invalid/play/" "$source_dir/scripts/board.sh" "$runs" "$scratch/out" >"$scratch/said"
 board="$scratch/out/index.html"
 [ -f "$board" ] || { echo "FAIL: no board"; exit 1; }
-grep -q "15 runs on the board, 8 not" "$scratch/said" || fail "the script's line: $(cat "$scratch/said")"
+grep -q "16 runs on the board, 8 not" "$scratch/said" || fail "the script's line: $(cat "$scratch/said")"
 
 # Every kept game and every claim that holds has its row; the row's link
 # plays exactly its file.
@@ -30,13 +30,13 @@ board, runs = sys.argv[1:3]
 text = open(board, encoding='utf-8').read()
 rows = re.findall(r'<tr><td>(.*?)</td>.*?<a href="runs/([^"]+)">.*?</td><td>(.*?)</td></tr>', text)
 named = {name: (maze, watch) for maze, name, watch in rows}
-expected = sorted(f for f in os.listdir(runs) if f.endswith('.replay') and (f.startswith(('maze_', 'multi_', 'quit_', 'wall_')) or f in ('claimed.replay', 'own_mazes_claimed.replay')))
+expected = sorted(f for f in os.listdir(runs) if f.endswith('.replay') and (f.startswith(('maze_', 'multi_', 'quit_', 'wall_')) or f in ('claimed.replay', 'own_mazes_claimed.replay', 'own_maze_claimed.replay')))
 bad = 0
 if sorted(named) != expected:
     print('FAIL: rows for', sorted(named), 'not', expected); bad += 1
 for name, (maze, watch) in named.items():
     link = re.search(r'href="([^"]+)"', watch)
-    if name == 'own_mazes_claimed.replay':
+    if name.startswith('own_maze'):
         if link or 'of one&#x27;s own' not in maze:
             print('FAIL: a run of mazes of our own has no page link but says whose mazes:', maze, watch); bad += 1
         continue
@@ -66,7 +66,7 @@ read_moved.replay|another score: 99 GREAT, the claim says 100 PERFECT
 claim_raised.replay|another score: 100 PERFECT, the claim says 101 PERFECT
 level_changed.replay|another level: C, the claim says E
 line_removed.replay|out of step: replay out of step at read 2
-mazes_swapped.replay|out of step: replay out of step at read 584
+mazes_swapped.replay|out of step: replay out of step at read 314
 cut_short.replay|cut short: the keys end before any game does
 unknown_maze.replay|refused: the replay
 TABLE
