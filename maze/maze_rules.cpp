@@ -164,9 +164,7 @@ class RuleCheck {
                               ": give c2 before the first move after a plot_point",
                           FaultMark{MarkKind::point, pen_x_, pen_y_});
           }
-          if (!wrong && !on_grid(command.amount)) {
-            wrong = Wrong("a move of " + std::to_string(command.amount) + " is off the 5-pixel grid");
-          }
+          const bool off = !wrong && !on_grid(command.amount);
           switch (command.kind) {
             case PathCommand::Kind::up: pen_y_ -= command.amount; break;
             case PathCommand::Kind::down: pen_y_ += command.amount; break;
@@ -174,8 +172,10 @@ class RuleCheck {
             case PathCommand::Kind::right: pen_x_ += command.amount; break;
             case PathCommand::Kind::colour: break;
           }
-          if (wrong && wrong->what.starts_with("a move of ") && !wrong->mark) {
-            wrong->mark = FaultMark{MarkKind::off_grid, pen_x_, pen_y_};
+          // An off-grid move shows where it ends.
+          if (off) {
+            wrong = Wrong("a move of " + std::to_string(command.amount) + " is off the 5-pixel grid",
+                          FaultMark{MarkKind::off_grid, pen_x_, pen_y_});
           }
           if (!wrong && !inside_drawing_area(pen_x_, pen_y_)) {
             wrong = Wrong("the path goes outside the maze's area, x 40-215, y 35-160, to " + point_text(pen_x_, pen_y_),

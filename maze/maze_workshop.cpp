@@ -37,7 +37,8 @@ void prove(MazeExamination& examination, std::vector<MazeFault>& faults) {
   } else if (reach.nearest_distance < 0) {
     // Without a goal square at all, the first rule has said so already.
     if (has_goal_square(file)) {
-      faults.push_back({{goal_line, "the walls cover the whole goal square: no pixel of colour 1 is left"}, std::nullopt});
+      faults.push_back(
+          {{goal_line, "the walls cover the whole goal square: no pixel of colour 1 is left"}, std::nullopt});
     }
   } else {
     // The goal square is where the maze's trouble shows; its line is named.
@@ -113,7 +114,8 @@ MazePicture marked_picture(const Screen& screen, const MazeExamination& examinat
   picture.pixels.resize(static_cast<std::size_t>(kMazePictureWidth * kMazePictureHeight));
   for (int y = 0; y < kMazePictureHeight; ++y)
     for (int x = 0; x < kMazePictureWidth; ++x)
-      picture.pixels[static_cast<std::size_t>(y * kMazePictureWidth + x)] = static_cast<std::uint8_t>(screen.read_pixel(x, y));
+      picture.pixels[static_cast<std::size_t>(y * kMazePictureWidth + x)] =
+          static_cast<std::uint8_t>(screen.read_pixel(x, y));
   const PictureView view = screen.picture();
   for (std::size_t i = 0; i < 4 && i < view.palette.size(); ++i) picture.palette[i] = view.palette[i];
   picture.palette[kRouteColour] = kAdapterColours[10];      // light green

@@ -17,6 +17,9 @@
 #include "tests/support/temp_folder.h"
 #include "tests/support/text_files.h"
 #include "tests/maze/broken_maze_files.h"
+#include "maze/maze_check.h"
+#include "replay/replay_file.h"
+#include "tests/support/steered_game.h"
 
 // Mazes of one's own through the real program: checked, written out, solved
 // into a replay and played.
@@ -195,6 +198,38 @@ TEST_F(OwnMazeProgram, DrawsThePictureOfTheMazeAsTheGameShowsIt) {
   EXPECT_EQ(left, (std::set<std::string>{"game.png", "spiral.maze", "spiral.png", "start.replay", "walled.maze",
                                          "walled.png"}))
       << "nothing half-written left";
+}
+
+// A maze of one's own that drew under the panel leaves nothing there for the
+// next maze of the multi-level game: played to the end by the real program,
+// the last picture is the one a game of the later mazes alone ends with.
+TEST_F(OwnMazeProgram, AMazeUnderThePanelLeavesNothingInTheNextMazesPicture) {
+  write("edge.maze", testing::kOnTheEdge);
+  write("spiral.maze", testing::read_text(kMazes + "spiral.maze"));
+  auto maze_of = [](const std::string& text) { return std::get<MazeFile>(read_maze_file(text)).maze; };
+  // A replay that plays the mazes as the multi-level game by their shortest runs.
+  auto solving_replay = [](const std::vector<MazeDescription>& mazes) {
+    const testing::SteeredGame played = testing::play_steered({"y", " ", "n", "E", "z"}, testing::solve,
+                                                              lettered_mazes(mazes));
+    std::vector<std::string> hashes;
+    for (const MazeDescription& maze : mazes) hashes.push_back(maze_hash(maze));
+    std::string text = replay_header_text(hashes);
+    for (const testing::GivenKey& key : played.entries) text += replay_line({key.read, key.key});
+    return text;
+  };
+  const MazeDescription edge = maze_of(testing::kOnTheEdge);
+  const MazeDescription spiral = maze_of(testing::read_text(kMazes + "spiral.maze"));
+  write("both.replay", solving_replay({edge, spiral}));
+  write("spiral.replay", solving_replay({spiral}));
+  ASSERT_EQ(run("--headless --maze edge.maze --maze spiral.maze --replay both.replay --screenshot both.png"), 0) << err_;
+  ASSERT_EQ(run("--headless --maze spiral.maze --replay spiral.replay --screenshot spiral.png"), 0) << err_;
+  const testing::ReadPng both = testing::read_png(temp_.path("both.png"));
+  const testing::ReadPng alone = testing::read_png(temp_.path("spiral.png"));
+  ASSERT_TRUE(both.ok && alone.ok);
+  ASSERT_EQ(both.pixels.size(), alone.pixels.size());
+  int differing = 0;
+  for (std::size_t i = 0; i < both.pixels.size(); ++i) differing += both.pixels[i] != alone.pixels[i];
+  EXPECT_EQ(differing, 0);
 }
 
 // Each of the ten written out by the program is a maze file that passes the

@@ -9,9 +9,9 @@
 #include "frontend/program.h"
 #include "maze/maze_catalogue.h"
 #include "maze/maze_check.h"
+#include "tests/maze/broken_maze_files.h"
 #include "tests/support/game_run.h"
 #include "tests/support/text_files.h"
-#include "tests/maze/broken_maze_files.h"
 
 // The picture of a maze file against the screen the game shows when that
 // maze begins, on the headless machine.
@@ -29,7 +29,8 @@ struct NamedMaze {
 // The ten as --write-maze writes them, and the mazes of our own.
 std::vector<NamedMaze> every_good_maze() {
   std::vector<NamedMaze> mazes;
-  for (const MazeDescription& maze : maze_catalogue()) mazes.push_back({std::string(1, maze.letter), write_maze_file(maze)});
+  for (const MazeDescription& maze : maze_catalogue())
+    mazes.push_back({std::string(1, maze.letter), write_maze_file(maze)});
   for (const auto& entry : fs::directory_iterator(std::string(TP_TEST_DATA) + "/../mazes")) {
     if (entry.path().extension() == ".maze") {
       mazes.push_back({entry.path().filename().string(), testing::read_text(entry.path().string())});
@@ -58,7 +59,8 @@ Screen game_screen_at_start(const MazeDescription& maze, bool one_of_the_ten) {
 
 // Pixels of the game's four colours are the game's; the route lies only on
 // its free pixels, from the ball's start to the goal.
-void expect_game_picture_with_route(const MazePicture& picture, const Screen& game, const MazeExamination& examination) {
+void expect_game_picture_with_route(const MazePicture& picture, const Screen& game,
+                                    const MazeExamination& examination) {
   const PictureView view = game.picture();
   for (std::size_t i = 0; i < 4; ++i) EXPECT_EQ(picture.palette[i], view.palette[i]) << "colour " << i;
   EXPECT_NE(picture.palette[kRouteColour], picture.palette[kFaultMarkColour]);
@@ -134,21 +136,20 @@ struct MarkedFault {
 };
 
 class RefusedMazePicture : public ::testing::TestWithParam<MarkedFault> {};
-INSTANTIATE_TEST_SUITE_P(
-    OnePerMark, RefusedMazePicture,
-    ::testing::Values(MarkedFault{"goal walled in", MarkKind::nearest_reach, 113, 65, false},
-                      MarkedFault{"frame with a gap", MarkKind::frame_gap, 86, 155, true},
-                      MarkedFault{"corner off the grid", MarkKind::off_grid, 111, 140, true},
-                      MarkedFault{"move off the grid", MarkKind::off_grid, 107, 100, true},
-                      MarkedFault{"corridor blocked", MarkKind::entry_blocked, 60, 156, false},
-                      MarkedFault{"line outside the area", MarkKind::outside_area, 220, 140, true},
-                      MarkedFault{"point never drawn over", MarkKind::point, 100, 100, true}),
-    [](const auto& info) {
-      std::string name = info.param.check;
-      for (char& c : name)
-        if (c == ' ') c = '_';
-      return name;
-    });
+INSTANTIATE_TEST_SUITE_P(OnePerMark, RefusedMazePicture,
+                         ::testing::Values(MarkedFault{"goal walled in", MarkKind::nearest_reach, 113, 65, false},
+                                           MarkedFault{"frame with a gap", MarkKind::frame_gap, 86, 155, true},
+                                           MarkedFault{"corner off the grid", MarkKind::off_grid, 111, 140, true},
+                                           MarkedFault{"move off the grid", MarkKind::off_grid, 107, 100, true},
+                                           MarkedFault{"corridor blocked", MarkKind::entry_blocked, 60, 156, false},
+                                           MarkedFault{"line outside the area", MarkKind::outside_area, 220, 140, true},
+                                           MarkedFault{"point never drawn over", MarkKind::point, 100, 100, true}),
+                         [](const auto& info) {
+                           std::string name = info.param.check;
+                           for (char& c : name)
+                             if (c == ' ') c = '_';
+                           return name;
+                         });
 
 TEST_P(RefusedMazePicture, MarksTheFaultsPointOverTheGamesPicture) {
   const MarkedFault& want = GetParam();

@@ -13,6 +13,7 @@
 #include "tests/support/scripted_reads.h"
 #include "tests/support/steered_game.h"
 #include "tests/support/steering.h"
+#include "tests/maze/broken_maze_files.h"
 
 // A game with mazes of one's own in place of the ten, from the menus to the
 // rating, on the headless machine.
@@ -94,14 +95,7 @@ TEST(OwnMazes, MakeTheMultiLevelGameInTheirOrder) {
 // what it drew there goes when the next maze of the multi-level game begins,
 // which then looks as it does when it is the first.
 TEST(OwnMazes, LeaveNothingUnderThePanelForTheNextMazeOfTheMultiLevelGame) {
-  const MazeCheck edge = check_maze(
-      "trundlepaths maze 1\n"
-      "name ON THE EDGE\n"
-      "fill_box 200 40 205 45 1\n"
-      "plot_point 90 155\n"
-      "draw_path c2 u120 r125 d125 l175 u5 r50\n"
-      "draw_box 40 35 85 150 2\n"
-      "draw_line 45 100 85 60 2\n");
+  const MazeCheck edge = check_maze(testing::kOnTheEdge);
   ASSERT_TRUE(std::holds_alternative<ProvedMaze>(edge)) << maze_check_line("edge", edge);
   auto starts_of = [](const std::vector<MazeDescription>& mazes) {
     std::vector<Screen> starts;

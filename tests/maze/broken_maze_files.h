@@ -20,6 +20,17 @@ inline constexpr char kFirstSteps[] =
     "draw_box 170 80 180 95 2\n"
     "draw_circle 150 110 10 2\n";
 
+// A maze that keeps every rule and draws left of the frame, under the
+// panel's key legend (x 40-89), where only the corridor of the ten lies.
+inline constexpr char kOnTheEdge[] =
+    "trundlepaths maze 1\n"
+    "name ON THE EDGE\n"
+    "fill_box 200 40 205 45 1\n"
+    "plot_point 90 155\n"
+    "draw_path c2 u120 r125 d125 l175 u5 r50\n"
+    "draw_box 40 35 85 150 2\n"
+    "draw_line 45 100 85 60 2\n";
+
 // The text with line `number` (from 1) put in place of the one there, or
 // added at the end when the number is one past the last.
 inline std::string with_line(std::string text, int number, const std::string& line) {
