@@ -18,15 +18,6 @@
 namespace tp {
 namespace {
 
-// A path as a check line names it: as given, or quoted when it holds
-// anything that could upset a terminal or hide its end.
-std::string shown_path(const std::string& path) {
-  const bool plain = !path.empty() && std::all_of(path.begin(), path.end(), [](char c) {
-    return static_cast<unsigned char>(c) > 0x20 && static_cast<unsigned char>(c) < 0x7F;
-  });
-  return plain ? path : quoted_path(path);
-}
-
 // A maze file's text, or the line that says why it cannot be read.
 struct MazeText {
   std::optional<std::string> text;
@@ -58,6 +49,13 @@ std::variant<ProvedMaze, std::string> check_file(const std::string& path) {
 const std::vector<KeyString> kToTheFirstMaze = {"y", " ", "n", "E", "A"};
 
 }  // namespace
+
+std::string shown_path(const std::string& path) {
+  const bool plain = !path.empty() && std::all_of(path.begin(), path.end(), [](char c) {
+    return static_cast<unsigned char>(c) > 0x20 && static_cast<unsigned char>(c) < 0x7F;
+  });
+  return plain ? path : quoted_path(path);
+}
 
 std::variant<std::vector<MazeDescription>, std::string> load_own_mazes(const std::vector<std::string>& paths) {
   std::vector<MazeDescription> mazes;
