@@ -1,5 +1,6 @@
 #include "frontend/menus.h"
 
+#include <iterator>
 #include <string>
 
 #include "frontend/answers.h"
@@ -114,6 +115,11 @@ void play_new_game(GameState& game, Services& services, const std::vector<MazeDe
 
 void start_new_game(GameState& game, Services& services, const MazeDrawer& draw_maze) {
   play_new_game(game, services, maze_catalogue(), draw_maze);
+}
+
+const std::vector<KeyString>& keys_to_first_maze() {
+  static const std::vector<KeyString> keys = {"y", " ", "n", KeyString(1, kLevels[std::size(kLevels) - 1].letter), "A"};
+  return keys;
 }
 
 void start_new_game(GameState& game, Services& services, const std::vector<MazeDescription>& mazes) {

@@ -5,6 +5,15 @@
 
 namespace tp {
 
+// Both answers to the colour question draw the game in cyan, magenta and
+// white: palette 7 counts as palette 1, so only the background differs.
+struct DisplayChoice {
+  int background_colour;
+  int palette_number;
+};
+inline constexpr DisplayChoice kColourMonitor{1, 1};
+inline constexpr DisplayChoice kOtherMonitor{0, 7};
+
 // The check for a colour display, the colour question and the graphics
 // screen. On a monochrome display it shows the refusal, waits for a key and
 // ends the program; otherwise `background_colour` and `palette_number` hold
