@@ -42,8 +42,8 @@
     for (const child of children) made.append(child);
     return made;
   }
-  function button(label, title, action) {
-    const made = element('button', { type: 'button', textContent: label, title: title });
+  function button(label, title, action, className = '') {
+    const made = element('button', { type: 'button', textContent: label, title: title, className: className });
     made.addEventListener('click', action);
     return made;
   }
@@ -59,12 +59,12 @@
   const faultList = element('ol', { className: 'editor-faults' });
   const showRoute = element('input', { type: 'checkbox', id: 'editor-route' });
   const withProof = element('input', { type: 'checkbox', id: 'editor-proof' });
-  const tool = element('select', { 'aria-label': 'What a drag draws' }, [
+  const tool = element('select', { className: 'editor-tool', 'aria-label': 'What a drag draws' }, [
     element('option', { value: 'draw_line', textContent: 'Drag: line' }),
     element('option', { value: 'draw_box', textContent: 'Drag: box' }),
     element('option', { value: 'fill_box', textContent: 'Drag: filled box' }),
   ]);
-  const starts = element('select', { 'aria-label': 'Open one of the ten mazes' }, [
+  const starts = element('select', { className: 'editor-starts', 'aria-label': 'Open one of the ten mazes' }, [
     element('option', { value: '', textContent: 'Open one of the ten…' }),
   ]);
   const fileInput = element('input', { type: 'file', accept: '.maze,.txt,text/plain', hidden: true });
@@ -73,7 +73,7 @@
   const redoButton = button('Redo', 'Ctrl+Shift+Z', () => redo());
   const panel = element('section', { id: 'editor', hidden: true, dataset: { editor: '' }, 'aria-label': 'Maze editor' }, [
     element('div', { className: 'editor-bar' }, [
-      button('New', 'Begin a new maze (Undo brings the last one back)', () => change(kNewMaze, 'new', kNewMaze.length)),
+      button('New', 'Begin a new maze (Undo brings the last one back)', () => change(kNewMaze, 'new', kNewMaze.length), 'editor-new'),
       button('Open…', 'Open a maze file', () => fileInput.click()),
       button('Save', 'Save the text as a maze file', () => save()),
       starts, undoButton, redoButton, tool,
@@ -616,12 +616,14 @@
       return false;
     }
     const files = proved.written.map((written, i) => ({ name: `${proved.result.mazes[i].name}`, text: written }));
+    // The game goes on first, so that what the page says is about the mazes.
+    close();
     const refusal = window.trundlepaths.openMazes(files);
     if (refusal) {
+      open();
       setNote(`The game refused it: ${refusal}`);
       return false;
     }
-    close();
     return true;
   }
 
