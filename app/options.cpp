@@ -175,10 +175,37 @@ std::optional<std::string> check_combination(const Options& options, const std::
   return std::nullopt;
 }
 
+// A maze file's name, as a file manager or a drop on the program gives it.
+bool names_a_maze_file(std::string_view arg) {
+  constexpr std::string_view kEnding = ".maze";
+  if (arg.size() <= kEnding.size() || arg.starts_with("-")) return false;
+  const std::string_view ending = arg.substr(arg.size() - kEnding.size());
+  return std::equal(ending.begin(), ending.end(), kEnding.begin(), [](char a, char b) {
+    return std::tolower(static_cast<unsigned char>(a)) == b;
+  });
+}
+
+// After --help or --version the rest of the line is not read as options,
+// but a word that is no option is refused as it is anywhere else.
+std::optional<OptionError> stray_word_after(std::span<const std::string_view> rest) {
+  for (std::size_t i = 0; i < rest.size(); ++i) {
+    const std::string_view arg = rest[i];
+    if (!arg.starts_with("-") || arg == "-") return OptionError{"unexpected argument " + quoted(arg)};
+    const OptionRule* rule = find_rule(arg);
+    if (rule != nullptr && rule->takes_value) ++i;  // its value
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
 std::variant<Options, OptionError> parse_options(std::span<const std::string_view> args) {
   Options options;
+  // A maze file alone on the line plays it, as --maze does.
+  if (args.size() == 1 && names_a_maze_file(args[0])) {
+    options.maze_paths.emplace_back(args[0]);
+    return options;
+  }
   std::set<std::string_view> given;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string_view arg = args[i];
@@ -204,8 +231,11 @@ std::variant<Options, OptionError> parse_options(std::span<const std::string_vie
       return OptionError{"option " + quoted(name) + " is given twice"};
     }
     if (auto error = rule->apply(options, value.value_or(""))) return OptionError{*error};
-    // As usual, help and version answer at once, whatever follows.
-    if (options.help || options.version) return options;
+    // As usual, help and version answer at once, whatever options follow.
+    if (options.help || options.version) {
+      if (auto stray = stray_word_after(args.subspan(i + 1))) return *stray;
+      return options;
+    }
   }
   if (auto error = check_combination(options, given)) return OptionError{*error};
   return options;
@@ -217,7 +247,9 @@ std::string usage_hint() { return "Try 'trundlepaths --help' for more informatio
 
 std::string usage_text() {
   return "Usage: trundlepaths [OPTION]...\n"
-         "Play TRUNDLEPATHS, the maze game. Without options the game opens in a window.\n"
+         "  or:  trundlepaths FILE.maze\n"
+         "Play TRUNDLEPATHS, the maze game. Without options the game opens in a window;\n"
+         "a maze file alone plays that maze, as --maze FILE does.\n"
          "\n"
          "Window:\n"
          "      --fullscreen         fill the whole screen\n"

@@ -16,8 +16,10 @@ int tell_run_end(const RunEnd& end, std::ostream& err) {
   }
   if (stopped_badly) err << kProgramName << end.reason << '\n';
   for (const std::string& failure : end.failures) err << kProgramName << failure << '\n';
-  if (stopped_badly) return end.exit_status;
-  return end.failures.empty() ? exit_status::kOk : exit_status::kOutputFailed;
+  // A lost output is what the player most needs to know of, whatever
+  // else ended the run.
+  if (!end.failures.empty()) return exit_status::kOutputFailed;
+  return end.exit_status;
 }
 
 }  // namespace tp

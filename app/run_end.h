@@ -17,9 +17,10 @@ struct RunEnd {
 };
 
 // Tells the end on `err`, one "trundlepaths: " line each, and gives the
-// program's exit status. An incomplete recording makes it 5 (an output could
-// not be written) whatever stopped the run, and is the last line, the stop's
-// reason, if told, in front of it.
+// program's exit status. An output lost, a recording left incomplete
+// included, makes it 5 (an output could not be written) whatever stopped the
+// run; an incomplete recording is the last line, the stop's reason, if told,
+// in front of it.
 int tell_run_end(const RunEnd& end, std::ostream& err);
 
 }  // namespace tp

@@ -10,6 +10,7 @@
 #include "app/settings.h"
 #include "frontend/program.h"
 #include "outputs/screenshot_file.h"
+#include "outputs/user_folders.h"
 #include "outputs/utf8_path.h"
 #include "platform/sdl/sdl_platform.h"
 #include "replay/quoted_text.h"
@@ -24,7 +25,11 @@ class KeptSettings {
   KeptSettings(const Options& options, std::ostream& err) : err_(err) {
     if (options.no_settings) return;
     const std::optional<std::filesystem::path> path = settings_path();
-    if (!path) return;
+    if (!path) {
+      // Nowhere to keep them: the player hears of it at the first change.
+      nowhere_ = true;
+      return;
+    }
     std::vector<std::string> warnings;
     file_.emplace(SettingsFile::read(*path, warnings));
     for (const std::string& warning : warnings) err_ << warning << '\n';
@@ -33,13 +38,17 @@ class KeptSettings {
   WindowSettings from_file() const { return file_ ? file_->settings() : WindowSettings{}; }
 
   void start(const WindowSettings& at_start) {
-    if (file_) remembered_.emplace(file_->settings(), at_start);
+    if (file_ || nowhere_) remembered_.emplace(from_file(), at_start);
   }
 
   void changed(const WindowSettings& now) {
-    if (!file_ || !remembered_) return;
+    if (!remembered_) return;
     const WindowSettings& values = remembered_->after(now);
     if (remembered_->unwritten() == 0) return;
+    if (!file_) {
+      tell(no_config_folder_reason());
+      return;
+    }
     const std::optional<std::string> failure = file_->write(values, remembered_->unwritten());
     if (!failure) remembered_->written();
     tell(failure);
@@ -63,6 +72,7 @@ class KeptSettings {
   std::ostream& err_;
   std::optional<SettingsFile> file_;
   std::optional<RememberedSettings> remembered_;
+  bool nowhere_ = false;  // no folder for the file is known
   bool failure_told_ = false;
 };
 

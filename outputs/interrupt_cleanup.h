@@ -19,8 +19,17 @@ void forget_if_interrupted(const char* path);
 // incomplete. The first note given stays; a very long one is cut.
 void tell_on_interrupt(std::string_view note);
 
+// The recording an interrupt looks at before it ends the run: when `path`
+// no longer names `file` (it or its folder was removed), the interrupt tells
+// `gone_note` as it would a note told. One at a time; forgotten again with
+// unwatch_on_interrupt before the file or the text goes.
+class SystemFile;
+void watch_on_interrupt(const SystemFile& file, const char* path, std::string_view gone_note);
+void unwatch_on_interrupt(const SystemFile& file);
+
 // For the signal's handler, and safe in it: removes every temporary file
-// still pending, and gives the note told (empty when none was).
+// still pending, and gives the note told (empty when none was), or the
+// watched recording's when it is gone.
 void remove_pending_outputs();
 std::string_view interrupt_note();
 

@@ -25,7 +25,23 @@ std::variant<std::unique_ptr<Recorder>, std::string> Recorder::create(const std:
   }
   std::unique_ptr<Recorder> recorder(new Recorder(path, std::move(file)));
   recorder->whole_lines_end_ = header.size();
+  watch_on_interrupt(recorder->file_, recorder->path_.c_str(), recorder->gone_note());
   return recorder;
+}
+
+Recorder::~Recorder() { unwatch_on_interrupt(file_); }
+
+std::string Recorder::gone_note() const {
+  return "the recording " + quoted_path(path_) + " is lost: it or its folder was removed during the run";
+}
+
+// A file whose name has gone is lost to the player however well it is
+// written, so it is told as a failed write is.
+bool Recorder::found_gone() {
+  if (incomplete_ || !file_.is_open() || file_.still_named(path_.c_str())) return false;
+  incomplete_ = gone_note();
+  tell_on_interrupt(*incomplete_);
+  return true;
 }
 
 void Recorder::returned(std::uint64_t read, ReadKind, const KeyString& key) {
@@ -35,6 +51,10 @@ void Recorder::returned(std::uint64_t read, ReadKind, const KeyString& key) {
 void Recorder::write_line(const std::string& line, std::uint64_t read) {
   if (!file_.is_open() || incomplete_) return;
   const InterruptsHeld held;
+  if (found_gone()) {
+    if (tell_) tell_(*incomplete_ + ", the game plays on unrecorded");
+    return;
+  }
   if (const auto error = file_.write_all(line)) {
     fail(error, read);
   } else {
@@ -56,6 +76,8 @@ void Recorder::fail(std::error_code error, std::uint64_t read) {
 
 std::optional<std::string> Recorder::finish() {
   if (!file_.is_open()) return std::nullopt;
+  found_gone();
+  unwatch_on_interrupt(file_);
   if (const auto error = file_.sync_and_close()) {
     return "cannot write the recording " + quoted_path(path_) + ": " + error.message();
   }
@@ -65,6 +87,7 @@ std::optional<std::string> Recorder::finish() {
 }
 
 void Recorder::discard() {
+  unwatch_on_interrupt(file_);
   file_.close();
   remove_file(path_);
 }

@@ -19,7 +19,9 @@ namespace tp {
 // line and nothing more goes into it: a gap would put its replay out of step,
 // while what it holds replays in step up to the read whose key was lost. The
 // game plays on; the failure is told at once, and from then on every end of
-// the run, an interrupt included, says the recording is incomplete.
+// the run, an interrupt included, says the recording is incomplete. A
+// recording whose name goes during the run (it or its folder removed) is
+// lost whole, and said to be so in the same way.
 class Recorder : public KeyReadHook {
  public:
   // Creates the file and writes its first line, and the line that names
@@ -27,7 +29,7 @@ class Recorder : public KeyReadHook {
   // never overwritten. Returns the reason when the file cannot be made.
   static std::variant<std::unique_ptr<Recorder>, std::string> create(const std::string& path,
                                                                      const std::vector<std::string>& mazes = {});
-  ~Recorder() override = default;
+  ~Recorder() override;
   Recorder(const Recorder&) = delete;
   Recorder& operator=(const Recorder&) = delete;
 
@@ -39,7 +41,8 @@ class Recorder : public KeyReadHook {
   void returned(std::uint64_t read, ReadKind kind, const KeyString& key) override;
 
   // Once a write has failed: "the recording 'F' is incomplete, it ends
-  // before read N", for the last line of whatever ends the run.
+  // before read N", for the last line of whatever ends the run; once its
+  // name has gone, that it is lost (found at a write and at finish()).
   const std::optional<std::string>& incomplete_note() const { return incomplete_; }
 
   // Puts the file on the disk for good and closes it; the reason if that
@@ -54,6 +57,8 @@ class Recorder : public KeyReadHook {
   Recorder(std::string path, SystemFile file) : path_(std::move(path)), file_(std::move(file)) {}
   void write_line(const std::string& line, std::uint64_t read);
   void fail(std::error_code error, std::uint64_t read);
+  bool found_gone();
+  std::string gone_note() const;
 
   std::string path_;
   SystemFile file_;

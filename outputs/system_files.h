@@ -63,6 +63,9 @@ class SystemFile {
   std::error_code cut_to(std::uint64_t length);
   // Gives it the permissions of the file at `path` when there is one there.
   std::error_code take_permissions_of(const std::string& path);
+  // Whether `path` still names this file: false once it, or a folder it was
+  // in, was removed or given another name. Safe in a signal's handler.
+  bool still_named(const char* path) const;
   // Puts the content on the disk and closes the file; the first failure.
   std::error_code sync_and_close();
   // Closes it with nothing more to say.

@@ -13,6 +13,8 @@ std::optional<std::string> environment_variable(const char* name);
 // path, else $HOME/.config; on Windows the roaming application data folder
 // (%APPDATA%). nullopt when none is known.
 std::optional<std::filesystem::path> config_folder();
+// Why config_folder() knows none, in the system's words.
+std::string no_config_folder_reason();
 
 // The pictures folder as the system itself keeps it (Windows' known folder);
 // nullopt where the system keeps none, or it is not known.

@@ -4,11 +4,10 @@
 # of our own from mazes/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-# The tests' folder as it is, or a fresh one where warnings do not stop the
-# build (a player's newer compiler may warn of more).
-[ -f build/release/CMakeCache.txt ] || cmake --preset release -DTP_WERROR=OFF >/dev/null
-cmake --build build/release --target trundlepaths -j "$(nproc)" >/dev/null
-game=build/release/trundlepaths
+# The game alone, as scripts/play.sh builds it.
+cmake --preset play >/dev/null
+cmake --build build/play --target trundlepaths -j "$(nproc)" >/dev/null
+game=build/play/trundlepaths
 out=docs/screenshots
 mkdir -p "$out"
 work="$(mktemp -d)"

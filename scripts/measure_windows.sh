@@ -9,7 +9,7 @@ cd "$(dirname "$0")/.."
 root="$PWD"
 replay="${1:-tests/replays/maze_e.replay}"
 scripts/windows.sh --tests >/dev/null
-[ -f build/release/CMakeCache.txt ] || cmake --preset release >/dev/null
+cmake --preset release >/dev/null
 cmake --build build/release -j "${TP_JOBS:-$(nproc)}" --target trundlepaths >/dev/null
 
 if [ "${2:-}" = "--inside" ]; then
@@ -41,7 +41,7 @@ if [ "${2:-}" = "--inside" ]; then
       'BEGIN { printf "%-28s %5.1f %% of a core", n, 100 * t / hz / 20; if (n ~ /Wine/) printf ", wineserver %.1f %%", 100 * s / hz / 20; print "" }'
   }
   measure "Linux program" "$root/build/release/trundlepaths"
-  measure "Windows program under Wine" "$root/tests/windows/wine_program.sh"
+  measure "Windows program under Wine" "$root/tests/e2e/windows/wine_program.sh"
   wineserver -k || true
   exit 0
 fi

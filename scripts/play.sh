@@ -5,10 +5,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh --play
-# The tests' folder as it is, or a fresh one with the game alone, where
-# warnings do not stop the build (a player's newer compiler may warn of
-# more); the tests need what only scripts/test.sh installs.
-[ -f build/release/CMakeCache.txt ] ||
-  cmake --preset release -DTP_WERROR=OFF -DTP_BUILD_TESTS=OFF -DTP_BUILD_BENCHMARKS=OFF >/dev/null
-cmake --build build/release --target trundlepaths -j "${TP_JOBS:-$(nproc)}"
-exec build/release/trundlepaths "$@"
+# The game alone, in a folder of its own: the tests' folder needs what only
+# scripts/test.sh installs.
+cmake --preset play >/dev/null
+cmake --build build/play --target trundlepaths -j "${TP_JOBS:-$(nproc)}"
+exec build/play/trundlepaths "$@"

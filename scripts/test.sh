@@ -50,7 +50,7 @@ scripts/fuzz.sh 30
 # then the same check beside a trundlepaths installed on the machine (the
 # .deb, system-wide for a moment, where none is), which it leaves alone.
 scripts/package_check.sh
-tests/packaging/installed_package_test.sh
+tests/e2e/package/installed_package_test.sh
 
 # The web page in headless Chromium, against the Release program; its tests
 # join the closing count.

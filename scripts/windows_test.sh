@@ -22,7 +22,7 @@ if [ "${1:-}" = "--inside" ]; then
   for check in sdl_game_e2e sdl_sound_e2e; do
     case "$check" in
       sdl_game_e2e) args=("$(command -v xdotool)" "$(command -v import)") ;;
-      sdl_sound_e2e) args=("$(command -v xdotool)" "$root/tests/sdl_sound_e2e/six_beeps_then_quit.replay") ;;
+      sdl_sound_e2e) args=("$(command -v xdotool)" "$root/tests/e2e/window/sound/six_beeps_then_quit.replay") ;;
     esac
     (cd "$logs" && "$root/build/release/tests/$check" "$TP_WINE_PROGRAM" "${args[@]}") | tee "$logs/$check.txt"
     echo "windows: $check passed" >>"$logs/windows_checks.txt"
@@ -33,10 +33,7 @@ fi
 
 scripts/windows.sh --tests
 # The Linux program and the checks written for it, which the Wine tests reuse.
-if [ ! -f build/release/CMakeCache.txt ]; then
-  cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release -DTP_SANITIZE=OFF -DTP_WERROR=ON \
-    -DTP_BUILD_TESTS=ON -DTP_BUILD_BENCHMARKS=ON -DTP_FUZZ=OFF >/dev/null
-fi
+cmake --preset release >/dev/null
 cmake --build build/release -j "$jobs" --target trundlepaths wine_program_test sdl_game_e2e sdl_sound_e2e
 
 work="$(mktemp -d)"
@@ -50,7 +47,7 @@ mkdir -p "$work/home" "$work/logs"
 # new prefix into the home, and the screenshots must not land in the real one.
 export WINEPREFIX="$work/prefix" HOME="$work/home" WINEDEBUG=-all
 export TP_WINDOWS_PROGRAM="$root/build/windows/build/trundlepaths.exe"
-export TP_WINE_PROGRAM="$root/tests/windows/wine_program.sh"
+export TP_WINE_PROGRAM="$root/tests/e2e/windows/wine_program.sh"
 xvfb-run -a -s "-screen 0 1280x1024x24" "$0" --inside "$work/logs"
 
 unit="$(grep -cE '^ *[0-9]+/[0-9]+ Test +#[0-9]+: .* Passed +[0-9.]+ sec$' "$work/logs/unit.txt" || true)"

@@ -123,6 +123,12 @@ std::optional<FileKind> kind_of_file(const std::string& path) {
   return kind_of_mode(status.st_mode);
 }
 
+bool SystemFile::still_named(const char* path) const {
+  struct stat open {}, named {};
+  if (::fstat(fd_of(handle_), &open) != 0 || ::stat(path, &named) != 0) return false;
+  return open.st_nlink > 0 && open.st_dev == named.st_dev && open.st_ino == named.st_ino;
+}
+
 std::error_code SystemFile::cut_to(std::uint64_t length) {
   if (::ftruncate(fd_of(handle_), static_cast<off_t>(length)) != 0) return last_error();
   return {};

@@ -19,6 +19,8 @@ std::optional<std::filesystem::path> config_folder() {
   return std::nullopt;
 }
 
+std::string no_config_folder_reason() { return "neither $XDG_CONFIG_HOME nor $HOME is set"; }
+
 // The pictures folder comes from the XDG variables and files, which the
 // screenshots read themselves.
 std::optional<std::filesystem::path> system_pictures_folder() { return std::nullopt; }

@@ -140,6 +140,20 @@ std::error_code SystemFile::cut_to(std::uint64_t length) {
 // the one it replaces was.
 std::error_code SystemFile::take_permissions_of(const std::string&) { return {}; }
 
+// The same file is the same volume and index, as Windows numbers them.
+bool SystemFile::still_named(const char* path) const {
+  const auto open = reinterpret_cast<HANDLE>(::_get_osfhandle(fd_of(handle_)));
+  BY_HANDLE_FILE_INFORMATION open_info{}, named_info{};
+  if (open == INVALID_HANDLE_VALUE || !GetFileInformationByHandle(open, &open_info)) return false;
+  const HANDLE named = CreateFileW(wide_text(path).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                   nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (named == INVALID_HANDLE_VALUE) return false;
+  const bool read = GetFileInformationByHandle(named, &named_info) != 0;
+  CloseHandle(named);
+  return read && open_info.dwVolumeSerialNumber == named_info.dwVolumeSerialNumber &&
+         open_info.nFileIndexHigh == named_info.nFileIndexHigh && open_info.nFileIndexLow == named_info.nFileIndexLow;
+}
+
 std::error_code SystemFile::sync_and_close() {
   const int fd = fd_of(handle_);
   handle_ = kClosed;

@@ -28,7 +28,7 @@ int stepped_volume(int volume, Hotkey step) {
   const int change = step == Hotkey::volume_up     ? volume_steps::kStep
                      : step == Hotkey::volume_down ? -volume_steps::kStep
                                                    : 0;
-  return std::clamp(volume + change, 0, volume_steps::kMost);
+  return volume_scale::within(volume + change);
 }
 
 }  // namespace tp

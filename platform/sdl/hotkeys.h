@@ -13,7 +13,6 @@ enum class Hotkey { fullscreen, pause, mute, volume_up, volume_down, screenshot 
 
 namespace volume_steps {
 constexpr int kStep = 10;
-constexpr int kMost = WindowSettings::kMostVolume;
 }  // namespace volume_steps
 
 // Alt+Enter, Alt+P, Alt+M, Alt+Plus (Alt+= or the keypad's +), Alt+Minus

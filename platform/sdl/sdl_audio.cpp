@@ -45,11 +45,11 @@ SdlAudio::SdlAudio() {
 
 SdlAudio::~SdlAudio() { SDL_CloseAudioDevice(device_); }
 
-void SdlAudio::start(double volume, TimePoint now) {
+void SdlAudio::start(double wave_height, TimePoint now) {
   const std::int64_t buffer = obtained_.samples;
   SoundScheduler::Settings settings;
   settings.sample_rate = obtained_.freq;
-  settings.volume = volume;
+  settings.wave_height = wave_height;
   settings.lead_samples = kLeadBuffers * buffer;
   // Between two callbacks the device holds up to two buffers more or less
   // than the clock says; beyond that its clock runs at another rate than
@@ -87,9 +87,9 @@ void SdlAudio::resume(TimePoint at) {
   scheduler_->resume(at);
 }
 
-void SdlAudio::set_volume(double wave_height) {
+void SdlAudio::set_wave_height(double wave_height) {
   DeviceLock lock(device_);
-  scheduler_->set_volume(wave_height);
+  scheduler_->set_wave_height(wave_height);
 }
 
 }  // namespace tp

@@ -29,7 +29,7 @@ class SdlAudio {
 
   // Ties game time `now` to the device's next samples and lets it play.
   // `now` is taken after the device opened, however long that took.
-  void start(double volume, TimePoint now);
+  void start(double wave_height, TimePoint now);
   void start_tone(const Tone& tone, TimePoint now);
   void silence(TimePoint at);
   // The game's clock stops at game time `at`: the rest of the tone sounding
@@ -38,9 +38,9 @@ class SdlAudio {
   // The game's clock goes on from `at` (where it stopped): the rest of the
   // paused tone sounds, and the waiting tones at their game times.
   void resume(TimePoint at);
-  // The wave's height, on the scale of the constructor's `volume`; from the
-  // next buffer the device renders on.
-  void set_volume(double wave_height);
+  // The wave's height, as `start` takes it; from the next buffer the device
+  // renders on.
+  void set_wave_height(double wave_height);
   // The device's number in SDL's events, to tell when it goes away.
   SDL_AudioDeviceID device() const { return device_; }
 

@@ -9,11 +9,10 @@
 #include <stdexcept>
 
 #include "platform/sdl/quiet_stderr.h"
-#include "platform/sdl/sdl_audio.h"
 #include "platform/sdl/sdl_keys.h"
 #include "platform/sdl/sdl_window.h"
+#include "platform/sdl/sound_device.h"
 #include "platform/sdl/window_fit.h"
-#include "platform/sdl/sound_opener.h"
 #include "platform/sdl/x_display_faults.h"
 #include "platform/sdl/x_event_wait.h"
 
@@ -21,10 +20,6 @@ namespace tp {
 namespace {
 
 constexpr char kHeadlessHint[] = "; run with --headless to play without a window";
-// How long the machine waits at its start for the sound device, so that the
-// first tones sound; a device that takes longer joins the game when it comes.
-constexpr std::chrono::milliseconds kFirstOpenWait{1000};
-
 // SDL picks these by itself when no display answers; they show nothing.
 bool is_invisible_driver(const char* driver) {
   return driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
@@ -35,21 +30,13 @@ bool driver_chosen_by_user() {
   return chosen && *chosen;
 }
 
-// The wave's height as a fraction of full scale for a volume of 0 to 100;
-// muted is silence.
 // The settings as the machine can take them, whatever the caller gave.
 WindowSettings within_limits(WindowSettings settings) {
-  settings.volume = std::clamp(settings.volume, 0, WindowSettings::kMostVolume);
+  settings.volume = volume_scale::within(settings.volume);
   settings.window_width = std::clamp(settings.window_width, WindowSettings::kSmallestWidth, WindowSettings::kLargestSide);
   settings.window_height =
       std::clamp(settings.window_height, WindowSettings::kSmallestHeight, WindowSettings::kLargestSide);
   return settings;
-}
-
-double wave_height(const WindowSettings& current) {
-  if (current.mute) return 0.0;
-  constexpr double kLoudest = 0.5;
-  return kLoudest * std::clamp(current.volume, 0, WindowSettings::kMostVolume) / WindowSettings::kMostVolume;
 }
 
 // Another thread's event wakes a sleep on the X connection a moment before
@@ -87,9 +74,8 @@ struct SdlPlatform::Devices {
   std::optional<XDisplayFaults> faults;
   std::optional<SdlWindow> window;
   std::optional<XEventWait> x_events;
-  // Made at the first try: a muted run opens nothing.
-  std::unique_ptr<SoundOpener> opener;
-  std::unique_ptr<SdlAudio> audio;
+  // Made once SDL is up, and gone before it goes.
+  std::optional<SoundDevice> sound;
 };
 
 SdlPlatform::SdlPlatform(Options options, Report report)
@@ -129,16 +115,13 @@ SdlPlatform::SdlPlatform(Options options, Report report)
   devices_->x_events.emplace(devices_->window->sdl_window());
   refresh_ = std::chrono::duration_cast<Duration>(std::chrono::duration<double>(devices_->window->refresh_seconds()));
   SDL_StartTextInput();
-  if (!current_.mute) {
-    open_sound();
-    devices_->opener->wait(kFirstOpenWait);
-    take_sound();
-  }
+  devices_->sound.emplace(
+      clock_, [this] { return real_now(); }, current_.volume, current_.mute, report_);
+  devices_->sound->open_at_start();
 }
 
 SdlPlatform::~SdlPlatform() {
-  devices_->audio.reset();
-  devices_->opener.reset();
+  devices_->sound.reset();
   const std::optional<DisplayLost>& fault = devices_->faults->fault();
   if (fault && fault->loss != DisplayLoss::request_refused) {
     // A window that is gone cannot be said goodbye to: SDL would wait for
@@ -152,7 +135,7 @@ SdlPlatform::~SdlPlatform() {
   SDL_Quit();
 }
 
-bool SdlPlatform::has_sound() const { return devices_->audio != nullptr; }
+bool SdlPlatform::has_sound() const { return devices_->sound->has_sound(); }
 
 PresentWay SdlPlatform::present_way() const { return devices_->window->way(); }
 
@@ -178,49 +161,6 @@ void SdlPlatform::press(const KeyString& key) {
   if (keys_) keys_->key_pressed(key);
 }
 
-void SdlPlatform::say(const std::string& line) {
-  if (!line.empty()) report_(line);
-}
-
-void SdlPlatform::open_sound() {
-  take_sound();
-  if (current_.mute || devices_->audio || !sound_retry_.due(real_now())) return;
-  try_sound();
-}
-
-void SdlPlatform::try_sound() {
-  if (!devices_->opener) {
-    try {
-      devices_->opener = std::make_unique<SoundOpener>();
-    } catch (const std::runtime_error& failure) {
-      // No thread to open it on: as a device that would not open.
-      sound_retry_.tried(real_now());
-      say(sound_retry_.not_opened(failure.what()));
-      return;
-    }
-  }
-  if (devices_->opener->start_try()) sound_retry_.tried(real_now());
-}
-
-void SdlPlatform::take_sound() {
-  if (!devices_->opener) return;
-  std::optional<SoundOpener::Outcome> outcome = devices_->opener->take_outcome();
-  if (!outcome) return;
-  if (!outcome->audio) {
-    say(sound_retry_.not_opened(outcome->failure));
-    return;
-  }
-  devices_->audio = std::move(outcome->audio);
-  devices_->audio->start(wave_height(current_), now());
-  if (clock_.stopped()) devices_->audio->pause(now());
-  say(sound_retry_.opened());
-}
-
-void SdlPlatform::apply_volume() {
-  if (!current_.mute) open_sound();
-  if (devices_->audio) devices_->audio->set_volume(wave_height(current_));
-}
-
 void SdlPlatform::changed() {
   if (settings_changed_) settings_changed_(current_);
 }
@@ -232,10 +172,10 @@ void SdlPlatform::follow_pause() {
   const TimePoint game = clock_.game_time(real);
   if (paused) {
     clock_.stop(real);
-    if (devices_->audio) devices_->audio->pause(game);
+    devices_->sound->pause(game);
   } else {
     clock_.go_on(real);
-    if (devices_->audio) devices_->audio->resume(game);
+    devices_->sound->resume(game);
   }
   title_.set_paused(paused);
   tidy_title(real);
@@ -257,7 +197,7 @@ void SdlPlatform::take_hotkey(Hotkey hotkey) {
       break;
     case Hotkey::mute:
       current_.mute = !current_.mute;
-      apply_volume();
+      devices_->sound->set_volume(current_.volume, current_.mute);
       changed();
       note_in_title(mute_note(current_.mute));
       break;
@@ -265,7 +205,7 @@ void SdlPlatform::take_hotkey(Hotkey hotkey) {
     case Hotkey::volume_down:
       if (const int volume = stepped_volume(current_.volume, hotkey); volume != current_.volume) {
         current_.volume = volume;
-        apply_volume();
+        devices_->sound->set_volume(current_.volume, current_.mute);
         changed();
       }
       // Also at the end of the scale: the player sees that it is the end.
@@ -277,8 +217,8 @@ void SdlPlatform::take_hotkey(Hotkey hotkey) {
   }
 }
 
-void SdlPlatform::take_window_event(const void* raw) {
-  const SDL_WindowEvent& event = static_cast<const SDL_Event*>(raw)->window;
+void SdlPlatform::take_window_event(const SDL_Event& window_event) {
+  const SDL_WindowEvent& event = window_event.window;
   switch (event.event) {
     case SDL_WINDOWEVENT_CLOSE:
       throw MachineStop(exit_status::kOk, "the window was closed");
@@ -315,8 +255,8 @@ void SdlPlatform::take_window_event(const void* raw) {
   if (window_lost_picture(event.event)) must_redraw_ = true;
 }
 
-void SdlPlatform::take_key_down(const void* raw) {
-  const SDL_KeyboardEvent& event = static_cast<const SDL_Event*>(raw)->key;
+void SdlPlatform::take_key_down(const SDL_Event& key_event) {
+  const SDL_KeyboardEvent& event = key_event.key;
   const KeyDownMeaning meaning = meaning_of_key_down(event.keysym);
   if (meaning.hotkey) {
     held_keys_.admit_key_down(KeyPress::hotkey, false);
@@ -328,33 +268,13 @@ void SdlPlatform::take_key_down(const void* raw) {
   if (held_keys_.admit_key_down(press_kind, key_waiting()) && meaning.key) press(*meaning.key);
 }
 
-void SdlPlatform::take(const void* raw) {
-  const SDL_Event& event = *static_cast<const SDL_Event*>(raw);
-  if (devices_->opener && event.type == devices_->opener->outcome_event()) {
-    take_sound();
-    return;
-  }
+void SdlPlatform::take(const SDL_Event& event) {
+  if (devices_->sound->take(event)) return;
   switch (event.type) {
     case SDL_QUIT:
       throw MachineStop(exit_status::kOk, "the window was closed");
     case SDL_WINDOWEVENT:
-      take_window_event(raw);
-      break;
-    case SDL_AUDIODEVICEREMOVED:
-      // A sound device unplugged mid-game, or its sound server gone: the game
-      // plays on silently, with the same timing, as if there had been none.
-      if (!event.adevice.iscapture && devices_->audio && event.adevice.which == devices_->audio->device()) {
-        devices_->opener->close_later(std::move(devices_->audio));
-        say(sound_retry_.lost(real_now()));
-      }
-      break;
-    case SDL_AUDIODEVICEADDED:
-      // A device came while the game was silent: the default one may be
-      // there now.
-      if (!event.adevice.iscapture && !current_.mute) {
-        take_sound();
-        if (!devices_->audio) try_sound();
-      }
+      take_window_event(event);
       break;
     case SDL_SYSWMEVENT:
       devices_->faults->take(event.syswm.msg);
@@ -367,7 +287,7 @@ void SdlPlatform::take(const void* raw) {
       pointer_.moved(real_now());
       break;
     case SDL_KEYDOWN:
-      take_key_down(raw);
+      take_key_down(event);
       break;
     case SDL_TEXTINPUT:
       if (held_keys_.admit_text(key_waiting())) {
@@ -382,7 +302,7 @@ void SdlPlatform::take(const void* raw) {
 void SdlPlatform::take_events() {
   SDL_Event event;
   while (SDL_PollEvent(&event)) {
-    take(&event);
+    take(event);
     stop_if_display_lost();
   }
 }
@@ -452,54 +372,39 @@ bool SdlPlatform::sleep_for_event(TimePoint until) {
     if (on_x) return devices_->x_events->sleep(timeout_ms);
     got = SDL_WaitEventTimeout(&event, timeout_ms);
   }
-  if (got) take(&event);
+  if (got) take(event);
   return got != 0;
 }
 
 // The waits run on real time: the display and the pointer go on while the
 // game's clock stands still, and a game deadline is due at its real time.
-void SdlPlatform::wait_until(TimePoint deadline) {
+void SdlPlatform::serve(TimePoint deadline, bool for_key) {
   // Asking the X server for events costs a round of calls each time, and SDL
   // has just asked when a sleep ends with none; so only after an event.
   bool look_for_events = true;
   for (;;) {
     if (look_for_events) take_events();
-    take_sound();
+    devices_->sound->take_outcome();
     const TimePoint real = real_now();
     const TimePoint present_due = present_if_due(real);
     const TimePoint pointer_due = tidy_pointer(real);
     const TimePoint title_due = tidy_title(real);
     stop_if_display_lost();
-    if (clock_.game_time(real) >= deadline) return;
+    if (for_key ? key_delivered_ : clock_.game_time(real) >= deadline) return;
     look_for_events =
         sleep_for_event(std::min({clock_.real_time_of(deadline), present_due, pointer_due, title_due}));
   }
 }
 
+void SdlPlatform::wait_until(TimePoint deadline) { serve(deadline, false); }
+
 void SdlPlatform::wait_for_key() {
   key_delivered_ = false;
-  for (;;) {
-    take_events();
-    take_sound();
-    const TimePoint real = real_now();
-    const TimePoint present_due = present_if_due(real);
-    const TimePoint pointer_due = tidy_pointer(real);
-    const TimePoint title_due = tidy_title(real);
-    stop_if_display_lost();
-    if (key_delivered_) return;
-    sleep_for_event(std::min({present_due, pointer_due, title_due}));
-  }
+  serve(kNever, true);
 }
 
-// A tone is the time to try a device that is not there: the game goes on
-// at once, and the tones after the device opens sound.
-void SdlPlatform::start_tone(const Tone& tone) {
-  if (!devices_->audio) open_sound();
-  if (devices_->audio) devices_->audio->start_tone(tone, now());
-}
+void SdlPlatform::start_tone(const Tone& tone) { devices_->sound->start_tone(tone); }
 
-void SdlPlatform::silence(TimePoint at) {
-  if (devices_->audio) devices_->audio->silence(at);
-}
+void SdlPlatform::silence(TimePoint at) { devices_->sound->silence(at); }
 
 }  // namespace tp

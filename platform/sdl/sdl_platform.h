@@ -14,12 +14,13 @@
 #include "platform/sdl/hotkeys.h"
 #include "platform/sdl/pointer_hiding.h"
 #include "platform/sdl/present_way.h"
-#include "platform/sdl/sound_retry.h"
 #include "platform/sdl/window_title.h"
 #include "platform/sdl/window_manners.h"
 #include "platform/sdl/window_settings.h"
 #include "services/machine_stop.h"
 #include "services/platform.h"
+
+union SDL_Event;
 
 namespace tp {
 
@@ -104,9 +105,9 @@ class SdlPlatform : public Platform {
   void take_events();
   // Throws DisplayLost once the display has ended the window.
   void stop_if_display_lost() const;
-  void take(const void* event);
-  void take_window_event(const void* event);
-  void take_key_down(const void* event);
+  void take(const SDL_Event& event);
+  void take_window_event(const SDL_Event& event);
+  void take_key_down(const SDL_Event& event);
   void take_hotkey(Hotkey hotkey);
   void press(const KeyString& key);
   bool key_waiting() const;
@@ -114,14 +115,6 @@ class SdlPlatform : public Platform {
   TimePoint real_now() const;
   // Stops or starts the game's clock and the sound as the pause reasons say.
   void follow_pause();
-  // Tries the sound device if it is wanted, not there and a try is due.
-  void open_sound();
-  // Starts a try on the opener's thread, unless one is under way.
-  void try_sound();
-  // Starts the device of an ended try, or tells why there is none.
-  void take_sound();
-  void say(const std::string& line);
-  void apply_volume();
   void changed();
   // Shows or hides the pointer; returns when that is next due by itself.
   TimePoint tidy_pointer(TimePoint real);
@@ -135,6 +128,10 @@ class SdlPlatform : public Platform {
   // Sleeps until an event or the time, whichever comes first; true if events
   // may be waiting, which the caller then takes.
   bool sleep_for_event(TimePoint until);
+  // The one loop of both waits: takes events, shows the picture, the pointer
+  // and the title, and sleeps, until a key was given to the game (`for_key`)
+  // or the game's clock reaches `deadline`.
+  void serve(TimePoint deadline, bool for_key);
 
   Options options_;
   Report report_;
@@ -157,7 +154,6 @@ class SdlPlatform : public Platform {
   bool pointer_shown_ = true;
   WindowTitle title_;
   std::string shown_title_ = kWindowTitle;
-  SoundRetry sound_retry_;
   WindowSettings current_;
   std::function<void(const WindowSettings&)> settings_changed_;
   std::function<void(const PictureView&)> screenshot_;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/sound/volume.h"
+
 namespace tp {
 
 // What the player sets for the window, one type from the settings file
@@ -7,16 +9,14 @@ namespace tp {
 // it and reports it as the player changes it. Its defaults and limits stand
 // here and nowhere else.
 struct WindowSettings {
-  static constexpr int kMostVolume = 100;
+  static constexpr int kMostVolume = volume_scale::kMost;
   // The picture stays readable down to this; no screen is wider than that.
   static constexpr int kSmallestWidth = 320;
   static constexpr int kSmallestHeight = 240;
   static constexpr int kLargestSide = 16384;
 
-  // 0 to 100, straight in proportion to the wave's height: 100 is half of
-  // full scale, as loud as the speaker filter's overshoot allows without
-  // clipping; the default 50 is a quarter of full scale.
-  int volume = 50;
+  // 0 to 100, as `wave_height_of` makes it the wave's height.
+  int volume = volume_scale::kDefault;
   // No sound and no sound device opened.
   bool mute = false;
   // On the whole screen (desktop resolution); Alt+Enter switches.

@@ -8,7 +8,7 @@ namespace {
 ToneSynth::Settings synth_settings(const SoundScheduler::Settings& settings) {
   ToneSynth::Settings synth;
   synth.sample_rate = settings.sample_rate;
-  synth.volume = settings.volume;
+  synth.wave_height = settings.wave_height;
   synth.speaker_filter = settings.speaker_filter;
   return synth;
 }

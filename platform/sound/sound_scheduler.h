@@ -26,7 +26,7 @@ class SoundScheduler {
  public:
   struct Settings {
     int sample_rate = 48'000;
-    double volume = 0.25;  // the wave's height as a fraction of full scale
+    double wave_height = kDefaultWaveHeight;  // as a fraction of full scale
     bool speaker_filter = true;
     std::int64_t lead_samples = 0;
     // How far the device may be off from the lead before a silence ties
@@ -49,7 +49,7 @@ class SoundScheduler {
   // waiting tones follow at their game times.
   void resume(TimePoint at);
   // The wave's height from the next sample rendered on; 0 is silence.
-  void set_volume(double wave_height) { synth_.set_volume(wave_height); }
+  void set_wave_height(double wave_height) { synth_.set_wave_height(wave_height); }
 
   // The device's next samples.
   void render(std::span<std::int16_t> out) { synth_.render(out); }

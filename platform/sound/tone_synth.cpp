@@ -30,7 +30,7 @@ double flushed(double value) { return std::abs(value) < kSilent ? 0.0 : value; }
 
 ToneSynth::ToneSynth(Settings settings) : settings_(settings) {
   settings_.sample_rate = std::max(settings_.sample_rate, 1);
-  settings_.volume = std::clamp(settings_.volume, 0.0, 1.0);
+  set_wave_height(settings_.wave_height);
   const double sample_seconds = 1.0 / settings_.sample_rate;
   const double high_pass_rc = 1.0 / (2.0 * std::numbers::pi * kHighPassHz);
   high_pass_coefficient_ = high_pass_rc / (high_pass_rc + sample_seconds);
@@ -56,7 +56,7 @@ void ToneSynth::silence_from(std::int64_t sample) {
   for (Scheduled& tone : queue_) tone.end = std::min(tone.end, cut);
 }
 
-void ToneSynth::set_volume(double volume) { settings_.volume = std::clamp(volume, 0.0, 1.0); }
+void ToneSynth::set_wave_height(double wave_height) { settings_.wave_height = std::clamp(wave_height, 0.0, 1.0); }
 
 double ToneSynth::next_wave_sample() {
   while (!queue_.empty() && queue_.front().end <= position_) queue_.pop_front();
@@ -92,7 +92,7 @@ std::int64_t ToneSynth::quiet_samples_ahead() const {
 }
 
 void ToneSynth::render(std::span<std::int16_t> out) {
-  const double scale = settings_.volume * kFullScale;
+  const double scale = settings_.wave_height * kFullScale;
   std::size_t i = 0;
   while (i < out.size()) {
     // Stretches of plain silence cost nothing: the sound device asks for

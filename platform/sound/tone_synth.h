@@ -4,6 +4,8 @@
 #include <deque>
 #include <span>
 
+#include "platform/sound/volume.h"
+
 namespace tp {
 
 // Turns the speaker's tones into sound: the PC speaker's square wave at the
@@ -20,9 +22,10 @@ class ToneSynth {
  public:
   struct Settings {
     int sample_rate = 48'000;
-    // The square wave's amplitude as a fraction of full scale, 0 to 1. The
-    // filter lets the edges of low tones overshoot, up to twice this.
-    double volume = 0.25;
+    // The square wave's amplitude as a fraction of full scale, 0 to 1
+    // (`wave_height_of` a volume). The filter lets the edges of low tones
+    // overshoot, up to twice this.
+    double wave_height = kDefaultWaveHeight;
     // The small speaker: about a 120 Hz high-pass and a 4.5 kHz low-pass.
     // Off gives the plain band-limited square.
     bool speaker_filter = true;
@@ -34,8 +37,8 @@ class ToneSynth {
   void schedule_samples(std::int64_t start, std::int64_t length, std::uint32_t divisor);
   // Cuts off whatever is sounding from that sample on and drops what follows.
   void silence_from(std::int64_t sample);
-  // From the next sample rendered on; clamped to 0 to 1 like the setting.
-  void set_volume(double volume);
+  // From the next sample rendered on; held within 0 to 1 like the setting.
+  void set_wave_height(double wave_height);
   // Renders the next samples of the timeline.
   void render(std::span<std::int16_t> out);
 

@@ -9,9 +9,6 @@
 namespace tp {
 namespace {
 
-// As loud as the window's default volume: a quarter of full scale.
-constexpr double kVolume = 0.25;
-
 double milliseconds(TimePoint t) { return std::chrono::duration<double, std::milli>(t).count(); }
 
 // The game time of a sample on the clock.
@@ -26,7 +23,7 @@ bool WebSound::open(TimePoint now) {
   const int rate = tp_page_sound_rate();
   if (rate <= 0) return false;
   settings_.sample_rate = rate;
-  settings_.volume = kVolume;
+  settings_.wave_height = kDefaultWaveHeight;
   // The samples are rendered as game time passes, never ahead of it, so
   // game time "now" is the next sample and never drifts from it; the page
   // adds the lead on its sound clock.

@@ -30,8 +30,8 @@ std::set<int> numbers_in(const std::string& text, const std::regex& pattern) {
   return numbers;
 }
 
-TEST(Manual, ListsEveryExitStatusTheReadmeAndTheHelpList) {
-  const std::string readme = testing::read_text(kSource + "/README.md");
+TEST(Manual, ListsEveryExitStatusTheOptionsPageAndTheHelpList) {
+  const std::string readme = testing::read_text(kSource + "/docs/options.md");
   const std::string manual = testing::read_text(kSource + "/packaging/trundlepaths.6");
   const std::regex number(R"((?:^|[^\w.-])(\d+)(?![\w-]))");
   const std::set<int> in_readme = numbers_in(section(readme, "Exit status:", "\n"), number);
@@ -60,14 +60,14 @@ TEST(Manual, DescribesEveryOptionAndHotkeyTheHelpLists) {
   }
 }
 
-TEST(Manual, TheReadmesSettingsFileReadsCleanlyAsTheDefaults) {
-  const std::string readme = testing::read_text(kSource + "/README.md");
+TEST(Manual, ThePlayingPagesSettingsFileReadsCleanlyAsTheDefaults) {
+  const std::string readme = testing::read_text(kSource + "/docs/playing.md");
   const std::size_t begin = readme.find("```ini\n");
   ASSERT_NE(begin, std::string::npos);
   const std::size_t start = begin + 7;
   const std::string example = readme.substr(start, readme.find("```", start) - start);
   std::vector<std::string> warnings;
-  const SettingsText text = SettingsText::parse(example, "README.md", warnings);
+  const SettingsText text = SettingsText::parse(example, "docs/playing.md", warnings);
   EXPECT_EQ(text.settings(), WindowSettings{});
   EXPECT_EQ(warnings, std::vector<std::string>{});
   EXPECT_EQ(text.with(WindowSettings{}), example)

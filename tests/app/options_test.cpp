@@ -82,7 +82,13 @@ INSTANTIATE_TEST_SUITE_P(
                       BadLine{"--headless --no-focus-pause", "'--no-focus-pause' does nothing with '--headless'"},
                       BadLine{"--no-settings --headless", "'--no-settings' does nothing with '--headless'"},
                       BadLine{"--mute --volume 20", "'--volume' does nothing with '--mute'"},
-                      BadLine{"--volume=0 --mute", "'--volume' does nothing with '--mute'"}));
+                      BadLine{"--volume=0 --mute", "'--volume' does nothing with '--mute'"},
+                      BadLine{"--version extra", "unexpected argument 'extra'"},
+                      BadLine{"-V --volume 3 extra", "unexpected argument 'extra'"},
+                      BadLine{"--help extra", "unexpected argument 'extra'"},
+                      BadLine{"--mute spiral.maze", "unexpected argument 'spiral.maze'"},
+                      BadLine{"one.maze two.maze", "unexpected argument 'one.maze'"},
+                      BadLine{".maze", "unexpected argument '.maze'"}));
 
 TEST(Options, AMessageQuotesAtMostTheFirst80CharactersOfABadArgument) {
   const std::string long_name = "--" + std::string(300, 'v');
@@ -124,6 +130,16 @@ TEST(Options, NoArgumentsIsTheGameInAWindow) {
   EXPECT_FALSE(options.volume.has_value());
   EXPECT_FALSE(options.record_path || options.replay_path || options.screenshot_path || options.wav_path);
   EXPECT_EQ(options.max_time_seconds, 3600.0);
+}
+
+// A maze file alone is what a file manager or a drop on the program gives.
+TEST(Options, AMazeFileAloneIsPlayedAsWithMaze) {
+  for (const char* line : {"spiral.maze", "Mazes/SPIRAL.MAZE", "C:\\Spiele\\\xC3\xA4\\spiral.maze"}) {
+    const auto result = parsed(line);
+    ASSERT_TRUE(std::holds_alternative<Options>(result)) << line;
+    EXPECT_EQ(std::get<Options>(result).maze_paths, std::vector<std::string>{line});
+    EXPECT_FALSE(std::get<Options>(result).headless);
+  }
 }
 
 TEST(Options, EveryOptionWithItsValueInBothSpellings) {
@@ -187,7 +203,7 @@ TEST(Options, HelpAndVersionAnswerAtOnceWhateverFollows) {
   for (std::string line; std::getline(lines, line);) EXPECT_LE(line.size(), 80u) << line;
 
   std::ostringstream version;
-  const std::vector<std::string_view> args = {"--version"};
+  const std::vector<std::string_view> args = {"--version", "--bogus", "--replay", "keys.txt"};
   EXPECT_EQ(run_command_line(args, version, err), 0);
   EXPECT_EQ(version.str(), "trundlepaths " + std::string(kVersion) + "\n");
 }

@@ -9,7 +9,7 @@
 #include "maze/maze_catalogue.h"
 #include "maze/maze_file.h"
 #include "services/screen.h"
-#include "support/screen_reading.h"
+#include "tests/support/screen_reading.h"
 #include "tests/support/png_file.h"
 #include "tests/support/shell.h"
 #include "tests/support/temp_folder.h"

@@ -250,5 +250,27 @@ TEST_F(RecordingInAWindow, AHangUpAtAKeyWaitSaysTheRecordingIsIncomplete) {
   EXPECT_EQ(testing::read_text(temp_.path("rec.txt")), kHeader + "0 y\n1 space\n");
 }
 
+// The folder of the recording removed under a game at a key wait, then the
+// game ended from outside: the end says the recording is lost.
+TEST_F(RecordingInAWindow, ARecordingWhoseFolderIsRemovedIsToldAtTheEndAsLost) {
+  write_text(temp_.folder() / "menus.txt", kHeader + "0 y\n1 space\n2 n\n3 E\n");
+  fs::create_directory(temp_.folder() / "keep");
+  ProgramRun program(window_setup({"--no-settings", "--replay", "menus.txt", "--record", "keep/rec.txt"}, 1 << 20));
+  ASSERT_TRUE(program.started());
+  // The replay's last key reaches the recording; the keyboard then waits.
+  for (int i = 0; i < 600 && testing::read_text(temp_.path("keep/rec.txt")).find("3 E\n") == std::string::npos; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  ASSERT_NE(testing::read_text(temp_.path("keep/rec.txt")).find("3 E\n"), std::string::npos);
+  fs::remove_all(temp_.folder() / "keep");
+  program.send(SIGTERM);
+  const ProgramRun::Ended ended = program.wait();
+  ASSERT_TRUE(ended.exited);
+  EXPECT_EQ(ended.status, 5);
+  EXPECT_EQ(lines_of(ended.err), (std::vector<std::string>{
+                                     "trundlepaths: terminated (SIGTERM); the recording 'keep/rec.txt' is lost: it or "
+                                     "its folder was removed during the run"}));
+}
+
 }  // namespace
 }  // namespace tp

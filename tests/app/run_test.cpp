@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "replay/quoted_text.h"
 #include "services/machine_stop.h"
 #include "tests/support/png_file.h"
 #include "tests/support/temp_folder.h"
@@ -109,7 +110,7 @@ TEST_F(Run, TheSoundTrackHoldsTheWholeRunAtTheGamesTimes) {
 // to start when the sounding one ends; it never sounds, so neither the
 // outcome nor the sound track has it.
 TEST_F(Run, ATimeLimitInsideTheWaitForATuneToneLeavesTheQueuedToneOut) {
-  const std::string replay = std::string(TP_TEST_DATA) + "/sdl_sound_e2e/six_beeps_then_quit.replay";
+  const std::string replay = std::string(TP_TEST_DATA) + "/e2e/window/sound/six_beeps_then_quit.replay";
   for (const char* limit : {"1.0", "2.0"}) {
     EXPECT_EQ(run({"--headless", "--replay", replay, "--max-time", limit, "--wav", temp_.path("s.wav")}),
               exit_status::kTimeLimit);
@@ -159,6 +160,28 @@ TEST_F(Run, ARecordedRunReplaysToTheSamePictureSoundAndSummary) {
   ASSERT_EQ(run({"--headless", "--replay", keys, "--record", temp_.path("again.txt")}), 0);
   EXPECT_EQ(testing::read_text(temp_.path("again.txt")), testing::read_text(keys));
   EXPECT_EQ(testing::read_text(keys), text) << "the replay left its file as it was";
+}
+
+// A recording whose folder is removed during the run is lost whole: found at
+// the next key it writes, or at the end when no key comes after.
+TEST_F(Run, ARecordingWhoseFolderIsRemovedIsToldAsLostAndGivesStatus5) {
+  const std::string note = "the recording " + quoted_path(temp_.path("keep/keys.txt")) +
+                           " is lost: it or its folder was removed during the run";
+  for (const bool before_the_keys : {true, false}) {
+    fs::create_directory(temp_.path("keep"));
+    const std::vector<std::string> args = {"--headless", "--record", temp_.path("keep/keys.txt")};
+    const std::vector<std::string_view> views(args.begin(), args.end());
+    std::ostringstream out, err;
+    RunHooks hooks;
+    hooks.before_headless_game = [&](HeadlessPlatform& platform) {
+      if (before_the_keys) fs::remove_all(temp_.path("keep"));
+      testing::play_script(platform, testing::short_game());
+    };
+    hooks.after_headless_game = [&](const HeadlessOutcome&) { fs::remove_all(temp_.path("keep")); };
+    EXPECT_EQ(run_command_line(views, out, err, hooks), exit_status::kOutputFailed) << before_the_keys;
+    const std::string last = "trundlepaths: " + note + "\n";
+    EXPECT_EQ(err.str(), before_the_keys ? "trundlepaths: " + note + ", the game plays on unrecorded\n" + last : last);
+  }
 }
 
 TEST_F(Run, AReplayOutOfStepStopsWithStatus4) {

@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "frontend/menus.h"
-#include "support/game_run.h"
-#include "support/screen_reading.h"
+#include "tests/support/game_run.h"
+#include "tests/support/screen_reading.h"
 
 namespace tp {
 namespace {

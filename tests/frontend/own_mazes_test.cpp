@@ -7,11 +7,11 @@
 
 #include "frontend/program.h"
 #include "maze/maze_check.h"
-#include "support/game_run.h"
-#include "support/maze_solver.h"
-#include "support/screen_reading.h"
-#include "support/scripted_reads.h"
-#include "support/steering.h"
+#include "tests/support/game_run.h"
+#include "tests/support/maze_solver.h"
+#include "tests/support/screen_reading.h"
+#include "tests/support/scripted_reads.h"
+#include "tests/support/steering.h"
 #include "tools/steered_game.h"
 
 // A game with mazes of one's own in place of the ten, from the menus to the

@@ -3,11 +3,11 @@
 #include <string>
 
 #include "frontend/program.h"
-#include "support/game_run.h"
-#include "support/maze_solver.h"
-#include "support/screen_reading.h"
-#include "support/scripted_reads.h"
-#include "support/steering.h"
+#include "tests/support/game_run.h"
+#include "tests/support/maze_solver.h"
+#include "tests/support/screen_reading.h"
+#include "tests/support/scripted_reads.h"
+#include "tests/support/steering.h"
 
 namespace tp {
 namespace {

@@ -7,8 +7,8 @@
 #include "frontend/rating.h"
 #include "play/play_panel.h"
 #include "services/speaker.h"
-#include "support/game_run.h"
-#include "support/screen_reading.h"
+#include "tests/support/game_run.h"
+#include "tests/support/screen_reading.h"
 
 namespace tp {
 namespace {

@@ -22,8 +22,8 @@
 #include "play/play_loop.h"
 #include "play/play_panel.h"
 #include "services/font.h"
-#include "support/machine.h"
-#include "support/maze_solver.h"
+#include "tests/support/machine.h"
+#include "tests/support/maze_solver.h"
 
 // Thousands of whole runs of the program on the headless machine, each driven
 // by random keys of every kind at every screen, and the game's rules checked

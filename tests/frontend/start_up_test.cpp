@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "frontend/program.h"
-#include "support/game_run.h"
-#include "support/screen_reading.h"
+#include "tests/support/game_run.h"
+#include "tests/support/screen_reading.h"
 
 namespace tp {
 namespace {

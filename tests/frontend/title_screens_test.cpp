@@ -5,8 +5,8 @@
 
 #include "frontend/program.h"
 #include "frontend/title_screens.h"
-#include "support/game_run.h"
-#include "support/screen_reading.h"
+#include "tests/support/game_run.h"
+#include "tests/support/screen_reading.h"
 
 namespace tp {
 namespace {

@@ -2,7 +2,7 @@
 
 #include "maze/maze_catalogue.h"
 #include "maze/show_maze.h"
-#include "support/machine.h"
+#include "tests/support/machine.h"
 
 namespace tp {
 namespace {

@@ -5,8 +5,8 @@
 
 #include "maze/maze_catalogue.h"
 #include "maze/show_maze.h"
-#include "support/machine.h"
-#include "support/maze_screen.h"
+#include "tests/support/machine.h"
+#include "tests/support/maze_screen.h"
 
 namespace tp {
 namespace {

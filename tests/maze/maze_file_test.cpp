@@ -11,8 +11,8 @@
 #include "maze/maze_check.h"
 #include "maze/maze_file.h"
 #include "maze/show_maze.h"
-#include "support/machine.h"
-#include "support/maze_screen.h"
+#include "tests/support/machine.h"
+#include "tests/support/maze_screen.h"
 #include "tests/maze/broken_maze_files.h"
 
 // Mazes of one's own: the file format, proved on the ten, and the checks a

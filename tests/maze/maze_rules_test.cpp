@@ -9,8 +9,8 @@
 
 #include "maze/maze_catalogue.h"
 #include "maze/show_maze.h"
-#include "support/machine.h"
-#include "support/maze_screen.h"
+#include "tests/support/machine.h"
+#include "tests/support/maze_screen.h"
 
 // The mazes whose walls follow rules, and the figures their descriptions give.
 

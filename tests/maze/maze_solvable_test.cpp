@@ -6,9 +6,9 @@
 #include "maze/show_maze.h"
 #include "play/game_state.h"
 #include "play/play_loop.h"
-#include "support/maze_screen.h"
-#include "support/maze_solver.h"
-#include "support/scripted_reads.h"
+#include "tests/support/maze_screen.h"
+#include "tests/support/maze_solver.h"
+#include "tests/support/scripted_reads.h"
 
 namespace tp {
 namespace {

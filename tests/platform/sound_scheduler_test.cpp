@@ -316,13 +316,13 @@ TEST(SoundScheduler, TheVolumeChangesFromTheNextBufferOn) {
   for (const Case& c : cases) {
     SoundScheduler::Settings settings = device_settings(480, 2);
     settings.speaker_filter = false;
-    settings.volume = c.opened_at;
+    settings.wave_height = c.opened_at;
     SoundScheduler scheduler(settings, TimePoint{0});
     scheduler.start_tone(tone_of(440, 0ns, 1s), 0ns);
     std::vector<std::int16_t> buffer(4'800);
     scheduler.render(buffer);
     EXPECT_EQ(*std::max_element(buffer.begin(), buffer.end()), c.peak_before) << c.opened_at;
-    scheduler.set_volume(c.wave_height);
+    scheduler.set_wave_height(c.wave_height);
     scheduler.render(buffer);
     EXPECT_EQ(*std::max_element(buffer.begin(), buffer.end()), c.peak_after) << c.opened_at << " to " << c.wave_height;
   }

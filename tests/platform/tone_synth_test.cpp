@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/sound/sample_clock.h"
+#include "platform/sound/volume.h"
 #include "services/speaker.h"
 
 namespace tp {
@@ -39,7 +40,7 @@ double speaker_frequency(int frequency_hz) {
 ToneSynth::Settings plain(double volume = 0.25) {
   ToneSynth::Settings settings;
   settings.sample_rate = kRate;
-  settings.volume = volume;
+  settings.wave_height = volume;
   settings.speaker_filter = false;
   return settings;
 }
@@ -307,11 +308,34 @@ TEST(ToneSynth, VolumeScalesTheWave) {
   // Through the speaker filter the edges of a low tone overshoot, but the
   // output never wraps round.
   ToneSynth::Settings loud;
-  loud.volume = 1.0;
+  loud.wave_height = 1.0;
   const auto samples = render_one(loud, {90, 0, ms(500)}, 24'000);
   for (std::size_t i = 1; i < samples.size(); ++i) {
     ASSERT_LT(std::abs(samples[i] - samples[i - 1]), 32'768) << "at sample " << i;
   }
+}
+
+TEST(ToneSynth, TheVolumeOfZeroToAHundredGivesHalfOfFullScaleAtMost) {
+  struct Case {
+    int volume;
+    bool mute;
+    double wave_height;
+  };
+  for (const Case c : {Case{0, false, 0.0}, Case{10, false, 0.05}, Case{50, false, 0.25}, Case{100, false, 0.5},
+                       Case{100, true, 0.0}, Case{50, true, 0.0}, Case{-20, false, 0.0}, Case{250, false, 0.5}}) {
+    EXPECT_DOUBLE_EQ(wave_height_of(c.volume, c.mute), c.wave_height) << c.volume << (c.mute ? " muted" : "");
+  }
+  EXPECT_EQ(kDefaultWaveHeight, 0.25) << "the headless WAV sounds at the default";
+  EXPECT_EQ(ToneSynth::Settings{}.wave_height, kDefaultWaveHeight);
+
+  // The loudest volume through the speaker filter: the overshoot of a low
+  // tone's edges stays within full scale, never held at its end.
+  ToneSynth::Settings loudest;
+  loudest.wave_height = wave_height_of(volume_scale::kMost, false);
+  const auto samples = render_one(loudest, {90, 0, ms(500)}, 24'000);
+  const auto [low, high] = std::minmax_element(samples.begin(), samples.end());
+  EXPECT_GT(*low, -32'767);
+  EXPECT_LT(*high, 32'767);
 }
 
 }  // namespace

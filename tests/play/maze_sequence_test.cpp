@@ -7,10 +7,10 @@
 #include "maze/maze_catalogue.h"
 #include "play/maze_sequence.h"
 #include "play/play_panel.h"
-#include "support/game_run.h"
-#include "support/maze_solver.h"
-#include "support/screen_reading.h"
-#include "support/scripted_reads.h"
+#include "tests/support/game_run.h"
+#include "tests/support/maze_solver.h"
+#include "tests/support/screen_reading.h"
+#include "tests/support/scripted_reads.h"
 
 namespace tp {
 namespace {

@@ -6,8 +6,8 @@
 #include "play/pace.h"
 #include "play/play_loop.h"
 #include "services/font.h"
-#include "support/machine.h"
-#include "support/scripted_reads.h"
+#include "tests/support/machine.h"
+#include "tests/support/scripted_reads.h"
 
 namespace tp {
 namespace {

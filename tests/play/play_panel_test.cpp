@@ -3,8 +3,8 @@
 #include <string>
 
 #include "play/play_panel.h"
-#include "support/machine.h"
-#include "support/screen_reading.h"
+#include "tests/support/machine.h"
+#include "tests/support/screen_reading.h"
 
 namespace tp {
 namespace {

@@ -3,7 +3,7 @@
 #include <set>
 #include <utility>
 
-#include "support/machine.h"
+#include "tests/support/machine.h"
 
 namespace tp {
 namespace {

@@ -7,7 +7,7 @@
 #include "services/keyboard.h"
 #include "services/machine_stop.h"
 #include "services/speaker.h"
-#include "support/machine.h"
+#include "tests/support/machine.h"
 
 namespace tp {
 namespace {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "services/colours.h"
-#include "support/machine.h"
+#include "tests/support/machine.h"
 
 namespace tp {
 namespace {

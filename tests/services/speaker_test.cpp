@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "services/keyboard.h"
-#include "support/machine.h"
+#include "tests/support/machine.h"
 
 namespace tp {
 namespace {

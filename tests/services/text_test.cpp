@@ -3,7 +3,7 @@
 #include <string>
 
 #include "services/font.h"
-#include "support/machine.h"
+#include "tests/support/machine.h"
 
 namespace tp {
 namespace {

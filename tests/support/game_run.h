@@ -8,7 +8,7 @@
 
 #include "play/game_state.h"
 #include "services/machine_stop.h"
-#include "support/machine.h"
+#include "tests/support/machine.h"
 
 namespace tp::testing {
 

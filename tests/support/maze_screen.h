@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "maze/show_maze.h"
-#include "support/machine.h"
+#include "tests/support/machine.h"
 
 namespace tp::testing {
 

@@ -5,9 +5,9 @@
 #include <cstdint>
 
 #include "services/key_string.h"
-#include "support/game_run.h"
-#include "support/maze_solver.h"
-#include "support/scripted_reads.h"
+#include "tests/support/game_run.h"
+#include "tests/support/maze_solver.h"
+#include "tests/support/scripted_reads.h"
 
 namespace tp::testing {
 

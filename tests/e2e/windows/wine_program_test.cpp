@@ -23,11 +23,11 @@
 #include <thread>
 #include <vector>
 
-#include "sdl_game_e2e/window_match.h"
-#include "support/child_process.h"
-#include "support/png_file.h"
-#include "support/text_files.h"
-#include "support/x_window.h"
+#include "tests/support/window_match.h"
+#include "tests/support/child_process.h"
+#include "tests/support/png_file.h"
+#include "tests/support/text_files.h"
+#include "tests/support/x_window.h"
 
 namespace tp::e2e {
 namespace {

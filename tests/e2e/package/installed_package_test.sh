@@ -4,7 +4,7 @@
 # time of the test and purged again however the test ends; a player's own
 # install is used as it is and never removed. Installing needs root or sudo.
 set -euo pipefail
-cd "$(dirname "$0")/../.."
+cd "$(dirname "$0")/../../.."
 scripts/setup.sh
 
 fail() {

@@ -1,4 +1,4 @@
-#include "window_match.h"
+#include "tests/support/window_match.h"
 
 #include <filesystem>
 #include <iostream>

@@ -20,7 +20,7 @@
 #include "tests/support/png_file.h"
 #include "tests/support/text_files.h"
 #include "services/services.h"
-#include "x_properties.h"
+#include "tests/support/x_properties.h"
 
 namespace tp::e2e {
 

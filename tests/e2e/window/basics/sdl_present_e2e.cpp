@@ -24,7 +24,7 @@
 #include "tests/support/child_process.h"
 #include "tests/support/text_files.h"
 #include "tests/support/png_file.h"
-#include "sdl_game_e2e/window_match.h"
+#include "tests/support/window_match.h"
 #include "services/services.h"
 
 namespace tp::e2e {

@@ -25,10 +25,10 @@
 #include "tests/support/png_file.h"
 #include "tests/support/text_files.h"
 #include "tests/support/x_window.h"
-#include "sdl_game_e2e/window_match.h"
+#include "tests/support/window_match.h"
 #include "window_text.h"
 #include "services/machine_stop.h"
-#include "x_properties.h"
+#include "tests/support/x_properties.h"
 
 namespace tp::e2e {
 
@@ -379,6 +379,32 @@ void check_settings(const std::string& program) {
                    both.find("mute = false") == std::string::npos,
                "two games at once keep each other's changes")) {
       std::cout << "the file holds:\n" << both;
+    }
+  }
+  {
+    // No folder for the settings at all: the first change is told once as
+    // not kept, and the game plays on.
+    const std::string home = getenv("HOME") ? getenv("HOME") : "";
+    unsetenv("XDG_CONFIG_HOME");
+    unsetenv("HOME");
+    ChildProcess game({program}, true);
+    setenv("XDG_CONFIG_HOME", (scratch + "/config").c_str(), 1);
+    if (!home.empty()) setenv("HOME", home.c_str(), 1);
+    const std::string window = find_window(std::string("^") + kTitle + "$");
+    if (!check(!window.empty(), "the game's window shows with neither HOME nor XDG_CONFIG_HOME")) return;
+    xdotool({"windowactivate", "--sync", window});
+    pause_for(kSettle);
+    xdotool({"key", "alt+m"});
+    pause_for(kSettle);
+    xdotool({"key", "alt+minus"});
+    pause_for(kSettle);
+    close_game(game, window);
+    const std::string said = game.output();
+    const std::string line = "trundlepaths: the settings are not kept: neither $XDG_CONFIG_HOME nor $HOME is set\n";
+    const std::size_t first = said.find(line);
+    if (!check(first != std::string::npos && said.find(line, first + 1) == std::string::npos,
+               "a change with no folder for the settings is told once as not kept")) {
+      std::cout << "it said: " << said;
     }
   }
   {

@@ -31,7 +31,7 @@
 #include "tests/support/png_file.h"
 #include "tests/support/text_files.h"
 #include "tests/support/x_window.h"
-#include "window_match.h"
+#include "tests/support/window_match.h"
 
 namespace tp::e2e {
 

@@ -28,7 +28,7 @@
 
 #include "app/own_mazes.h"
 #include "replay/replay_file.h"
-#include "sdl_game_e2e/window_match.h"
+#include "tests/support/window_match.h"
 #include "tests/support/check_log.h"
 #include "tests/support/child_process.h"
 #include "tests/support/png_file.h"

@@ -1,4 +1,4 @@
-#include "x_properties.h"
+#include "tests/support/x_properties.h"
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>

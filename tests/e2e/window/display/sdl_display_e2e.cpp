@@ -27,7 +27,7 @@
 #include "own_x_server.h"
 #include "platform/sdl/pointer_hiding.h"
 #include "replay/replay_file.h"
-#include "sdl_comforts_e2e/x_properties.h"
+#include "tests/support/x_properties.h"
 #include "tests/support/check_log.h"
 #include "tests/support/child_process.h"
 #include "tests/support/text_files.h"
