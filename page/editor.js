@@ -26,6 +26,8 @@
   const kMostHistoryChars = 1 << 20;
   const kMostHistoryEntries = 2000;
   const kStorageKey = 'trundlepaths-editor';
+  // The text's lines are this many CSS pixels apart (editor.css).
+  const kLineHeight = 18;
   const kMarkColours = [null, [255, 64, 64, 230], [255, 230, 0, 255], [40, 255, 90, 255]];
   const kMarkRoute = 3;
   // A maze to begin with: the goal square and the frame, ready for walls.
@@ -194,7 +196,7 @@
   // kept, and checked again.
   let lastCaret = 0;
   function showText(caret) {
-    if (textArea.value !== text) textArea.value = text;
+    if (textArea.value !== text) putText();
     if (typeof caret === 'number') {
       const at = Math.min(caret, text.length);
       textArea.setSelectionRange(at, at);
@@ -207,10 +209,45 @@
     check();
   }
 
+  // A small change goes into the text as typing does, which the browser
+  // lays out again only where it changed; setting the whole value would lay
+  // out every line of a long text again.
+  // (The browser's typing of a text of many lines is slow itself.)
+  const kLongestEdit = 2048;
+  const kMostEditLines = 8;
+  let puttingText = false;
+  function putText() {
+    const step = difference(textArea.value, text);
+    const small = step.removed.length + step.inserted.length <= kLongestEdit && step.inserted.split('\n').length <= kMostEditLines;
+    if (!panel.hidden && small) {
+      const focused = document.activeElement;
+      textArea.focus({ preventScroll: true });
+      textArea.setSelectionRange(step.at, step.at + step.removed.length);
+      puttingText = true;
+      try {
+        if (step.inserted === '') document.execCommand('delete');
+        else document.execCommand('insertText', false, step.inserted);
+      } finally {
+        puttingText = false;
+      }
+      if (focused && focused !== textArea && focused.focus) focused.focus({ preventScroll: true });
+    }
+    if (textArea.value !== text) textArea.value = text;
+  }
+
   // The work is kept at every change: a reload or a closed tab loses
   // nothing. Where the browser keeps less than all of the history, the
   // oldest changes go first; the text itself is always kept.
+  let keepPending = false;
   function keep() {
+    // Written in a task of its own, so that the change shows first.
+    if (keepPending) return;
+    keepPending = true;
+    setTimeout(keepNow, 0);
+  }
+  function keepNow() {
+    if (!keepPending) return;
+    keepPending = false;
     let kept = undoStack.length;
     for (;;) {
       try {
@@ -227,6 +264,8 @@
       }
     }
   }
+  window.addEventListener('pagehide', keepNow);
+  document.addEventListener('visibilitychange', keepNow);
   function restore() {
     let kept = null;
     try {
@@ -246,33 +285,36 @@
   }
 
   // Line numbers beside the text, a fault's number marked and its words
-  // shown when the pointer rests on it.
+  // shown when the pointer rests on it. Only the numbers in sight are
+  // written, so that a long text costs no more than a short one.
   let faults = [];
-  let shownLines = -1;
-  let shownFaults = '';
+  let lineCount = 1;
+  const gutterNumbers = element('div', { className: 'editor-gutter-numbers' });
+  gutter.append(gutterNumbers);
   function showLineNumbers() {
-    let lines = 1;
-    for (let at = text.indexOf('\n'); at >= 0; at = text.indexOf('\n', at + 1)) ++lines;
-    const faultKey = JSON.stringify(faults);
-    if (lines === shownLines && faultKey === shownFaults) return;
-    shownLines = lines;
-    shownFaults = faultKey;
+    lineCount = 1;
+    for (let at = text.indexOf('\n'); at >= 0; at = text.indexOf('\n', at + 1)) ++lineCount;
+    showNumbersInSight();
+  }
+  function showNumbersInSight() {
     const faultAt = new Map();
     for (const fault of faults) if (!faultAt.has(fault.line)) faultAt.set(fault.line, fault.message);
+    const first = Math.floor(textArea.scrollTop / kLineHeight);
+    const last = Math.min(lineCount, first + Math.ceil(textArea.clientHeight / kLineHeight) + 1);
     const parts = [];
-    for (let line = 1; line <= lines; ++line) {
+    for (let line = first + 1; line <= last; ++line) {
       const message = faultAt.get(line);
       parts.push(message === undefined ? `${line}` : `<span class="fault" data-line="${line}" title="${escaped(message)}">${line}</span>`);
     }
-    gutter.innerHTML = parts.join('\n');
-    gutter.scrollTop = textArea.scrollTop;
+    const html = parts.join('\n');
+    if (gutterNumbers.innerHTML !== html) gutterNumbers.innerHTML = html;
+    gutterNumbers.style.transform = `translateY(${first * kLineHeight - textArea.scrollTop}px)`;
   }
   function escaped(words) {
     return words.replace(/[&<>"']/g, (c) => `&#${c.charCodeAt(0)};`);
   }
-  textArea.addEventListener('scroll', () => {
-    gutter.scrollTop = textArea.scrollTop;
-  });
+  textArea.addEventListener('scroll', showNumbersInSight);
+  new ResizeObserver(showNumbersInSight).observe(textArea);
 
   // The caret's line, counted from 1.
   function lineAt(offset) {
@@ -293,8 +335,7 @@
     const end = text.indexOf('\n', start);
     textArea.focus();
     textArea.setSelectionRange(start, end < 0 ? text.length : end);
-    const lineHeight = textArea.scrollHeight / Math.max(1, shownLines);
-    textArea.scrollTop = Math.max(0, (line - 3) * lineHeight);
+    textArea.scrollTop = Math.max(0, (line - 3) * kLineHeight);
   }
 
   // The worker checks one text at a time; a text typed meanwhile waits, and
@@ -408,7 +449,7 @@
     verdict.textContent = shown && shown.ok
       ? `${shown.name}: ${proofWords(shown)}`
       : `${(shown && shown.name) || 'The maze'} cannot be played yet: ${faults.length === 1 ? 'one fault' : `${faults.length} faults`}.`;
-    showLineNumbers();
+    showNumbersInSight();
     settle();
   }
   function proofWords(maze) {
@@ -532,6 +573,7 @@
   // Typing. The browser's own undo would not know the drawn changes, so
   // the editor's history answers for both.
   textArea.addEventListener('input', () => {
+    if (puttingText) return;
     lastCaret = textArea.selectionStart;
     if (!change(textArea.value, 'type', textArea.selectionStart)) return;
   });
