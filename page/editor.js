@@ -109,6 +109,9 @@
   bar.insertBefore(openButton, helpButton && helpButton.parentNode === bar ? helpButton : null);
   openButton.addEventListener('mouseup', () => openButton.blur());
   openButton.addEventListener('click', () => open());
+  // The help's own way in, for a window too narrow for the button.
+  const helpWay = document.getElementById('help-editor');
+  if (helpWay) helpWay.addEventListener('click', () => open());
 
   // The work: the text, its caret, and the changes before and after it.
   // A change is kept as the part of the text it replaced: at `at`,
