@@ -34,6 +34,8 @@ struct Options {
   // The maze commands, which play no game: check files, write one of the
   // ten out, or write a replay that solves a maze file.
   std::vector<std::string> check_maze_paths;
+  // With one file to check: the picture of its maze, refused or not.
+  std::optional<std::string> maze_picture_path;
   std::optional<char> write_maze_letter;
   std::optional<std::string> solve_maze_path;
 

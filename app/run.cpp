@@ -15,7 +15,7 @@
 #include "outputs/recorder.h"
 #include "outputs/sound_track.h"
 #include "outputs/wav_writer.h"
-#include "replay/quoted_text.h"
+#include "services/quoted_text.h"
 #include "replay/replay_file.h"
 #include "replay/replayer.h"
 #include "services/machine_stop.h"
@@ -158,7 +158,9 @@ int run_in_window(const Options& options, Preparation& prep, std::ostream& err) 
 }  // namespace
 
 int run(const Options& options, std::ostream& out, std::ostream& err, const RunHooks& hooks) {
-  if (!options.check_maze_paths.empty()) return check_maze_files(options.check_maze_paths, out, err);
+  if (!options.check_maze_paths.empty()) {
+    return check_maze_files(options.check_maze_paths, options.maze_picture_path, out, err);
+  }
   if (options.write_maze_letter) return write_catalogue_maze(*options.write_maze_letter, out);
   if (options.solve_maze_path) return write_solving_replay(*options.solve_maze_path, *options.record_path, out, err);
   Preparation prep;

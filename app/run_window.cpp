@@ -13,7 +13,7 @@
 #include "outputs/user_folders.h"
 #include "outputs/utf8_path.h"
 #include "platform/sdl/sdl_platform.h"
-#include "replay/quoted_text.h"
+#include "services/quoted_text.h"
 
 namespace tp {
 namespace {

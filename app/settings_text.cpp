@@ -5,7 +5,7 @@
 #include <charconv>
 #include <optional>
 
-#include "replay/quoted_text.h"
+#include "services/quoted_text.h"
 
 namespace tp {
 namespace {

@@ -30,7 +30,7 @@ void set_up_text_screen(Screen& screen) {
 [[noreturn]] void refuse_monochrome_display(GameState& game, Services& services) {
   set_up_text_screen(services.screen);
   write_lines(services.screen, kMonochromeRefusal);
-  wait_for_answer(game, services);
+  wait_for_any_key(game, services);
   services.end_program();
 }
 

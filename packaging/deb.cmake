@@ -5,8 +5,13 @@
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME trundlepaths)
 set(CPACK_PACKAGE_VENDOR "TRUNDLEPATHS developers")
-set(CPACK_PACKAGE_CONTACT "TRUNDLEPATHS developers <developers@trundlepaths.example.org>")
-set(CPACK_PACKAGE_HOMEPAGE_URL "https://trundlepaths.example.org/")
+# Whoever makes the package answers for it (TP_PACKAGE_MAINTAINER, in
+# packaging/install.cmake); the game has no homepage of its own yet, so the
+# package names none.
+set(CPACK_PACKAGE_CONTACT "${TP_PACKAGE_MAINTAINER}")
+if(TP_PROJECT_URL)
+  set(CPACK_PACKAGE_HOMEPAGE_URL "${TP_PROJECT_URL}/")
+endif()
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "maze game: steer a rolling ball through ten four-colour mazes")
 # The summary above is the description's first line; this is the rest.
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "A small maze game on a 320x200 four-colour screen. A ball rolls by itself,

@@ -1,5 +1,5 @@
 # Removes the files listed in an install manifest, and then the game's own
-# folders (those named after it) once they are empty. Folders shared with
+# folders (those named after it, and the folders in them) once they are empty. Folders shared with
 # other programs, such as share/applications, stay where they are.
 #   cmake -DMANIFEST=build/install_manifest.txt -P packaging/uninstall.cmake
 if(NOT EXISTS "${MANIFEST}")
@@ -18,14 +18,24 @@ foreach(path IN LISTS installed_files)
   else()
     message(STATUS "Not there: ${path}")
   endif()
+  # Each folder up to the one named after the game, the deepest first.
   get_filename_component(folder "${path}" DIRECTORY)
-  get_filename_component(folder_name "${folder}" NAME)
-  if(folder_name STREQUAL "trundlepaths")
-    list(APPEND own_folders "${folder}")
-  endif()
+  set(chain "")
+  while(folder AND NOT folder STREQUAL "/")
+    list(APPEND chain "${folder}")
+    get_filename_component(folder_name "${folder}" NAME)
+    if(folder_name STREQUAL "trundlepaths")
+      list(APPEND own_folders ${chain})
+      break()
+    endif()
+    get_filename_component(folder "${folder}" DIRECTORY)
+  endwhile()
 endforeach()
 
 list(REMOVE_DUPLICATES own_folders)
+# A folder sorts after the folders in it once the order is reversed.
+list(SORT own_folders)
+list(REVERSE own_folders)
 foreach(folder IN LISTS own_folders)
   file(GLOB left LIST_DIRECTORIES true "${folder}/*")
   if(IS_DIRECTORY "${folder}" AND NOT left)

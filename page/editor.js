@@ -446,6 +446,7 @@
         });
         faultList.append(item);
       }
+      if (maze.untold > 0) faultList.append(element('li', { textContent: `and ${maze.untold} more` }));
     }
     const shown = result.mazes[result.shown];
     verdict.className = `editor-verdict ${shown && shown.ok ? 'ok' : 'refused'}`;

@@ -3,7 +3,7 @@
 #include <array>
 #include <charconv>
 
-#include "replay/quoted_text.h"
+#include "services/quoted_text.h"
 
 namespace tp {
 namespace {

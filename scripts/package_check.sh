@@ -62,7 +62,10 @@ fi
 quiet_or_fail "desktop-file-validate refuses the desktop entry" \
   desktop-file-validate "$prefix/share/applications/trundlepaths.desktop"
 quiet_or_fail "appstreamcli refuses the AppStream metadata" \
-  appstreamcli validate --no-net "$prefix/share/metainfo/io.github.trundlepaths.metainfo.xml"
+  appstreamcli validate --pedantic --no-net "$prefix/share/metainfo/io.github.trundlepaths.metainfo.xml"
+# With nothing to say, not even a note.
+grep -q '^✔ Validation was successful\.$' "$work/output.txt" || { cat "$work/output.txt" >&2; fail "appstreamcli has notes"; }
+[ ! -s <(desktop-file-validate "$prefix/share/applications/trundlepaths.desktop") ] || fail "desktop-file-validate has notes"
 quiet_or_fail "the uninstall target failed" cmake --build "$build" --target uninstall
 left="$(cd "$prefix" && find . ! -type d | sort)"
 [ -n "$left" ] || fail "the uninstall target removed another program's file too"
@@ -70,10 +73,53 @@ left="$(cd "$prefix" && find . ! -type d | sort)"
 [ -z "$(find "$prefix" -name 'trundlepaths*')" ] || fail "the uninstall target left a trundlepaths folder behind"
 echo "package check: cmake --install and uninstall: $(wc -l <"$work/installed.txt") files in place and gone again"
 
+# The hardening of a Debian package, and the stack clash and control flow
+# protections bookworm's hardening=+all leaves out, in the program as packaged.
+dpkg-deb -x "$deb" "$work/unpacked"
+hardening-check "$work/unpacked/usr/games/trundlepaths" | tee "$work/hardening.txt" | sed 's/^/package check: /'
+# The stack clash probes are only where a frame is larger than a page, and
+# the game has no such frame: "unknown" then, with every part of the program
+# built with the flag, as its debugging information records.
+clash_unknown=' Stack clash protection: unknown, no -fstack-clash-protection instructions found'
+if grep -vxF "$clash_unknown" "$work/hardening.txt" | grep -vE '^ .*: yes' | grep -q '^ '; then
+  fail "hardening-check finds a protection missing"
+fi
+grep -q '^ Control flow integrity: yes' "$work/hardening.txt" || fail "hardening-check finds no control flow integrity"
+readelf --debug-dump=info "$program" | grep 'DW_AT_producer.*GNU C++' >"$work/producers.txt" || true
+[ -s "$work/producers.txt" ] || fail "the program's debugging information names no compile"
+if grep -v -e '-fstack-clash-protection' "$work/producers.txt" | grep -q . ||
+   grep -v -e '-fcf-protection=full' "$work/producers.txt" | grep -q .; then
+  fail "a part of the program was built without -fstack-clash-protection or -fcf-protection"
+fi
+echo "package check: all $(wc -l <"$work/producers.txt") compiles of the program with -fstack-clash-protection -fcf-protection=full"
+
+# No address that leads nowhere, in any file of the package or its fields.
+if grep -rlI 'example\.org' "$work/unpacked" >"$work/addresses.txt" ||
+   grep -la 'example\.org' "$work/unpacked/usr/games/trundlepaths" >>"$work/addresses.txt" ||
+   dpkg-deb -f "$deb" | grep -q 'example\.org'; then
+  fail "the package names example.org: $(cat "$work/addresses.txt")"
+fi
+zcat "$work/unpacked/usr/share/doc/trundlepaths/changelog.gz" | grep -q '^ -- [^<>]* <[^<>@ ]*@[^<>@ ]*>  ' ||
+  fail "the changelog's signature names no one"
+
+# `cmake --install` straight after scripts/play.sh, its uninstall, and a maze
+# file opened through the desktop's associations in between.
+quiet_or_fail "scripts/play.sh --version failed" scripts/play.sh --version
+played="$work/played"
+quiet_or_fail "cmake --install after scripts/play.sh failed" cmake --install build/play --prefix "$played"
+if ! xvfb-run -a -s "-screen 0 1280x1024x24" tests/e2e/package/maze_association_test.sh "$played" bin |
+  sed 's/^/package check: /'; then
+  fail "a maze file does not open with the installed game"
+fi
+quiet_or_fail "the uninstall after scripts/play.sh failed" cmake --build build/play --target uninstall
+left="$(cd "$played" && find . ! -type d | sort)"
+[ -z "$left" ] || fail "the uninstall after scripts/play.sh left behind: $left"
+echo "package check: cmake --install after scripts/play.sh, and its uninstall: $(wc -l <build/play/install_manifest.txt) files"
+
 # One version everywhere.
 version="$(dpkg-deb -f "$deb" Version)"
 program_version="$("$program" --version)"
-changelog_version="$(dpkg-parsechangelog -l packaging/changelog -S Version)"
+changelog_version="$(dpkg-parsechangelog -l "$build/packaging/changelog" -S Version)"
 metainfo_version="$(grep -o '<release version="[^"]*"' packaging/io.github.trundlepaths.metainfo.xml | head -n 1 | cut -d '"' -f 2)"
 [ "$program_version" = "trundlepaths $version" ] || fail "the program says '$program_version', the package is $version"
 [ "$changelog_version" = "$version" ] || fail "packaging/changelog's newest entry is $changelog_version, the package is $version"

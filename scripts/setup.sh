@@ -16,13 +16,13 @@ for arg in "$@"; do
 done
 
 # What scripts/play.sh needs: the compiler, the build tools and the libraries
-# the game links.
-play_packages=(g++ cmake make pkg-config libsdl2-dev libx11-dev libpng-dev)
+# the game links; python3 draws the desktop's icons.
+play_packages=(g++ cmake make pkg-config libsdl2-dev libx11-dev libpng-dev python3)
 # What the tests add. pulseaudio and its tools: a sound server of the tests'
 # own, killed and started again under a game in a window.
 packages=(libgtest-dev libgmock-dev libbenchmark-dev
           xvfb xauth xdotool imagemagick openbox clang libclang-rt-14-dev valgrind pulseaudio pulseaudio-utils
-          dpkg-dev lintian appstream desktop-file-utils
+          dpkg-dev lintian appstream desktop-file-utils devscripts shared-mime-info libglib2.0-bin
           emscripten chromium firefox-esr nodejs)
 # Some builds of nodejs bring npm along; Debian's npm is a package of its own.
 command -v npm >/dev/null 2>&1 || packages+=(npm)

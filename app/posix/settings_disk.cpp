@@ -11,7 +11,7 @@
 #include <thread>
 
 #include "outputs/file_text.h"
-#include "replay/quoted_text.h"
+#include "services/quoted_text.h"
 
 namespace tp {
 namespace {

@@ -11,7 +11,7 @@
 #include "outputs/file_text.h"
 #include "outputs/utf8_path.h"
 #include "outputs/windows/wide_text.h"
-#include "replay/quoted_text.h"
+#include "services/quoted_text.h"
 
 namespace tp {
 namespace {

@@ -1,13 +1,13 @@
 // The maze workshop behind the page's editor, run in a worker of its own so
 // that however heavy a maze is, the page never waits for it. The editor's
-// text is read, checked and proved as the command line does it, and the
-// maze the editor shows is drawn as the game draws it, with its faults and
-// its shortest route marked on a layer of their own.
+// text is examined as the command line examines it (every fault with its
+// line, and the proof), and the maze the editor shows is drawn as the game
+// shows it when the maze begins, with the faults and the shortest route
+// marked on a layer of their own.
 #include <emscripten/emscripten.h>
 
 #include <algorithm>
 #include <array>
-#include <charconv>
 #include <cstdlib>
 #include <cstdint>
 #include <optional>
@@ -16,13 +16,14 @@
 #include <variant>
 #include <vector>
 
+#include "frontend/maze_picture.h"
 #include "frontend/menus.h"
 #include "frontend/start_up.h"
 #include "maze/maze_catalogue.h"
-#include "maze/maze_check.h"
 #include "maze/maze_file.h"
 #include "maze/maze_frame.h"
 #include "maze/maze_search.h"
+#include "maze/maze_workshop.h"
 #include "maze/show_maze.h"
 #include "replay/replay_file.h"
 #include "services/screen.h"
@@ -36,9 +37,6 @@ constexpr std::size_t kPixels = static_cast<std::size_t>(kWidth) * kHeight;
 
 // What a pixel of the marks layer shows; the page gives each its colour.
 enum Mark : std::uint8_t { kNoMark = 0, kFaultOperation = 1, kFaultPoint = 2, kRoute = 3 };
-
-// The most faults told for one maze, as a compiler stops telling at last.
-constexpr std::size_t kMostFaults = 20;
 
 struct Answer {
   std::string json;
@@ -118,21 +116,6 @@ Screen graphics_screen() {
   return screen;
 }
 
-// As much of the maze as reads: the whole file, or the lines before the
-// first one that does not.
-std::optional<MazeFile> readable_part(std::string_view text, const MazeFileError& error) {
-  if (error.line <= 1) return std::nullopt;
-  std::size_t cut = 0;
-  for (int line = 1; line < error.line && cut != std::string_view::npos; ++line) {
-    cut = text.find('\n', cut);
-    if (cut != std::string_view::npos) ++cut;
-  }
-  if (cut == std::string_view::npos) return std::nullopt;
-  auto read = read_maze_file(text.substr(0, cut));
-  if (auto* file = std::get_if<MazeFile>(&read)) return std::move(*file);
-  return std::nullopt;
-}
-
 // The pixels that one operation draws, in the drawing state the operations
 // before it leave.
 void mark_operation(const MazeFile& file, std::size_t op, std::array<std::uint8_t, kPixels>& marks) {
@@ -153,97 +136,51 @@ void mark_operation(const MazeFile& file, std::size_t op, std::array<std::uint8_
       if (alone.read_pixel(x, y) != 0) marks[static_cast<std::size_t>(y * kWidth + x)] = kFaultOperation;
 }
 
-// A point the fault's words name, "(x,y)", the last one given.
-std::optional<std::pair<int, int>> named_point(std::string_view what) {
-  std::optional<std::pair<int, int>> point;
-  for (std::size_t open = what.find('('); open != std::string_view::npos; open = what.find('(', open + 1)) {
-    int x = 0;
-    int y = 0;
-    const char* end = what.data() + what.size();
-    auto [after_x, x_error] = std::from_chars(what.data() + open + 1, end, x);
-    if (x_error != std::errc() || after_x == end || *after_x != ',') continue;
-    auto [after_y, y_error] = std::from_chars(after_x + 1, end, y);
-    if (y_error != std::errc() || after_y == end || *after_y != ')') continue;
-    point = {x, y};
-  }
-  return point;
-}
-
-// A ring around the point, so that a single pixel can be seen.
-void mark_point(int x, int y, std::array<std::uint8_t, kPixels>& marks) {
-  for (int dy = -3; dy <= 3; ++dy) {
-    for (int dx = -3; dx <= 3; ++dx) {
-      const int distance = std::max(std::abs(dx), std::abs(dy));
-      if (distance < 2 && !(dx == 0 && dy == 0)) continue;
-      const int px = x + dx;
-      const int py = y + dy;
-      if (px >= 0 && px < kWidth && py >= 0 && py < kHeight) marks[static_cast<std::size_t>(py * kWidth + px)] = kFaultPoint;
-    }
-  }
-}
-
-void mark_route(const MazeSolution& way, std::array<std::uint8_t, kPixels>& marks) {
-  int x = maze_frame::kBallStartX;
-  int y = maze_frame::kBallStartY;
-  marks[static_cast<std::size_t>(y * kWidth + x)] = kRoute;
-  for (const unsigned char code : way.moves) {
-    for (const BallWay& ball_way : kBallWays) {
-      if (ball_way.code != code) continue;
-      x += ball_way.dx;
-      y += ball_way.dy;
-    }
-    if (x >= 0 && x < kWidth && y >= 0 && y < kHeight) marks[static_cast<std::size_t>(y * kWidth + x)] = kRoute;
-  }
-}
-
 // What one maze of the text comes to.
 struct PartResult {
   std::string name;
   std::vector<MazeFileError> faults;  // lines counted in the whole text
-  std::optional<ProvedMaze> proved;
+  std::size_t faults_untold = 0;
+  MazeExamination examination;
 };
 
 PartResult check_part(const MazePart& part, bool shown, Answer& out) {
   PartResult result;
   const int offset = part.first_line - 1;
-  MazeCheck check = check_maze(part.text);
-  std::optional<MazeFile> drawn;
-  if (auto* proved = std::get_if<ProvedMaze>(&check)) {
-    result.name = trimmed_name(proved->file.maze.name);
-    drawn = proved->file;
-    result.proved = std::move(*proved);
-  } else {
-    const MazeFileError& error = std::get<MazeFileError>(check);
-    result.faults.push_back({error.line > 0 ? error.line + offset : 0, error.what});
-    auto read = read_maze_file(part.text);
-    if (auto* file = std::get_if<MazeFile>(&read)) {
-      drawn = std::move(*file);
-    } else {
-      drawn = readable_part(part.text, error);
-    }
-    if (drawn) result.name = trimmed_name(drawn->maze.name);
+  result.examination = examine_maze(part.text);
+  const MazeExamination& examination = result.examination;
+  result.name = trimmed_name(examination.file.maze.name);
+  for (const MazeFault& fault : examination.faults) {
+    result.faults.push_back({fault.error.line > 0 ? fault.error.line + offset : 0, fault.error.what});
   }
+  result.faults_untold = examination.faults_untold;
   if (!shown) return result;
-  Screen screen = graphics_screen();
-  screen.set_colours(kColourMonitor.background_colour, kColourMonitor.palette_number);
-  if (drawn) show_maze(screen, drawn->maze);
-  const PictureView view = screen.picture();
-  for (std::size_t i = 0; i < kPixels; ++i) out.picture[i] = view.pixels[i];
-  for (std::size_t i = 0; i < out.palette.size() / 3; ++i) {
-    out.palette[3 * i] = view.palette[i].r;
-    out.palette[3 * i + 1] = view.palette[i].g;
-    out.palette[3 * i + 2] = view.palette[i].b;
-  }
-  if (result.proved) mark_route(result.proved->way, out.marks);
-  for (const MazeFileError& fault : result.faults) {
-    if (drawn) {
-      for (std::size_t op = 0; op < drawn->lines.size(); ++op) {
-        if (drawn->lines[op] + offset == fault.line) mark_operation(*drawn, op, out.marks);
-      }
+  // The game's picture of the maze's start, and the marks the workshop
+  // draws over it, which stand on a layer of their own here.
+  // The operation on a fault's line is marked whole, under the point the
+  // workshop marks.
+  for (const MazeFault& fault : examination.faults) {
+    for (std::size_t op = 0; op < examination.file.lines.size(); ++op) {
+      if (examination.file.lines[op] == fault.error.line) mark_operation(examination.file, op, out.marks);
     }
-    if (auto point = named_point(fault.what)) mark_point(point->first, point->second, out.marks);
+  }
+  const MazePicture game = maze_start_picture(examination, {.route = false, .marks = false});
+  const MazePicture marked = maze_start_picture(examination);
+  for (std::size_t i = 0; i < kPixels; ++i) {
+    out.picture[i] = game.pixels[i];
+    if (marked.pixels[i] == kRouteColour) out.marks[i] = kRoute;
+    if (marked.pixels[i] == kFaultMarkColour) out.marks[i] = kFaultPoint;
+  }
+  for (std::size_t i = 0; i < out.palette.size() / 3; ++i) {
+    out.palette[3 * i] = game.palette[i].r;
+    out.palette[3 * i + 1] = game.palette[i].g;
+    out.palette[3 * i + 2] = game.palette[i].b;
   }
   return result;
+}
+
+bool proved(const PartResult& result) {
+  return result.examination.ok() && result.examination.way && result.examination.route;
 }
 
 // The keys that play maze A of a game from the start to its goal: the
@@ -251,11 +188,11 @@ PartResult check_part(const MazePart& part, bool shown, Answer& out) {
 // the shortest route.
 std::string proof_replay(const std::vector<PartResult>& results) {
   std::vector<std::string> names;
-  for (const PartResult& result : results) names.push_back(maze_hash(result.proved->file.maze));
+  for (const PartResult& result : results) names.push_back(maze_hash(result.examination.file.maze));
   std::string text = replay_header_text(names);
   std::uint64_t read = 0;
   for (const KeyString& key : keys_to_first_maze()) text += replay_line({read++, key});
-  for (const auto& [at, key] : solution_keys(results.front().proved->way, read)) text += replay_line({at, key});
+  for (const auto& [at, key] : solution_keys(*results.front().examination.way, read)) text += replay_line({at, key});
   return text;
 }
 
@@ -281,7 +218,7 @@ EMSCRIPTEN_KEEPALIVE const char* tp_workshop_check(const char* text, int length,
   bool all_proved = true;
   for (std::size_t i = 0; i < parts.size(); ++i) {
     results.push_back(check_part(parts[i], static_cast<int>(i) == shown, out));
-    all_proved = all_proved && results.back().proved;
+    all_proved = all_proved && proved(results.back());
   }
   std::string& json = out.json;
   json = "{\"mazes\":[";
@@ -292,13 +229,14 @@ EMSCRIPTEN_KEEPALIVE const char* tp_workshop_check(const char* text, int length,
             ",\"name\":";
     json_string(json, result.name);
     json += ",\"ok\":";
-    json += result.proved ? "true" : "false";
-    if (result.proved) {
-      json += ",\"steps\":" + std::to_string(result.proved->way.moves.size()) +
-              ",\"turns\":" + std::to_string(result.proved->way.turns());
+    json += proved(result) ? "true" : "false";
+    if (proved(result)) {
+      json += ",\"steps\":" + std::to_string(result.examination.route->steps) +
+              ",\"turns\":" + std::to_string(result.examination.route->turns);
     }
+    json += ",\"untold\":" + std::to_string(result.faults_untold);
     json += ",\"faults\":[";
-    for (std::size_t f = 0; f < result.faults.size() && f < kMostFaults; ++f) {
+    for (std::size_t f = 0; f < result.faults.size(); ++f) {
       if (f > 0) json += ',';
       json += "{\"line\":" + std::to_string(result.faults[f].line) + ",\"message\":";
       json_string(json, result.faults[f].what);
@@ -313,7 +251,7 @@ EMSCRIPTEN_KEEPALIVE const char* tp_workshop_check(const char* text, int length,
     json += ",\"written\":[";
     for (std::size_t i = 0; i < results.size(); ++i) {
       if (i > 0) json += ',';
-      json_string(json, write_maze_file(results[i].proved->file.maze));
+      json_string(json, write_maze_file(results[i].examination.file.maze));
     }
     json += ']';
   }

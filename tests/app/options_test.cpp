@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -140,6 +141,34 @@ TEST(Options, AMazeFileAloneIsPlayedAsWithMaze) {
     EXPECT_EQ(std::get<Options>(result).maze_paths, std::vector<std::string>{line});
     EXPECT_FALSE(std::get<Options>(result).headless);
   }
+}
+
+// --check-maze takes the files that follow it, as a shell's pattern gives
+// them, and more of itself adds to them; --picture goes with one file.
+TEST(Options, CheckMazeTakesEveryFileThatFollowsIt) {
+  struct Line {
+    const char* args;
+    std::vector<std::string> files;
+    std::optional<std::string> picture;
+  };
+  const Line lines[] = {
+      {"--check-maze a.maze", {"a.maze"}, std::nullopt},
+      {"--check-maze a.maze b.maze c.maze", {"a.maze", "b.maze", "c.maze"}, std::nullopt},
+      {"--check-maze a.maze b.maze --check-maze c.maze d.maze", {"a.maze", "b.maze", "c.maze", "d.maze"}, std::nullopt},
+      {"--check-maze=a.maze b.maze", {"a.maze", "b.maze"}, std::nullopt},
+      {"--check-maze a.maze --picture a.png", {"a.maze"}, "a.png"},
+      {"--picture=a.png --check-maze a.maze", {"a.maze"}, "a.png"},
+  };
+  for (const Line& line : lines) {
+    const auto result = parsed(line.args);
+    ASSERT_TRUE(std::holds_alternative<Options>(result)) << line.args << ": " << std::get<OptionError>(result).message;
+    EXPECT_EQ(std::get<Options>(result).check_maze_paths, line.files) << line.args;
+    EXPECT_EQ(std::get<Options>(result).maze_picture_path, line.picture) << line.args;
+  }
+  // A file after another option is no file of the check.
+  const auto after_picture = parsed("--check-maze a.maze --picture a.png b.maze");
+  ASSERT_TRUE(std::holds_alternative<OptionError>(after_picture));
+  EXPECT_EQ(std::get<OptionError>(after_picture).message, "unexpected argument 'b.maze'");
 }
 
 TEST(Options, EveryOptionWithItsValueInBothSpellings) {

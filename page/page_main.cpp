@@ -10,10 +10,10 @@
 #include <variant>
 
 #include "frontend/program.h"
+#include "page/page_mazes.h"
+#include "page/page_recording.h"
 #include "platform/web/page_calls.h"
-#include "platform/web/web_mazes.h"
 #include "platform/web/web_platform.h"
-#include "platform/web/web_recording.h"
 #include "replay/replay_file.h"
 #include "replay/replayer.h"
 #include "services/machine_stop.h"
@@ -40,7 +40,7 @@ struct Game {
 
   ProgramRun program;
   std::optional<Replayer> replayer;
-  WebRecording recording;
+  PageRecording recording;
 };
 
 // Takes the key that starts the program again.
@@ -54,7 +54,7 @@ struct Machine {
   std::unique_ptr<Game> game;
   std::optional<std::vector<ReplayEntry>> replay_to_open;
   std::string replay_error;
-  WebMazes mazes;
+  PageMazes mazes;
   std::string maze_text;
 };
 

@@ -1,8 +1,10 @@
 #!/usr/bin/env python3
-"""Draws the page's icons, in the sizes browsers and phones ask for, from the
-program's own icon (packaging/trundlepaths.png):
+"""Draws the icons of the page, the desktop and Windows, in the sizes each
+asks for, from the program's own icon (packaging/trundlepaths.png):
 
     make_icons.py ICON.png OUTPUT_FOLDER SIZE...   writes icon-SIZE.png for each
+    make_icons.py --ico ICON.png OUTPUT.ico SIZE...
+                                 one Windows icon holding every size, each a PNG
 
 Each pixel of an icon is the average of the part of the program's icon it
 covers, so thin walls stay visible at small sizes."""
@@ -92,20 +94,43 @@ def resized(width, height, pixels, size):
     return out
 
 
-def write_png(path, size, rows):
+def png_bytes(size, rows):
     def chunk(kind, body):
         return struct.pack('>I', len(body)) + kind + body + struct.pack('>I', zlib.crc32(kind + body))
     raw = b''.join(b'\x00' + row for row in rows)
-    png = (b'\x89PNG\r\n\x1a\n' + chunk(b'IHDR', struct.pack('>IIBBBBB', size, size, 8, 2, 0, 0, 0)) +
-           chunk(b'IDAT', zlib.compress(raw, 9)) + chunk(b'IEND', b''))
-    Path(path).write_bytes(png)
+    return (b'\x89PNG\r\n\x1a\n' + chunk(b'IHDR', struct.pack('>IIBBBBB', size, size, 8, 2, 0, 0, 0)) +
+            chunk(b'IDAT', zlib.compress(raw, 9)) + chunk(b'IEND', b''))
+
+
+def write_png(path, size, rows):
+    Path(path).write_bytes(png_bytes(size, rows))
+
+
+def write_ico(path, images):
+    """A Windows icon of (size, png) pairs: its directory, then each PNG whole,
+    as Windows has read them since Vista (a size of 256 is written as 0)."""
+    header = struct.pack('<HHH', 0, 1, len(images))
+    offset = len(header) + 16 * len(images)
+    entries, bodies = b'', b''
+    for size, png in images:
+        entries += struct.pack('<BBBBHHII', size % 256, size % 256, 0, 0, 1, 24, len(png), offset)
+        bodies += png
+        offset += len(png)
+    Path(path).write_bytes(header + entries + bodies)
 
 
 def main(argv):
+    ico = len(argv) > 1 and argv[1] == '--ico'
+    if ico:
+        argv = argv[1:]
     if len(argv) < 4:
-        print('usage: make_icons.py ICON.png OUTPUT_FOLDER SIZE...', file=sys.stderr)
+        print('usage: make_icons.py [--ico] ICON.png OUTPUT_FOLDER|OUTPUT.ico SIZE...', file=sys.stderr)
         return 2
     width, height, pixels = read_png(argv[1])
+    if ico:
+        sizes = [int(s) for s in argv[3:]]
+        write_ico(argv[2], [(size, png_bytes(size, resized(width, height, pixels, size))) for size in sizes])
+        return 0
     folder = Path(argv[2])
     folder.mkdir(parents=True, exist_ok=True)
     for size in (int(s) for s in argv[3:]):
