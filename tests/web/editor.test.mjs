@@ -205,6 +205,11 @@ forEachEngine('the maze editor', (engine) => {
       } else if (!fault.unread) {
         assert.ok(marks.some((m) => m === 1 || m === 2), `${fault.what}: nothing is marked`);
       }
+      // The picture of the refused maze is still the program's, marks aside.
+      const expected = headlessMazePicture(fault.text);
+      const got = await editorPicture(page, expected.palette);
+      const differing = got.pixels.findIndex((colour, i) => expected.pixels[i] < 4 && colour !== expected.pixels[i]);
+      assert.equal(differing, -1, `${fault.what}: first differing pixel at x ${differing % 320}, y ${Math.floor(differing / 320)}`);
       assert.equal(await editor.undo(page), true);
       const mended = await editor.result(page);
       assert.equal(mended.ok, true, `${fault.what}, undone: ${JSON.stringify(mended.errors)}`);
@@ -212,14 +217,20 @@ forEachEngine('the maze editor', (engine) => {
       assert.equal(await page.$$eval('#editor .editor-gutter .fault', (spans) => spans.length), 0);
       assert.ok((await editor.marks(page)).every((m) => m === 0 || m === 3), `${fault.what}: marks stay after Undo`);
     }
-    // Redo brings the last fault back; New and Open can be undone too.
+    // Every fault at once, each on its line.
+    await editor.setText(page, withLine(6, 'draw_line 110 141 215 141 2').replace('draw_box 170 80 180 95 2', 'draw_box 170 80 180 95 3'));
+    const both = await editor.result(page);
+    assert.deepEqual([...new Set(both.errors.map((error) => error.line))].sort(), [6, 7], JSON.stringify(both.errors));
+    await editor.undo(page);
+    // Redo brings the last change back; New and Open can be undone too.
     assert.equal(await editor.redo(page), true);
-    assert.equal(await editor.getText(page), faults[faults.length - 1].text);
+    assert.notEqual(await editor.getText(page), kMaze);
     await page.click('#editor .editor-new');
     assert.match(await editor.getText(page), /^trundlepaths maze 1\nname MY MAZE\n/);
     assert.equal((await editor.result(page)).ok, true, 'a new maze keeps every rule');
     await editor.undo(page);
-    assert.equal(await editor.getText(page), faults[faults.length - 1].text);
+    assert.notEqual(await editor.getText(page), kMaze);
+    assert.match(await editor.getText(page), /draw_box 170 80 180 95 3/);
     assert.deepEqual(errors, []);
     await page.close();
   });
