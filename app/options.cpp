@@ -20,7 +20,8 @@ constexpr double kLongestMaxTime = 1e9;
 
 // What only a window has: a run without one would quietly ignore them.
 constexpr std::string_view kWindowOnly[] = {"--fullscreen", "--integer-scale", "--volume",
-                                            "--mute",       "--no-focus-pause", "--no-settings"};
+                                            "--mute",       "--no-focus-pause", "--no-settings",
+                                            "--no-records"};
 
 struct OptionRule {
   std::string_view name;
@@ -123,6 +124,10 @@ const std::vector<OptionRule>& option_rules() {
        [](Options& o, std::string_view v) { return set_path(o.screenshot_path, "--screenshot", v); }},
       {"--wav", true, [](Options& o, std::string_view v) { return set_path(o.wav_path, "--wav", v); }},
       {"--max-time", true, set_max_time},
+      {"--verify", false, [](Options& o, std::string_view) { return set_flag(o.verify); }},
+      {"--json", false, [](Options& o, std::string_view) { return set_flag(o.json); }},
+      {"--records", false, [](Options& o, std::string_view) { return set_flag(o.records); }},
+      {"--no-records", false, [](Options& o, std::string_view) { return set_flag(o.no_records); }},
   };
   return rules;
 }
@@ -149,6 +154,20 @@ std::optional<std::string> check_combination(const Options& options, const std::
               : command == "--check-maze" ? std::string("more of itself and '--picture'")
                                           : std::string("more of itself")) +
              ", not " + quoted(other);
+    }
+  }
+  if (options.verify) {
+    for (std::string_view other : given) {
+      if (other != "--verify" && other != "--json" && other != "--maze") {
+        return "option '--verify' takes no other option but '--json' and '--maze', not " + quoted(other);
+      }
+    }
+    if (options.verify_paths.empty()) return std::string("option '--verify' needs the replay files to verify");
+  }
+  if (options.json && !options.verify) return std::string("option '--json' works only with '--verify'");
+  if (options.records && given.size() > 1) {
+    for (std::string_view other : given) {
+      if (other != "--records") return "option '--records' takes no other option, not " + quoted(other);
     }
   }
   if (options.maze_picture_path && options.check_maze_paths.size() != 1) {
@@ -239,7 +258,10 @@ std::variant<Options, OptionError> parse_options(std::span<const std::string_vie
         value = arg.substr(equals + 1);
       }
     } else if (!arg.starts_with("-") || arg == "-") {
-      return OptionError{"unexpected argument " + quoted(arg)};
+      // Only --verify takes files of its own after it.
+      if (!options.verify) return OptionError{"unexpected argument " + quoted(arg)};
+      options.verify_paths.emplace_back(arg);
+      continue;
     }
     const OptionRule* rule = find_rule(name);
     if (rule == nullptr) return OptionError{"unknown option " + quoted(name)};
@@ -290,6 +312,16 @@ std::string usage_text() {
          "                           not exist yet\n"
          "      --replay FILE        play the keys of a recording back; in a window the\n"
          "                           keyboard takes over when they run out\n"
+         "      --verify RUN...      run each replay without a window and tell its mazes,\n"
+         "                           level, score, rating, game time and reads, and\n"
+         "                           whether the result it claims holds; exit 0 when all\n"
+         "                           do; a replay of mazes of one's own is run with the\n"
+         "                           files of --maze that it names\n"
+         "      --json               with --verify: one JSON object a line\n"
+         "\n"
+         "Records:\n"
+         "      --records            print the best run kept for every maze and level\n"
+         "      --no-records         keep no records of this run's games\n"
          "\n"
          "Mazes of one's own:\n"
          "      --maze FILE          play the maze of FILE in place of the ten; given 1 to\n"

@@ -42,6 +42,16 @@ struct Options {
   std::optional<std::string> record_path;
   std::optional<std::string> replay_path;
 
+  // --verify RUN...: run each replay headless and tell whether its claim
+  // holds; --json for one JSON object a line. Plays no game.
+  bool verify = false;
+  std::vector<std::string> verify_paths;
+  bool json = false;
+  // The player's records: --records prints them; --no-records keeps none
+  // for the run.
+  bool records = false;
+  bool no_records = false;
+
   // The run without a window, on a virtual clock.
   bool headless = false;
   std::optional<std::string> screenshot_path;

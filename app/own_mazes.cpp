@@ -19,15 +19,6 @@
 namespace tp {
 namespace {
 
-// A path as a check line names it: as given, or quoted when it holds
-// anything that could upset a terminal or hide its end.
-std::string shown_path(const std::string& path) {
-  const bool plain = !path.empty() && std::all_of(path.begin(), path.end(), [](char c) {
-    return static_cast<unsigned char>(c) > 0x20 && static_cast<unsigned char>(c) < 0x7F;
-  });
-  return plain ? path : quoted_path(path);
-}
-
 // A maze file's text, or the line that says why it cannot be read.
 struct MazeText {
   std::optional<std::string> text;
@@ -38,7 +29,7 @@ MazeText maze_text_of(const std::string& path) {
   auto text = read_file_text(path, kLongestMazeFile);
   if (auto* refusal = std::get_if<FileRefusal>(&text)) {
     if (refusal->too_long) {
-      return {std::nullopt, maze_error_line(shown_path(path), MazeFileError{0, "larger than 256 KB: no maze is"})};
+      return {std::nullopt, maze_error_line(shown_path(path), maze_file_too_large())};
     }
     return {std::nullopt, "cannot read the maze " + quoted_path(path) + ": " + refusal->reason};
   }
@@ -54,6 +45,13 @@ std::variant<ProvedMaze, std::string> check_file(const std::string& path) {
 }
 
 }  // namespace
+
+std::string shown_path(const std::string& path) {
+  const bool plain = !path.empty() && std::all_of(path.begin(), path.end(), [](char c) {
+    return static_cast<unsigned char>(c) > 0x20 && static_cast<unsigned char>(c) < 0x7F;
+  });
+  return plain ? path : quoted_path(path);
+}
 
 std::variant<std::vector<MazeDescription>, std::string> load_own_mazes(const std::vector<std::string>& paths) {
   std::vector<MazeDescription> mazes;

@@ -11,6 +11,10 @@
 
 namespace tp {
 
+// A path as a line of a command's report names it: as given, or quoted when
+// it holds anything that could upset a terminal or hide its end.
+std::string shown_path(const std::string& path);
+
 // Mazes of one's own, read from their files and checked: lettered A, B, ...
 // in the order given, or the line that refuses the first bad one.
 std::variant<std::vector<MazeDescription>, std::string> load_own_mazes(const std::vector<std::string>& paths);

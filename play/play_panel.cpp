@@ -42,6 +42,13 @@ void blank_rows(Screen& screen, int first_row, int last_row, int column, int wid
 
 }  // namespace
 
+std::string_view rating_table_text(int row) {
+  for (const TextLine& line : kPanel) {
+    if (line.row == row && line.column == rating_table::kTextColumn) return line.text;
+  }
+  return {};
+}
+
 void clear_play_rows(Screen& screen) {
   using namespace screen_areas;
   blank_rows(screen, kPlayFirstRow, kPlayLastRow, kPlayColumn, kPlayWidth);

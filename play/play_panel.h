@@ -33,6 +33,9 @@ constexpr int kTextColumn = 29;
 constexpr int kPointerColumn = 28;
 }  // namespace rating_table
 
+// The rating table's text on one of its rows, kTopRow to kBottomRow.
+std::string_view rating_table_text(int row);
+
 // Blanks rows 2 to 23, columns 1 to 39; row 1, rows 24-25 and column 40 stay.
 void clear_play_rows(Screen& screen);
 // Blanks the maze area; the panel and the corridor left of x 88 stay.

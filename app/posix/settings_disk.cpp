@@ -78,6 +78,11 @@ std::variant<std::optional<FileOnDisk>, std::string> read_settings_file(const fs
   return std::optional<FileOnDisk>(std::move(file));
 }
 
+bool someone_elses_folder(const fs::path& path) {
+  struct stat status {};
+  return ::stat(path.c_str(), &status) == 0 && status.st_uid != ::geteuid();
+}
+
 void clear_stale_temporaries(const fs::path& path) {
   const std::string start = "." + path.filename().string() + ".";
   const fs::path folder = path.parent_path().empty() ? fs::path(".") : path.parent_path();

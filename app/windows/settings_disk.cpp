@@ -64,6 +64,9 @@ std::variant<std::optional<FileOnDisk>, std::string> read_settings_file(const fs
   return std::optional<FileOnDisk>(std::move(file));
 }
 
+// A user's application data folder is theirs alone on Windows.
+bool someone_elses_folder(const fs::path&) { return false; }
+
 void clear_stale_temporaries(const fs::path& path) {
   const std::string start = "." + utf8_of(path.filename()) + ".";
   const fs::path folder = path.parent_path().empty() ? fs::path(".") : path.parent_path();
