@@ -21,7 +21,7 @@ class WindowTitle {
   // A few words of the pad's choice ("level C ROAMER"), or none.
   void set_choice(std::string choice) { choice_ = std::move(choice); }
   // Says `note` from `real` on for a moment, in place of any note before.
-  void note(std::string note, TimePoint real);
+  void note(std::string note, TimePoint real, Duration shown_for = kNoteShownFor);
   std::string text(TimePoint real) const;
   // When text() next changes by itself: kNever once nothing will change it
   // but a call.
