@@ -28,7 +28,7 @@ MazeText maze_text_of(const std::string& path) {
   auto text = read_file_text(path, kLongestMazeFile);
   if (auto* refusal = std::get_if<FileRefusal>(&text)) {
     if (refusal->too_long) {
-      return {std::nullopt, maze_error_line(shown_path(path), MazeFileError{0, "larger than 256 KB: no maze is"})};
+      return {std::nullopt, maze_error_line(shown_path(path), maze_file_too_large())};
     }
     return {std::nullopt, "cannot read the maze " + quoted_path(path) + ": " + refusal->reason};
   }

@@ -16,6 +16,7 @@
 #include "outputs/user_folders.h"
 #include "outputs/utf8_path.h"
 #include "services/quoted_text.h"
+#include "services/line_error.h"
 #include "services/machine_stop.h"
 
 namespace tp {
@@ -71,7 +72,7 @@ std::variant<std::optional<Record>, std::string> read_record(const fs::path& pat
   if (on_disk->someone_elses) return std::string("it belongs to another user");
   auto parsed = read_replay(on_disk->text);
   if (auto* error = std::get_if<ReplayError>(&parsed)) {
-    return "line " + std::to_string(error->line) + ": " + error->what;
+    return line_error_words("", *error);
   }
   Record record;
   record.replay = std::get<ReplayText>(std::move(parsed));

@@ -15,6 +15,7 @@
 #include "outputs/file_text.h"
 #include "services/quoted_text.h"
 #include "replay/replayer.h"
+#include "services/line_error.h"
 #include "services/machine_stop.h"
 
 namespace tp {
@@ -164,7 +165,7 @@ std::variant<ReplayText, std::string> load_replay(const std::string& path) {
   }
   auto parsed = read_replay(std::get<std::string>(text));
   if (auto* error = std::get_if<ReplayError>(&parsed)) {
-    return "replay " + quoted_path(path) + " line " + std::to_string(error->line) + ": " + error->what;
+    return line_error_words("replay " + quoted_path(path), *error);
   }
   return std::get<ReplayText>(std::move(parsed));
 }

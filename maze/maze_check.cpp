@@ -19,9 +19,7 @@ std::vector<MazeDescription> lettered_mazes(std::vector<MazeDescription> mazes) 
 }
 
 std::string maze_error_line(std::string_view file_name, const MazeFileError& error) {
-  std::string line(file_name);
-  if (error.line > 0) line += " line " + std::to_string(error.line);
-  return line + ": " + error.what;
+  return line_error_words(file_name, error);
 }
 
 std::vector<std::string> maze_fault_lines(std::string_view file_name, const MazeExamination& examination) {

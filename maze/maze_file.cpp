@@ -257,6 +257,10 @@ bool name_cut_by_comment(std::string_view line) {
 
 }  // namespace
 
+MazeFileError maze_file_too_large() {
+  return MazeFileError{0, "larger than " + std::to_string(kLongestMazeFile >> 10) + " KB: no maze is"};
+}
+
 MazeReading read_maze_text(std::string_view text) {
   MazeReading reading;
   MazeFile& file = reading.file;
@@ -267,7 +271,7 @@ MazeReading read_maze_text(std::string_view text) {
     reading.maze_whole = false;
   };
   if (text.size() > kLongestMazeFile) {
-    lost(0, "larger than " + std::to_string(kLongestMazeFile >> 10) + " KB: no maze is");
+    lost(0, maze_file_too_large().what);
     return reading;
   }
   // Notepad and others begin a UTF-8 file with a byte order mark; it is no

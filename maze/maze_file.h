@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "maze/maze_description.h"
+#include "services/line_error.h"
 
 namespace tp {
 
@@ -33,11 +34,10 @@ constexpr std::size_t kLongestMazeName = 18;
 
 // What is wrong with a maze file, on which line (counted from 1). Line 0
 // means the file as a whole.
-struct MazeFileError {
-  int line = 0;
-  std::string what;
-  friend bool operator==(const MazeFileError&, const MazeFileError&) = default;
-};
+using MazeFileError = LineError;
+
+// Why a file larger than kLongestMazeFile is refused, wherever it comes from.
+MazeFileError maze_file_too_large();
 
 // A maze as read from its file, with the line each operation stands on.
 struct MazeFile {

@@ -16,6 +16,7 @@
 #include "platform/web/web_platform.h"
 #include "replay/replay_file.h"
 #include "replay/replayer.h"
+#include "services/line_error.h"
 #include "services/machine_stop.h"
 
 namespace tp {
@@ -109,7 +110,7 @@ EMSCRIPTEN_KEEPALIVE const char* tp_web_open_replay(const char* text, int length
   tp::Machine& m = tp::machine();
   auto parsed = tp::read_replay(std::string_view(text, static_cast<std::size_t>(length)));
   if (auto* error = std::get_if<tp::ReplayError>(&parsed)) {
-    m.replay_error = "line " + std::to_string(error->line) + ": " + error->what;
+    m.replay_error = tp::line_error_words("", *error);
     return m.replay_error.c_str();
   }
   tp::ReplayText& replay = std::get<tp::ReplayText>(parsed);

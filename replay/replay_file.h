@@ -10,6 +10,7 @@
 
 #include "replay/run_result.h"
 #include "services/key_string.h"
+#include "services/line_error.h"
 
 namespace tp {
 
@@ -49,10 +50,8 @@ struct ReplayEntry {
   friend bool operator==(const ReplayEntry&, const ReplayEntry&) = default;
 };
 
-struct ReplayError {
-  int line = 0;  // counted from 1
-  std::string what;
-};
+// What is wrong with a replay, on which line (counted from 1).
+using ReplayError = LineError;
 
 // The name of a key in a replay: up, down, left, right, f1 to f10, space,
 // enter, esc, tab, backspace, break, a printable character itself, or
