@@ -30,8 +30,10 @@ constexpr TextLine kLevelMenu[] = {
 struct Level {
   char letter;
   int delay_count;
+  std::string_view name;  // as the menu shows it
 };
-constexpr Level kLevels[] = {{'A', 100}, {'B', 75}, {'C', 50}, {'D', 25}, {'E', 2}};
+constexpr Level kLevels[] = {
+    {'A', 100, "NOVICE"}, {'B', 75, "AMATEUR"}, {'C', 50, "ROAMER"}, {'D', 25, "ASSISTANT"}, {'E', 2, "EXPERT"}};
 
 constexpr TextLine kMazeMenu[] = {
     {1, 10, "*** TRUNDLEPATHS ***"},
@@ -44,7 +46,6 @@ constexpr TextLine kMazeMenu[] = {
 // Maze k's line stands on row 9 + k: "  A = " and the maze's name.
 constexpr int kMazeLineRowBefore = 9;
 constexpr int kMazeLineColumn = 5;
-constexpr char kMultiLevelKey = 'Z';
 
 // The level lines stand in the menu after its four lines of heading.
 constexpr std::size_t kFirstLevelLine = 5;
@@ -146,6 +147,20 @@ void play_new_game(GameState& game, Services& services, const std::vector<MazeDe
 }
 
 }  // namespace
+
+char level_letter(int delay_count) {
+  for (const Level& level : kLevels) {
+    if (level.delay_count == delay_count) return level.letter;
+  }
+  return '?';
+}
+
+std::string_view level_name(char letter) {
+  for (const Level& level : kLevels) {
+    if (level.letter == letter) return level.name;
+  }
+  return {};
+}
 
 void start_new_game(GameState& game, Services& services, const MazeDrawer& draw_maze) {
   play_new_game(game, services, maze_catalogue(), draw_maze);

@@ -14,15 +14,6 @@ constexpr TextLine kMonochromeRefusal[] = {
 
 constexpr TextLine kColourQuestion{10, 5, "DO YOU HAVE A COLOR MONITOR? (Y/N)"};
 
-// Both answers draw the game in cyan, magenta and white: palette 7 counts as
-// palette 1, so only the background differs.
-struct DisplayChoice {
-  int background_colour;
-  int palette_number;
-};
-constexpr DisplayChoice kColourMonitor{1, 1};
-constexpr DisplayChoice kOtherMonitor{0, 7};
-
 constexpr int kTextColumns = 80;
 constexpr int kTextForeground = 7;
 constexpr int kTextBackground = 0;

@@ -13,6 +13,7 @@
 #include "tests/support/scripted_reads.h"
 #include "tests/support/steered_game.h"
 #include "tests/support/steering.h"
+#include "tests/maze/broken_maze_files.h"
 
 // A game with mazes of one's own in place of the ten, from the menus to the
 // rating, on the headless machine.
@@ -88,6 +89,40 @@ TEST(OwnMazes, MakeTheMultiLevelGameInTheirOrder) {
   EXPECT_EQ(played.mazes_played, 2);
   EXPECT_EQ(played.game.level_number, 3);
   EXPECT_EQ(played.game.score, 100);
+}
+
+// A maze of one's own may draw left of the frame, under the panel (x 40-89):
+// what it drew there goes when the next maze of the multi-level game begins,
+// which then looks as it does when it is the first.
+TEST(OwnMazes, LeaveNothingUnderThePanelForTheNextMazeOfTheMultiLevelGame) {
+  const MazeCheck edge = check_maze(testing::kOnTheEdge);
+  ASSERT_TRUE(std::holds_alternative<ProvedMaze>(edge)) << maze_check_line("edge", edge);
+  auto starts_of = [](const std::vector<MazeDescription>& mazes) {
+    std::vector<Screen> starts;
+    const testing::SteeredGame played = testing::play_steered(
+        {"y", " ", "n", "E", "z"},
+        [&](const testing::MazeStart& start) {
+          starts.push_back(start.maze);
+          return testing::solve(start);
+        },
+        lettered_mazes(mazes));
+    EXPECT_EQ(played.reason, "waiting for a key");
+    return starts;
+  };
+  const MazeDescription& on_the_edge = std::get<ProvedMaze>(edge).file.maze;
+  const std::vector<Screen> after_the_edge = starts_of({on_the_edge, maze_from("spiral.maze"), maze_from("zigzag.maze")});
+  const std::vector<Screen> spiral_first = starts_of({maze_from("spiral.maze"), maze_from("zigzag.maze")});
+  ASSERT_EQ(after_the_edge.size(), 3u);
+  ASSERT_EQ(spiral_first.size(), 2u);
+  EXPECT_EQ(after_the_edge[0].read_pixel(40, 35), 2) << "the box under the panel was drawn";
+  EXPECT_EQ(after_the_edge[0].read_pixel(65, 80), 2);
+  for (std::size_t maze = 0; maze < 2; ++maze) {
+    int differing = 0;
+    for (int y = 0; y < Screen::kGraphicsHeight; ++y)
+      for (int x = 0; x < Screen::kGraphicsWidth; ++x)
+        differing += after_the_edge[maze + 1].read_pixel(x, y) != spiral_first[maze].read_pixel(x, y);
+    EXPECT_EQ(differing, 0) << "maze " << maze + 2 << " after ON THE EDGE";
+  }
 }
 
 // One maze of one's own alone: A is the only maze, and Z plays it once.
