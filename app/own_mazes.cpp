@@ -4,6 +4,7 @@
 #include <ostream>
 
 #include "app/program_name.h"
+#include "frontend/menus.h"
 #include "maze/maze_catalogue.h"
 #include "frontend/maze_picture.h"
 #include "maze/maze_check.h"
@@ -40,11 +41,6 @@ std::variant<ProvedMaze, std::string> check_file(const std::string& path) {
   if (!text.text) return text.refusal;
   return check_own_maze(shown_path(path), *text.text);
 }
-
-// A game from start-up to its first maze: the colour monitor yes, any key
-// on the title, no instructions, the fastest level and maze A. The play
-// loop's key wait is the read after these.
-const std::vector<KeyString> kToTheFirstMaze = {"y", " ", "n", "E", "A"};
 
 }  // namespace
 
@@ -154,7 +150,7 @@ int write_solving_replay(const std::string& maze_path, const std::string& record
   }
   Recorder& recorder = *std::get<std::unique_ptr<Recorder>>(made);
   std::uint64_t read = 0;
-  for (const KeyString& key : kToTheFirstMaze) recorder.returned(read++, ReadKind::wait, key);
+  for (const KeyString& key : keys_to_first_maze()) recorder.returned(read++, ReadKind::wait, key);
   for (const auto& [at, key] : solution_keys(proved.way, read)) {
     recorder.returned(at, at == read ? ReadKind::wait : ReadKind::poll, key);
   }

@@ -101,8 +101,26 @@
       return;
     }
     const files = text.split(/^(?=trundlepaths maze )/m).map((maze, i) => ({ name: `the link's maze ${i + 1}`, text: maze }));
+    const replay = links.carried('replay');
     const refusal = openMazes(files);
-    if (refusal) page.setStatus(`Not mazes the game can play: ${refusal}`, true);
+    if (refusal) {
+      page.setStatus(`Not mazes the game can play: ${refusal}`, true);
+      return;
+    }
+    // The replay the link carries beside its mazes: their proof, played at once.
+    if (replay === null) return;
+    let replayText;
+    try {
+      replayText = await links.unpack(replay, (bytes) => {
+        const tooLong = Module._tp_web_refuse_replay_size(bytes);
+        return tooLong ? UTF8ToString(tooLong) : null;
+      });
+    } catch (error) {
+      page.setStatus(`Not a replay the game can play: ${error.message}`, true);
+      return;
+    }
+    const replayRefusal = page.openReplay(replayText, 'the replay of the link');
+    if (replayRefusal) page.setStatus(`Not a replay the game can play: ${replayRefusal}`, true);
   }
   openCarriedMazes();
   window.addEventListener('hashchange', openCarriedMazes);

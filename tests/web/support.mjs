@@ -209,7 +209,8 @@ export function decodePng(file) {
       pixels.push((byte >> shift) & ((1 << depth) - 1));
     }
   }
-  return { width, height, pixels };
+  // The palette as red, green and blue of each colour number.
+  return { width, height, pixels, palette: chunks.PLTE ? Array.from(chunks.PLTE) : [] };
 }
 
 // The CPU time so far, in clock ticks, of a process and each of its descendants.
