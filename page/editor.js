@@ -77,7 +77,7 @@
     element('div', { className: 'editor-bar' }, [
       button('New', 'Begin a new maze (Undo brings the last one back)', () => change(kNewMaze, 'new', kNewMaze.length), 'editor-new'),
       button('Open…', 'Open a maze file', () => fileInput.click()),
-      button('Save', 'Save the text as a maze file', () => save()),
+      button('Save', 'Save the text as a maze file', () => save(), 'editor-save'),
       starts, undoButton, redoButton, tool,
       element('label', {}, [showRoute, ' Route']),
       button('Play', 'Play the maze(s) in the game now; the editor keeps the work', () => play()),
@@ -722,6 +722,7 @@
   // Showing the panel holds the game (as Pause does); closing it lets the
   // game go on if the panel held it.
   let heldGame = false;
+  let keptScroll = 0;
   function isOpen() {
     return !panel.hidden;
   }
@@ -732,13 +733,16 @@
       const state = window.trundlepaths.state();
       heldGame = page.started() && !state.paused;
       if (heldGame) document.getElementById('pause').click();
-      textArea.focus();
+      textArea.focus({ preventScroll: true });
       textArea.setSelectionRange(lastCaret, lastCaret);
+      textArea.scrollTop = keptScroll;
+      showNumbersInSight();
     }
     check();
   }
   function close() {
     if (!isOpen()) return;
+    keptScroll = textArea.scrollTop;
     panel.hidden = true;
     document.body.classList.remove('editor-open');
     if (heldGame && window.trundlepaths.state().paused) document.getElementById('pause').click();

@@ -83,6 +83,7 @@ void run_forever() {
     tp_page_game_over(stopped->c_str());
     AnyKey any_key;
     m.platform.attach(any_key, m.game->program.services().screen);
+    m.platform.reading(ReadMode{ReadMode::Kind::any_key, {}});
     try {
       m.platform.wait_for_key();
     } catch (const MachineStop&) {

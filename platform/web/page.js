@@ -422,11 +422,18 @@ Module.page = (function () {
     for (const event of earlyPauseEvents.splice(0)) pauseEvent(event);
   };
 
+  // What the game reads now, told to whoever listens (reading.js, pad.js).
+  const readingListeners = [];
+  function reading(kind) {
+    for (const listener of readingListeners) listener(kind);
+  }
+
   // The minifier of the build does not know shorthand properties: all are spelt out.
   const page = {
     now: now, sleep: sleep, takeKey: takeKey, show: show, soundRate: sound.rate, play: sound.play, tone: sound.tone,
     gameOver: gameOver,
     waitingForKey: false,
+    reading: reading, onReading: (listener) => readingListeners.push(listener),
     // For the touch keys and the links (touch.js, links.js).
     giveKey: giveKey, setStatus: setStatus, openReplay: openReplay, recording: recording,
     // For mazes of one's own (page_mazes.js).

@@ -9,10 +9,10 @@ import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { inflateSync } from 'node:zlib';
-import { after, before, it } from 'node:test';
+import { after, before, describe, it } from 'node:test';
 
 import {
-  assertSamePicture, decodePng, forEachEngine, kPatience, openGame, pagePicture, program, waitForKeyWait,
+  assertSamePicture, decodePng, engines, forEachEngine, kPatience, openGame, pagePicture, program, waitForFile, waitForKeyWait,
 } from './support.mjs';
 
 // A small maze that keeps every rule, one operation a line from line 3.
@@ -69,8 +69,8 @@ function carried(link, name) {
 }
 
 // The game's page with the editor open on nothing kept from before.
-async function openEditor(browser) {
-  const opened = await openGame(browser);
+async function openEditor(browser, options = {}) {
+  const opened = await openGame(browser, options);
   await opened.page.evaluate(() => localStorage.clear());
   await opened.page.reload();
   await waitForKeyWait(opened.page, 0);
@@ -362,5 +362,68 @@ forEachEngine('the maze editor', (engine) => {
     assert.equal(await edited.evaluate(() => window.location.hash), '', 'the address no longer carries the text');
     assert.deepEqual(errors, []);
     await edited.close();
+  });
+});
+
+// What Chromium alone is driven to do here: a finger on a touch screen,
+// and files opened and saved.
+describe('the maze editor by touch and with files in Chromium', () => {
+  let browser;
+  before(async () => {
+    browser = await engines[0].launch();
+  });
+  after(async () => {
+    await browser?.close();
+  });
+
+  it('writes a finger\'s drag as a line and its taps as a path', async () => {
+    const { page, errors } = await openEditor(browser, { viewport: { width: 844, height: 390 }, touch: true });
+    await editor.setText(page, kMaze);
+    await editor.result(page);
+    const lastLines = async (n) => (await editor.getText(page)).trimEnd().split('\n').slice(-n);
+    const start = await pointAt(page, 100, 50);
+    const end = await pointAt(page, 150, 50);
+    await page.touchscreen.touchStart(start.x, start.y);
+    await page.touchscreen.touchMove((start.x + end.x) / 2, start.y);
+    await page.touchscreen.touchMove(end.x, end.y);
+    await page.touchscreen.touchEnd();
+    assert.deepEqual(await lastLines(1), ['draw_line 100 50 150 50 2']);
+    for (const [x, y] of [[190, 110], [205, 110]]) {
+      const at = await pointAt(page, x, y);
+      await page.touchscreen.tap(at.x, at.y);
+    }
+    assert.deepEqual(await lastLines(2), ['plot_point 190 110', 'draw_path c2 r15']);
+    assert.equal((await editor.result(page)).ok, true);
+    assert.deepEqual(errors, []);
+    await page.close();
+  });
+
+  it('opens a maze file as a change Undo takes back, and saves the text as a file', async () => {
+    const { page, errors } = await openEditor(browser);
+    await editor.setText(page, kMaze);
+    const scratch = mkdtempSync(join(tmpdir(), 'tp-web-editor-files-'));
+    try {
+      const opened = withExtra('draw_line 190 45 190 75 2');
+      const file = join(scratch, 'opened.maze');
+      writeFileSync(file, `\uFEFF${opened}`);
+      await (await page.$('#editor input[type=file]')).uploadFile(file);
+      await page.waitForFunction((t) => window.trundlepaths.editor.getText() === t, kPatience, opened);
+      assert.equal(await editor.undo(page), true);
+      assert.equal(await editor.getText(page), kMaze);
+      await editor.redo(page);
+
+      const downloads = join(scratch, 'downloads');
+      const session = await page.createCDPSession();
+      await session.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: downloads });
+      await editor.result(page);
+      await page.click('#editor .editor-save');
+      const saved = join(downloads, 'first_steps.maze');
+      await waitForFile(saved);
+      assert.equal(readFileSync(saved, 'utf8'), opened);
+    } finally {
+      rmSync(scratch, { recursive: true, force: true });
+    }
+    assert.deepEqual(errors, []);
+    await page.close();
   });
 });
