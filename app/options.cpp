@@ -9,6 +9,7 @@
 #include <string>
 
 #include "app/version.h"
+#include "maze/maze_catalogue.h"
 #include "platform/sdl/window_settings.h"
 #include "services/quoted_text.h"
 
@@ -82,8 +83,6 @@ std::optional<std::string> set_maze_letter(Options& options, std::string_view va
   return std::nullopt;
 }
 
-// A game offers at most as many mazes as the menu has lines for.
-constexpr std::size_t kMostMazes = 10;
 // Options that may be given more than once, each adding a file.
 constexpr std::string_view kRepeatable[] = {"--maze", "--check-maze"};
 // The maze commands play no game and take no other option, but
@@ -179,9 +178,9 @@ std::optional<std::string> check_combination(const Options& options, const std::
   if (options.solve_maze_path && !options.record_path) {
     return "option '--solve-maze' needs '--record FILE' for the replay it writes";
   }
-  if (options.maze_paths.size() > kMostMazes) {
-    return "option '--maze' is given " + std::to_string(options.maze_paths.size()) +
-           " times: a game has 1 to 10 mazes";
+  if (options.maze_paths.size() > kMostOwnMazes) {
+    return "option '--maze' is given " + std::to_string(options.maze_paths.size()) + " times: a game has 1 to " +
+           std::to_string(kMostOwnMazes) + " mazes";
   }
   if (!options.headless) {
     for (std::string_view name : {"--screenshot", "--wav", "--max-time"}) {

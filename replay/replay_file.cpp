@@ -117,6 +117,18 @@ std::string replay_text(const ReplayText& replay) {
   return text;
 }
 
+std::optional<MazesMismatch> mazes_mismatch(const std::vector<std::string>& replay_mazes,
+                                            const std::vector<std::string>& game_mazes) {
+  using Kind = MazesMismatch::Kind;
+  if (replay_mazes == game_mazes) return std::nullopt;
+  if (game_mazes.empty()) return MazesMismatch{Kind::own_mazes_missing};
+  if (replay_mazes.empty()) return MazesMismatch{Kind::ten_mazes_wanted};
+  if (replay_mazes.size() != game_mazes.size()) return MazesMismatch{Kind::other_count};
+  std::size_t first = 0;
+  while (replay_mazes[first] == game_mazes[first]) ++first;
+  return MazesMismatch{Kind::other_maze, first};
+}
+
 std::variant<std::vector<ReplayEntry>, ReplayError> parse_replay(std::string_view text) {
   auto read = read_replay(text);
   if (auto* error = std::get_if<ReplayError>(&read)) return *error;

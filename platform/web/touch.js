@@ -27,6 +27,8 @@
     }
     return keyStrings.get(name);
   }
+  // For the other ways of giving keys (reading.js, pad.js).
+  page.keyNamed = keyString;
   function press(name) {
     const bytes = keyString(name);
     if (bytes) page.giveKey(bytes, false);
