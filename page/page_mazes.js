@@ -7,8 +7,9 @@
 (function () {
   'use strict';
 
-  const kMostMazes = 10;
-  const kLongestMazeFile = 256 * 1024;
+  // The game's own limits, asked of it once it runs.
+  const mostMazes = () => Module._tp_web_most_mazes();
+  const longestMazeFile = () => Module._tp_web_longest_maze_file();
   const page = Module.page;
   const links = Module.links;
 
@@ -62,7 +63,8 @@
   // Checks every file ({name, text}) and plays them all, or none. Returns
   // the line that refuses the first bad one, or null.
   function openMazes(files) {
-    if (files.length < 1 || files.length > kMostMazes) return `a game has 1 to ${kMostMazes} mazes, not ${files.length}`;
+    const most = mostMazes();
+    if (files.length < 1 || files.length > most) return `a game has 1 to ${most} mazes, not ${files.length}`;
     Module._tp_web_begin_mazes();
     for (const file of files) {
       const refusal = withText(file.name, (name) =>
@@ -93,7 +95,7 @@
     let text;
     try {
       text = await links.unpack(packed, (bytes) =>
-        bytes > kMostMazes * kLongestMazeFile ? `more than ${kMostMazes} mazes could hold` : null);
+        bytes > mostMazes() * longestMazeFile() ? `more than ${mostMazes()} mazes could hold` : null);
     } catch (error) {
       page.setStatus(`Not mazes the game can play: ${error.message}`, true);
       return;

@@ -169,6 +169,8 @@ void SdlPlatform::press(const KeyString& key) {
   if (keys_) keys_->key_pressed(key);
 }
 
+void SdlPlatform::press_typed(const KeyString& key) { press(current_.keys.given(key, reading_)); }
+
 void SdlPlatform::changed() {
   if (settings_changed_) settings_changed_(current_);
 }
@@ -226,6 +228,7 @@ void SdlPlatform::take_hotkey(Hotkey hotkey) {
 }
 
 void SdlPlatform::reading(const ReadMode& mode) {
+  reading_ = mode.kind;
   devices_->pads->reading(mode);
   title_.set_choice(devices_->pads->choice_words());
 }
@@ -286,7 +289,7 @@ void SdlPlatform::take_key_down(const SDL_Event& key_event) {
     return;
   }
   const KeyPress press_kind = event.repeat ? KeyPress::repeat : KeyPress::first;
-  if (held_keys_.admit_key_down(press_kind, key_waiting()) && meaning.key) press(*meaning.key);
+  if (held_keys_.admit_key_down(press_kind, key_waiting()) && meaning.key) press_typed(*meaning.key);
 }
 
 void SdlPlatform::take(const SDL_Event& event) {
@@ -316,7 +319,7 @@ void SdlPlatform::take(const SDL_Event& event) {
       break;
     case SDL_TEXTINPUT:
       if (held_keys_.admit_text(key_waiting())) {
-        for (const KeyString& key : key_strings_of_text(event.text.text)) press(key);
+        for (const KeyString& key : key_strings_of_text(event.text.text)) press_typed(key);
       }
       break;
     default:

@@ -119,6 +119,8 @@ class SdlPlatform : public Platform {
   // What a pad did: keys typed, the pause asked for, a pad gone or back.
   void follow_pad(const PadDoes& does);
   void press(const KeyString& key);
+  // A key typed on the keyboard, given as the key it stands for.
+  void press_typed(const KeyString& key);
   bool key_waiting() const;
   // The real time since the machine started; now() is the game's clock.
   TimePoint real_now() const;
@@ -165,6 +167,7 @@ class SdlPlatform : public Platform {
   std::function<void(const WindowSettings&)> settings_changed_;
   std::function<void(const PictureView&)> screenshot_;
   std::vector<Rgb> dimmed_palette_;
+  ReadMode::Kind reading_ = ReadMode::Kind::any_key;
 };
 
 }  // namespace tp
