@@ -8,6 +8,7 @@
 #include <set>
 #include <string>
 
+#include "app/help_words.h"
 #include "app/version.h"
 #include "platform/sdl/window_settings.h"
 #include "replay/quoted_text.h"
@@ -304,11 +305,12 @@ std::string usage_text() {
          "                            its window does not have the focus)\n"
          "  Alt+M                     sound off and on\n"
          "  Alt+Plus, Alt+Minus       volume up and down by 10\n"
-         "  Alt+S                     save a screenshot in $XDG_PICTURES_DIR, else the\n"
-         "                            current folder\n"
+         "  Alt+S                     save a screenshot " +
+         std::string(help_words().screenshots) +
          "\n"
-         "Settings file: $XDG_CONFIG_HOME/trundlepaths/trundlepaths.conf, else\n"
-         "~/.config/trundlepaths/trundlepaths.conf; lines 'name = value' for volume,\n"
+         "Settings file: " +
+         std::string(help_words().settings_file) +
+         "; lines 'name = value' for volume,\n"
          "mute, fullscreen, integer_scale, focus_pause, window_width, window_height.\n"
          "The game writes it when a setting changes; options given here win for the run.\n"
          "\n"
@@ -317,10 +319,8 @@ std::string usage_text() {
          "5 an output could not be written, or the recording is incomplete (its disk\n"
          "filled up), however the run ended; 6 the display went away or ended the\n"
          "window; 7 the program's own output or lines could not be written (a full\n"
-         "disk, a closed pipe) in a run that had ended well; 129, 130 or 143 hung up\n"
-         "(SIGHUP) or interrupted (Ctrl-C, SIGTERM); after 6, 129, 130 and 143 the\n"
-         "recording is kept whole and no output is left half-written; 70 an internal\n"
-         "error.\n";
+         "disk, a closed pipe) in a run that had ended well; " +
+         std::string(help_words().ending);
 }
 
 }  // namespace tp
