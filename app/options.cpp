@@ -176,6 +176,12 @@ std::optional<std::string> check_combination(const Options& options, const std::
   return std::nullopt;
 }
 
+// A word that names a file is shown as a path is, its folders parted as the
+// system parts them (a dropped file's backslashes on Windows, not doubled).
+std::string quoted_word(std::string_view arg) {
+  return arg.find_first_of("/\\") != std::string_view::npos ? quoted_path(arg) : quoted(arg);
+}
+
 // A maze file's name, as a file manager or a drop on the program gives it.
 bool names_a_maze_file(std::string_view arg) {
   constexpr std::string_view kEnding = ".maze";
@@ -191,7 +197,7 @@ bool names_a_maze_file(std::string_view arg) {
 std::optional<OptionError> stray_word_after(std::span<const std::string_view> rest) {
   for (std::size_t i = 0; i < rest.size(); ++i) {
     const std::string_view arg = rest[i];
-    if (!arg.starts_with("-") || arg == "-") return OptionError{"unexpected argument " + quoted(arg)};
+    if (!arg.starts_with("-") || arg == "-") return OptionError{"unexpected argument " + quoted_word(arg)};
     const OptionRule* rule = find_rule(arg);
     if (rule != nullptr && rule->takes_value) ++i;  // its value
   }
@@ -218,7 +224,7 @@ std::variant<Options, OptionError> parse_options(std::span<const std::string_vie
         value = arg.substr(equals + 1);
       }
     } else if (!arg.starts_with("-") || arg == "-") {
-      return OptionError{"unexpected argument " + quoted(arg)};
+      return OptionError{"unexpected argument " + quoted_word(arg)};
     }
     const OptionRule* rule = find_rule(name);
     if (rule == nullptr) return OptionError{"unknown option " + quoted(name)};

@@ -48,6 +48,11 @@ mkdir -p "$work/home" "$work/logs"
 export WINEPREFIX="$work/prefix" HOME="$work/home" WINEDEBUG=-all
 export TP_WINDOWS_PROGRAM="$root/build/windows/build/trundlepaths.exe"
 export TP_WINE_PROGRAM="$root/tests/e2e/windows/wine_program.sh"
+version="$(sed -n 's/^project(trundlepaths VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)"
+export TP_WINDOWS_INSTALLER="$root/build/windows/trundlepaths-$version-windows-x86_64-setup.exe"
+# Wine's menu builder would write the installer's Start menu entry out as
+# Linux desktop entries; the test's own home keeps them from the user's.
+export WINEDLLOVERRIDES="winemenubuilder.exe=d"
 xvfb-run -a -s "-screen 0 1280x1024x24" "$0" --inside "$work/logs"
 
 unit="$(grep -cE '^ *[0-9]+/[0-9]+ Test +#[0-9]+: .* Passed +[0-9.]+ sec$' "$work/logs/unit.txt" || true)"

@@ -1,7 +1,7 @@
-#!/bin/sh
+#!/usr/bin/env bash
 # The Windows program under Wine, called as the Linux one is, for the window
 # and sound checks written for the Linux program. TP_WINDOWS_PROGRAM names
-# trundlepaths.exe; WINEPREFIX the Wine folder the test made.
+# trundlepaths.com (or .exe); WINEPREFIX the Wine folder the test made.
 #
 # SDL 2.26's getenv on Windows hands every caller one shared buffer, so with
 # SDL_DISKAUDIODELAY set the disk driver takes the delay for the file's name.
@@ -9,4 +9,18 @@
 unset SDL_DISKAUDIODELAY
 # Wine reads the Linux command line in the locale's character set to make
 # Windows' UTF-16 one; the tests give it UTF-8, whatever the machine's locale.
-LC_ALL=C.UTF-8 WINEDEBUG="${WINEDEBUG:--all}" exec wine "$TP_WINDOWS_PROGRAM" "$@"
+export LC_ALL=C.UTF-8 WINEDEBUG="${WINEDEBUG:--all}"
+# Now and then Wine cannot lay out a new process's memory at its very start
+# ("failed to map the shared user data"), before the program runs at all.
+# Such a start is tried again, up to three times, as wine_run.sh does for
+# the unit tests; the program's own lines pass through as they come.
+errors="$(mktemp)"
+trap 'rm -f "$errors"' EXIT
+for try in 1 2 3; do
+  wine "$TP_WINDOWS_PROGRAM" "$@" 2> >(tee "$errors" >&2)
+  status=$?
+  wait
+  grep -q 'failed to map the shared user data' "$errors" || exit "$status"
+  echo "wine_program: Wine could not start the program (try $try of 3)" >&2
+done
+exit "$status"
