@@ -15,6 +15,7 @@ std::string HeadlessOutcome::summary() const {
 HeadlessOutcome run_headless(const HeadlessSettings& settings, const PrepareMachine& prepare) {
   HeadlessPlatform platform(HeadlessPlatform::Options{settings.colour_graphics, settings.time_limit});
   ProgramRun program(platform);
+  program.watch_games(settings.watch_games);
   if (prepare) prepare(platform, program.services());
 
   const ProgramStop stop = program.run(settings.mazes.empty() ? maze_catalogue() : settings.mazes);

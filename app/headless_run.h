@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "frontend/program.h"
 #include "maze/maze_description.h"
 #include "platform/headless/headless_platform.h"
 #include "services/services.h"
@@ -15,6 +16,7 @@ struct HeadlessSettings {
   bool colour_graphics = true;
   Duration time_limit = std::chrono::hours(1);
   std::vector<MazeDescription> mazes;  // a player's own; none for the ten
+  GameWatcher watch_games;             // told of every game's end
 };
 
 // How a run without a window ended, and what it left behind.

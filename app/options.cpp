@@ -11,7 +11,7 @@
 #include "app/help_words.h"
 #include "app/version.h"
 #include "platform/sdl/window_settings.h"
-#include "replay/quoted_text.h"
+#include "services/quoted_text.h"
 
 namespace tp {
 namespace {
@@ -21,7 +21,8 @@ constexpr double kLongestMaxTime = 1e9;
 
 // What only a window has: a run without one would quietly ignore them.
 constexpr std::string_view kWindowOnly[] = {"--fullscreen", "--integer-scale", "--volume",
-                                            "--mute",       "--no-focus-pause", "--no-settings"};
+                                            "--mute",       "--no-focus-pause", "--no-settings",
+                                            "--no-records"};
 
 struct OptionRule {
   std::string_view name;
@@ -112,6 +113,8 @@ const std::vector<OptionRule>& option_rules() {
       {"--maze", true, [](Options& o, std::string_view v) { return add_path(o.maze_paths, "--maze", v); }},
       {"--check-maze", true,
        [](Options& o, std::string_view v) { return add_path(o.check_maze_paths, "--check-maze", v); }},
+      {"--picture", true,
+       [](Options& o, std::string_view v) { return set_path(o.maze_picture_path, "--picture", v); }},
       {"--write-maze", true, set_maze_letter},
       {"--solve-maze", true,
        [](Options& o, std::string_view v) { return set_path(o.solve_maze_path, "--solve-maze", v); }},
@@ -122,6 +125,10 @@ const std::vector<OptionRule>& option_rules() {
        [](Options& o, std::string_view v) { return set_path(o.screenshot_path, "--screenshot", v); }},
       {"--wav", true, [](Options& o, std::string_view v) { return set_path(o.wav_path, "--wav", v); }},
       {"--max-time", true, set_max_time},
+      {"--verify", false, [](Options& o, std::string_view) { return set_flag(o.verify); }},
+      {"--json", false, [](Options& o, std::string_view) { return set_flag(o.json); }},
+      {"--records", false, [](Options& o, std::string_view) { return set_flag(o.records); }},
+      {"--no-records", false, [](Options& o, std::string_view) { return set_flag(o.no_records); }},
   };
   return rules;
 }
@@ -137,12 +144,38 @@ const OptionRule* find_rule(std::string_view name) {
 std::optional<std::string> check_combination(const Options& options, const std::set<std::string_view>& given) {
   for (std::string_view command : kMazeCommands) {
     if (!given.contains(command)) continue;
+    // --solve-maze takes its --record, --check-maze its --picture.
+    const std::string_view partner = command == "--solve-maze"   ? "--record"
+                                     : command == "--check-maze" ? "--picture"
+                                                                 : "";
     for (std::string_view other : given) {
-      if (other == command || (command == "--solve-maze" && other == "--record")) continue;
+      if (other == command || other == partner) continue;
       return "option " + quoted(command) + " takes no other option but " +
-             (command == "--solve-maze" ? std::string("'--record'") : std::string("more of itself")) + ", not " +
-             quoted(other);
+             (command == "--solve-maze"   ? std::string("'--record'")
+              : command == "--check-maze" ? std::string("more of itself and '--picture'")
+                                          : std::string("more of itself")) +
+             ", not " + quoted(other);
     }
+  }
+  if (options.verify) {
+    for (std::string_view other : given) {
+      if (other != "--verify" && other != "--json" && other != "--maze") {
+        return "option '--verify' takes no other option but '--json' and '--maze', not " + quoted(other);
+      }
+    }
+    if (options.verify_paths.empty()) return std::string("option '--verify' needs the replay files to verify");
+  }
+  if (options.json && !options.verify) return std::string("option '--json' works only with '--verify'");
+  if (options.records && given.size() > 1) {
+    for (std::string_view other : given) {
+      if (other != "--records") return "option '--records' takes no other option, not " + quoted(other);
+    }
+  }
+  if (options.maze_picture_path && options.check_maze_paths.size() != 1) {
+    return options.check_maze_paths.empty()
+               ? std::string("option '--picture' needs '--check-maze FILE' for the maze it draws")
+               : "option '--picture' draws one maze, but '--check-maze' is given " +
+                     std::to_string(options.check_maze_paths.size()) + " files";
   }
   if (options.solve_maze_path && !options.record_path) {
     return "option '--solve-maze' needs '--record FILE' for the replay it writes";
@@ -214,17 +247,28 @@ std::variant<Options, OptionError> parse_options(std::span<const std::string_vie
     return options;
   }
   std::set<std::string_view> given;
+  // Right after '--check-maze FILE', more files may follow, as a shell's
+  // pattern gives them: "--check-maze mazes/*.maze".
+  bool checking_files = false;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string_view arg = args[i];
     std::string_view name = arg;
     std::optional<std::string_view> value;
+    if (checking_files && !arg.starts_with("-")) {
+      options.check_maze_paths.emplace_back(arg);
+      continue;
+    }
+    checking_files = false;
     if (arg.starts_with("--")) {
       if (const auto equals = arg.find('='); equals != std::string_view::npos) {
         name = arg.substr(0, equals);
         value = arg.substr(equals + 1);
       }
     } else if (!arg.starts_with("-") || arg == "-") {
-      return OptionError{"unexpected argument " + quoted_word(arg)};
+      // Only --verify takes files of its own after it.
+      if (!options.verify) return OptionError{"unexpected argument " + quoted_word(arg)};
+      options.verify_paths.emplace_back(arg);
+      continue;
     }
     const OptionRule* rule = find_rule(name);
     if (rule == nullptr) return OptionError{"unknown option " + quoted(name)};
@@ -238,6 +282,7 @@ std::variant<Options, OptionError> parse_options(std::span<const std::string_vie
       return OptionError{"option " + quoted(name) + " is given twice"};
     }
     if (auto error = rule->apply(options, value.value_or(""))) return OptionError{*error};
+    checking_files = rule->name == "--check-maze";
     // As usual, help and version answer at once, whatever options follow.
     if (options.help || options.version) {
       if (auto stray = stray_word_after(args.subspan(i + 1))) return *stray;
@@ -274,13 +319,27 @@ std::string usage_text() {
          "                           not exist yet\n"
          "      --replay FILE        play the keys of a recording back; in a window the\n"
          "                           keyboard takes over when they run out\n"
+         "      --verify RUN...      run each replay without a window and tell its mazes,\n"
+         "                           level, score, rating, game time and reads, and\n"
+         "                           whether the result it claims holds; exit 0 when all\n"
+         "                           do; a replay of mazes of one's own is run with the\n"
+         "                           files of --maze that it names\n"
+         "      --json               with --verify: one JSON object a line\n"
+         "\n"
+         "Records:\n"
+         "      --records            print the best run kept for every maze and level\n"
+         "      --no-records         keep no records of this run's games\n"
          "\n"
          "Mazes of one's own:\n"
          "      --maze FILE          play the maze of FILE in place of the ten; given 1 to\n"
          "                           10 times, the mazes come under A, B, ... in that\n"
          "                           order and Z plays them all; each is checked first\n"
-         "      --check-maze FILE    check a maze file and prove it can be finished; one\n"
-         "                           line for each FILE given; exit 0 when all are good\n"
+         "      --check-maze FILE... check maze files and prove each can be finished;\n"
+         "                           a line for each good FILE, every fault (up to 20)\n"
+         "                           of a bad one with its line; exit 0 when all are good\n"
+         "      --picture OUT.png    with --check-maze FILE: the maze as the game draws\n"
+         "                           it, refused or not, with its faults and its\n"
+         "                           shortest route marked\n"
          "      --write-maze LETTER  write one of the ten mazes, A to J, as a maze file\n"
          "      --solve-maze FILE    with --record OUT: write a replay that plays the maze\n"
          "                           of FILE from the start to a perfect rating\n"

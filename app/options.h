@@ -34,11 +34,23 @@ struct Options {
   // The maze commands, which play no game: check files, write one of the
   // ten out, or write a replay that solves a maze file.
   std::vector<std::string> check_maze_paths;
+  // With one file to check: the picture of its maze, refused or not.
+  std::optional<std::string> maze_picture_path;
   std::optional<char> write_maze_letter;
   std::optional<std::string> solve_maze_path;
 
   std::optional<std::string> record_path;
   std::optional<std::string> replay_path;
+
+  // --verify RUN...: run each replay headless and tell whether its claim
+  // holds; --json for one JSON object a line. Plays no game.
+  bool verify = false;
+  std::vector<std::string> verify_paths;
+  bool json = false;
+  // The player's records: --records prints them; --no-records keeps none
+  // for the run.
+  bool records = false;
+  bool no_records = false;
 
   // The run without a window, on a virtual clock.
   bool headless = false;

@@ -5,31 +5,40 @@
 
 #include "app/program_name.h"
 #include "maze/maze_catalogue.h"
+#include "frontend/maze_picture.h"
 #include "maze/maze_check.h"
+#include "maze/maze_workshop.h"
 #include "outputs/file_text.h"
+#include "outputs/output_file.h"
+#include "outputs/png_writer.h"
 #include "outputs/recorder.h"
-#include "replay/quoted_text.h"
+#include "services/quoted_text.h"
 #include "services/machine_stop.h"
 
 namespace tp {
 namespace {
 
-// A path as a check line names it: as given, or quoted when it holds
-// anything that could upset a terminal or hide its end.
-std::string shown_path(const std::string& path) {
-  const bool plain = !path.empty() && std::all_of(path.begin(), path.end(), [](char c) {
-    return static_cast<unsigned char>(c) > 0x20 && static_cast<unsigned char>(c) < 0x7F;
-  });
-  return plain ? path : quoted_path(path);
+// A maze file's text, or the line that says why it cannot be read.
+struct MazeText {
+  std::optional<std::string> text;
+  std::string refusal;
+};
+
+MazeText maze_text_of(const std::string& path) {
+  auto text = read_file_text(path, kLongestMazeFile);
+  if (auto* refusal = std::get_if<FileRefusal>(&text)) {
+    if (refusal->too_long) {
+      return {std::nullopt, maze_error_line(shown_path(path), maze_file_too_large())};
+    }
+    return {std::nullopt, "cannot read the maze " + quoted_path(path) + ": " + refusal->reason};
+  }
+  return {std::get<std::string>(std::move(text)), {}};
 }
 
 std::variant<ProvedMaze, std::string> check_file(const std::string& path) {
-  auto text = read_file_text(path, kLongestMazeFile);
-  if (auto* refusal = std::get_if<FileRefusal>(&text)) {
-    if (refusal->too_long) return maze_error_line(shown_path(path), MazeFileError{0, "larger than 256 KB: no maze is"});
-    return "cannot read the maze " + quoted_path(path) + ": " + refusal->reason;
-  }
-  MazeCheck check = check_maze(std::get<std::string>(text));
+  MazeText text = maze_text_of(path);
+  if (!text.text) return text.refusal;
+  MazeCheck check = check_maze(*text.text);
   if (auto* error = std::get_if<MazeFileError>(&check)) return maze_error_line(shown_path(path), *error);
   return std::get<ProvedMaze>(std::move(check));
 }
@@ -40,6 +49,13 @@ std::variant<ProvedMaze, std::string> check_file(const std::string& path) {
 const std::vector<KeyString> kToTheFirstMaze = {"y", " ", "n", "E", "A"};
 
 }  // namespace
+
+std::string shown_path(const std::string& path) {
+  const bool plain = !path.empty() && std::all_of(path.begin(), path.end(), [](char c) {
+    return static_cast<unsigned char>(c) > 0x20 && static_cast<unsigned char>(c) < 0x7F;
+  });
+  return plain ? path : quoted_path(path);
+}
 
 std::variant<std::vector<MazeDescription>, std::string> load_own_mazes(const std::vector<std::string>& paths) {
   std::vector<MazeDescription> mazes;
@@ -75,15 +91,50 @@ std::optional<std::string> replay_mazes_differ(const std::string& replay_path, c
          " of '--maze' is not the one it names";
 }
 
-int check_maze_files(const std::vector<std::string>& paths, std::ostream& out, std::ostream& err) {
+namespace {
+
+std::optional<std::string> write_maze_picture(PendingOutput& output, const MazeExamination& examination) {
+  auto png = encode_png(maze_start_picture(examination).view());
+  if (auto* reason = std::get_if<std::string>(&png)) return "cannot save " + quoted_path(output.path()) + ": " + *reason;
+  if (auto reason = output.append(std::get<std::vector<std::uint8_t>>(png))) return reason;
+  return output.commit();
+}
+
+}  // namespace
+
+int check_maze_files(const std::vector<std::string>& paths, const std::optional<std::string>& picture_path,
+                     std::ostream& out, std::ostream& err) {
+  // The picture's file is claimed first, so a place it cannot be written
+  // is told before anything is checked.
+  std::unique_ptr<PendingOutput> picture;
+  if (picture_path) {
+    auto claimed = PendingOutput::claim(*picture_path);
+    if (auto* reason = std::get_if<std::string>(&claimed)) {
+      err << kProgramName << *reason << '\n';
+      return exit_status::kUsage;
+    }
+    picture = std::get<std::unique_ptr<PendingOutput>>(std::move(claimed));
+  }
   int status = exit_status::kOk;
   for (const std::string& path : paths) {
-    auto checked = check_file(path);
-    if (auto* refusal = std::get_if<std::string>(&checked)) {
-      err << kProgramName << *refusal << '\n';
+    const MazeText text = maze_text_of(path);
+    if (!text.text) {
+      err << kProgramName << text.refusal << '\n';
       status = exit_status::kUsage;
+      continue;
+    }
+    const MazeExamination examination = examine_maze(*text.text);
+    if (examination.ok()) {
+      out << maze_check_line(shown_path(path), ProvedMaze{examination.file, *examination.way}) << '\n';
     } else {
-      out << maze_check_line(shown_path(path), std::get<ProvedMaze>(checked)) << '\n';
+      for (const std::string& line : maze_fault_lines(shown_path(path), examination)) err << kProgramName << line << '\n';
+      status = exit_status::kUsage;
+    }
+    if (picture) {
+      if (auto reason = write_maze_picture(*picture, examination)) {
+        err << kProgramName << *reason << '\n';
+        status = exit_status::kOutputFailed;
+      }
     }
   }
   out << std::flush;

@@ -8,14 +8,16 @@
 #include "app/own_mazes.h"
 #include "app/run_end.h"
 #include "maze/maze_catalogue.h"
+#include "app/records.h"
 #include "app/run_window.h"
+#include "app/verify.h"
 #include "outputs/file_text.h"
 #include "outputs/output_file.h"
 #include "outputs/png_writer.h"
 #include "outputs/recorder.h"
 #include "outputs/sound_track.h"
 #include "outputs/wav_writer.h"
-#include "replay/quoted_text.h"
+#include "services/quoted_text.h"
 #include "replay/replay_file.h"
 #include "replay/replayer.h"
 #include "services/machine_stop.h"
@@ -32,19 +34,6 @@ struct Preparation {
   std::unique_ptr<PendingOutput> screenshot;
   std::unique_ptr<PendingOutput> wav;
 };
-
-std::variant<ReplayText, std::string> load_replay(const std::string& path) {
-  auto text = read_file_text(path, kLongestReplay);
-  if (auto* refusal = std::get_if<FileRefusal>(&text)) {
-    return "cannot read the replay " + quoted_path(path) + ": " +
-           (refusal->too_long ? replay_too_long_words() : refusal->reason);
-  }
-  auto parsed = read_replay(std::get<std::string>(text));
-  if (auto* error = std::get_if<ReplayError>(&parsed)) {
-    return "replay " + quoted_path(path) + " line " + std::to_string(error->line) + ": " + error->what;
-  }
-  return std::get<ReplayText>(std::move(parsed));
-}
 
 template <typename T>
 std::optional<std::string> take(std::variant<std::unique_ptr<T>, std::string> made, std::unique_ptr<T>& into) {
@@ -155,12 +144,31 @@ int run_in_window(const Options& options, Preparation& prep, std::ostream& err) 
   return tell_run_end(ended(window.exit_status, window.reason, prep), err);
 }
 
+// The mazes of --maze are read first: a file that fails its check refuses
+// the whole command, as it would refuse a game.
+int verify_with(const Options& options, std::ostream& out, std::ostream& err) {
+  std::vector<MazeDescription> own_mazes;
+  if (!options.maze_paths.empty()) {
+    auto mazes = load_own_mazes(options.maze_paths);
+    if (auto* reason = std::get_if<std::string>(&mazes)) {
+      err << kProgramName << *reason << '\n';
+      return exit_status::kUsage;
+    }
+    own_mazes = std::get<std::vector<MazeDescription>>(std::move(mazes));
+  }
+  return verify_replays(options.verify_paths, own_mazes, options.json, out);
+}
+
 }  // namespace
 
 int run(const Options& options, std::ostream& out, std::ostream& err, const RunHooks& hooks) {
-  if (!options.check_maze_paths.empty()) return check_maze_files(options.check_maze_paths, out, err);
+  if (!options.check_maze_paths.empty()) {
+    return check_maze_files(options.check_maze_paths, options.maze_picture_path, out, err);
+  }
   if (options.write_maze_letter) return write_catalogue_maze(*options.write_maze_letter, out);
   if (options.solve_maze_path) return write_solving_replay(*options.solve_maze_path, *options.record_path, out, err);
+  if (options.verify) return verify_with(options, out, err);
+  if (options.records) return print_records(out, err);
   Preparation prep;
   if (auto reason = prepare(options, prep)) {
     err << kProgramName << *reason << '\n';

@@ -6,6 +6,7 @@
 
 #include "app/game_icon.h"
 #include "app/program_name.h"
+#include "app/records.h"
 #include "app/remembered_settings.h"
 #include "app/settings.h"
 #include "frontend/program.h"
@@ -13,7 +14,7 @@
 #include "outputs/user_folders.h"
 #include "outputs/utf8_path.h"
 #include "platform/sdl/sdl_platform.h"
-#include "replay/quoted_text.h"
+#include "services/quoted_text.h"
 
 namespace tp {
 namespace {
@@ -86,6 +87,18 @@ void take_screenshot(const PictureView& picture, std::ostream& err) {
   }
 }
 
+// How long the title tells of a new best.
+constexpr Duration kNewBestShownFor = std::chrono::seconds(5);
+
+// The records of a window's games, unless --no-records, or the game is a
+// replay being watched: that run is someone's already.
+std::unique_ptr<GameRecords> records_of_run(const Options& options, const std::vector<MazeDescription>& mazes) {
+  if (options.no_records || options.replay_path) return nullptr;
+  const std::optional<std::filesystem::path> folder = records_folder();
+  if (!folder) return nullptr;
+  return std::make_unique<GameRecords>(*folder, options.maze_paths.empty() ? std::vector<MazeDescription>{} : mazes);
+}
+
 }  // namespace
 
 WindowEnd run_window(const Options& options, const std::vector<MazeDescription>& mazes,
@@ -110,6 +123,19 @@ WindowEnd run_window(const Options& options, const std::vector<MazeDescription>&
   platform->on_screenshot([&err](const PictureView& picture) { take_screenshot(picture, err); });
   ProgramRun program(*platform);
   if (prepare) prepare(program.services());
+  std::unique_ptr<GameRecords> records = records_of_run(options, mazes);
+  bool records_failure_told = false;
+  if (records) {
+    program.services().keyboard.add_hook(*records);
+    program.watch_games([&](const GameEnd& end) {
+      std::string failure;
+      if (auto note = records->game_over(end, failure)) platform->note_in_title(*note, kNewBestShownFor);
+      if (!failure.empty() && !records_failure_told) {
+        err << kProgramName << "the records are not kept: " << failure << '\n' << std::flush;
+        records_failure_told = true;
+      }
+    });
+  }
   const ProgramStop stop = program.run(mazes);
   kept.close(platform->current());
   return WindowEnd{stop.exit_status, stop.reason, true};

@@ -50,6 +50,10 @@ struct FileOnDisk {
 std::variant<std::optional<FileOnDisk>, std::string> read_settings_file(const std::filesystem::path& path,
                                                                         std::size_t longest);
 
+// Whether the folder at `path` belongs to another user: what is in it is
+// not this player's to read or write.
+bool someone_elses_folder(const std::filesystem::path& path);
+
 // Removes what an earlier game killed in the middle of a write left behind:
 // the temporary files ".NAME.XXXXXX" beside `path` that belong to this user.
 // Called under the folder's lock, when no write of another game is under way.

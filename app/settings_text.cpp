@@ -4,8 +4,10 @@
 #include <array>
 #include <charconv>
 #include <optional>
+#include <utility>
 
-#include "replay/quoted_text.h"
+#include "services/line_error.h"
+#include "services/quoted_text.h"
 
 namespace tp {
 namespace {
@@ -160,25 +162,28 @@ SettingsText SettingsText::parse(std::string_view text, std::string_view file_na
     const LineLayout layout = lay_out(line, start_of(i, line));
     if (layout.blank) continue;
     ++result.content_lines_;
-    const std::string where = "trundlepaths: " + quoted_path(file_name) + " line " + std::to_string(i + 1) + ": ";
+    const auto warn = [&](std::string what) {
+      warnings.push_back(
+          line_error_words("trundlepaths: " + quoted_path(file_name), {static_cast<int>(i + 1), std::move(what)}));
+    };
     if (!layout.has_equals || layout.name.empty()) {
       ++result.not_settings_lines_;
-      warnings.push_back(where + "expected 'name = value', not " + quoted(trimmed(line)));
+      warn("expected 'name = value', not " + quoted(trimmed(line)));
       continue;
     }
     const SettingRule* rule = find_rule(layout.name);
     if (rule == nullptr) {
-      warnings.push_back(where + "unknown setting " + quoted(layout.name));
+      warn("unknown setting " + quoted(layout.name));
       continue;
     }
     std::size_t& first = first_line[static_cast<std::size_t>(rule - kRules.data())];
     if (first != 0) {
-      warnings.push_back(where + quoted(rule->name) + " is set already on line " + std::to_string(first));
+      warn(quoted(rule->name) + " is set already on line " + std::to_string(first));
       continue;
     }
     const std::string_view value = line.substr(layout.value_begin, layout.value_end - layout.value_begin);
     if (auto reason = apply(*rule, value, result.settings_)) {
-      warnings.push_back(where + *reason);
+      warn(*reason);
       continue;
     }
     first = i + 1;

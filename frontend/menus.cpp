@@ -1,6 +1,8 @@
 #include "frontend/menus.h"
 
+#include <iterator>
 #include <string>
+#include <string_view>
 
 #include "frontend/answers.h"
 #include "maze/maze_catalogue.h"
@@ -28,8 +30,10 @@ constexpr TextLine kLevelMenu[] = {
 struct Level {
   char letter;
   int delay_count;
+  std::string_view name;  // as the menu shows it
 };
-constexpr Level kLevels[] = {{'A', 100}, {'B', 75}, {'C', 50}, {'D', 25}, {'E', 2}};
+constexpr Level kLevels[] = {
+    {'A', 100, "NOVICE"}, {'B', 75, "AMATEUR"}, {'C', 50, "ROAMER"}, {'D', 25, "ASSISTANT"}, {'E', 2, "EXPERT"}};
 
 constexpr TextLine kMazeMenu[] = {
     {1, 10, "*** TRUNDLEPATHS ***"},
@@ -42,7 +46,37 @@ constexpr TextLine kMazeMenu[] = {
 // Maze k's line stands on row 9 + k: "  A = " and the maze's name.
 constexpr int kMazeLineRowBefore = 9;
 constexpr int kMazeLineColumn = 5;
-constexpr char kMultiLevelKey = 'Z';
+
+// The level lines stand in the menu after its four lines of heading.
+constexpr std::size_t kFirstLevelLine = 5;
+constexpr std::size_t kMultiLevelLine = 5;
+
+// What a menu line names: the words after "A = ", without the blanks that
+// pad it.
+std::string label_of(std::string_view line) {
+  const std::size_t equals = line.find("= ");
+  std::string_view label = equals == std::string_view::npos ? line : line.substr(equals + 2);
+  label = label.substr(0, label.find_last_not_of(' ') + 1);
+  return std::string(label);
+}
+
+ReadMode level_choices() {
+  ReadMode mode{ReadMode::Kind::level_letter, {}};
+  for (std::size_t i = 0; i < std::size(kLevels); ++i) {
+    mode.choices.push_back({kLevels[i].letter, label_of(kLevelMenu[kFirstLevelLine + i].text)});
+  }
+  return mode;
+}
+
+// In the order the menu shows them: the multi-level game first, then the mazes.
+ReadMode maze_choices(const GameState& game, int maze_count) {
+  ReadMode mode{ReadMode::Kind::maze_letter, {{kMultiLevelKey, label_of(kMazeMenu[kMultiLevelLine].text)}}};
+  for (int number = 1; number <= maze_count; ++number) {
+    mode.choices.push_back(
+        {static_cast<char>('A' + number - 1), label_of(game.maze_names.at(static_cast<std::size_t>(number - 1)))});
+  }
+  return mode;
+}
 
 bool is_letter(char key, char upper_case) {
   return key == upper_case || key == static_cast<char>(upper_case - 'A' + 'a');
@@ -57,6 +91,7 @@ void fill_maze_names(GameState& game, const std::vector<MazeDescription>& mazes)
 // forgotten and the menu waits on.
 void choose_level(GameState& game, Services& services) {
   write_lines(services.screen, kLevelMenu);
+  services.keyboard.will_read(level_choices());
   for (;;) {
     const char key = first_character(wait_for_answer(game, services));
     for (const Level& level : kLevels) {
@@ -82,6 +117,7 @@ void show_maze_menu(GameState& game, Services& services, int maze_count) {
 // There is no way back to the level menu from here.
 void choose_and_play(GameState& game, Services& services, const MazeDrawer& draw_maze, int maze_count) {
   show_maze_menu(game, services, maze_count);
+  services.keyboard.will_read(maze_choices(game, maze_count));
   for (;;) {
     const char key = first_character(wait_for_answer(game, services));
     if (is_letter(key, kMultiLevelKey)) {
@@ -111,6 +147,20 @@ void play_new_game(GameState& game, Services& services, const std::vector<MazeDe
 }
 
 }  // namespace
+
+char level_letter(int delay_count) {
+  for (const Level& level : kLevels) {
+    if (level.delay_count == delay_count) return level.letter;
+  }
+  return '?';
+}
+
+std::string_view level_name(char letter) {
+  for (const Level& level : kLevels) {
+    if (level.letter == letter) return level.name;
+  }
+  return {};
+}
 
 void start_new_game(GameState& game, Services& services, const MazeDrawer& draw_maze) {
   play_new_game(game, services, maze_catalogue(), draw_maze);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string_view>
 #include <vector>
 
 #include "maze/maze_description.h"
@@ -8,6 +9,14 @@
 #include "services/services.h"
 
 namespace tp {
+
+// The maze menu's key for the multi-level game.
+constexpr char kMultiLevelKey = 'Z';
+
+// The level of play's letter on the level menu (A to E) for the delay count
+// it sets, and its name there ("ROAMER").
+char level_letter(int delay_count);
+std::string_view level_name(char letter);
 
 // The start of every game: the play rows blanked, the whole game state reset,
 // the maze names filled, then the level-of-play menu and the maze menu. Plays

@@ -78,6 +78,11 @@ int rating_band(int score) {
 
 int rating_pointer_row(int band) { return band_entry(band).pointer_row; }
 
+std::string rating_name(int band) {
+  const std::string_view text = rating_table_text(rating_pointer_row(band));
+  return std::string(text.substr(text.rfind('-') + 1));
+}
+
 std::vector<TuneTone> rating_tune(int band) {
   const TuneRule& rule = kTunes.at(static_cast<std::size_t>(band - 1));
   std::vector<TuneTone> tune;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "play/game_state.h"
@@ -24,6 +25,9 @@ struct TuneTone {
 int rating_band(int score);
 // The panel row the band's pointer stands on: band 5 on row 10, band 1 on 14.
 int rating_pointer_row(int band);
+// The band's word in the panel's rating table: "PERFECT", "GREAT", "GOOD",
+// "POOR" or "BAD!".
+std::string rating_name(int band);
 // The band's tune, tone by tone, from its rule.
 std::vector<TuneTone> rating_tune(int band);
 

@@ -14,15 +14,6 @@ constexpr TextLine kMonochromeRefusal[] = {
 
 constexpr TextLine kColourQuestion{10, 5, "DO YOU HAVE A COLOR MONITOR? (Y/N)"};
 
-// Both answers draw the game in cyan, magenta and white: palette 7 counts as
-// palette 1, so only the background differs.
-struct DisplayChoice {
-  int background_colour;
-  int palette_number;
-};
-constexpr DisplayChoice kColourMonitor{1, 1};
-constexpr DisplayChoice kOtherMonitor{0, 7};
-
 constexpr int kTextColumns = 80;
 constexpr int kTextForeground = 7;
 constexpr int kTextBackground = 0;
@@ -39,7 +30,7 @@ void set_up_text_screen(Screen& screen) {
 [[noreturn]] void refuse_monochrome_display(GameState& game, Services& services) {
   set_up_text_screen(services.screen);
   write_lines(services.screen, kMonochromeRefusal);
-  wait_for_answer(game, services);
+  wait_for_any_key(game, services);
   services.end_program();
 }
 

@@ -77,7 +77,7 @@ constexpr TextLine kInstructionPage2[] = {
 void show_page(GameState& game, Services& services, std::span<const TextLine> page) {
   clear_play_rows(services.screen);
   write_lines(services.screen, page);
-  wait_for_answer(game, services);
+  wait_for_any_key(game, services);
 }
 
 }  // namespace
@@ -91,7 +91,7 @@ std::span<const TextLine> instruction_page_2() { return kInstructionPage2; }
 
 void show_title_and_instructions(GameState& game, Services& services) {
   write_lines(services.screen, kTitleScreen);
-  wait_for_answer(game, services);
+  wait_for_any_key(game, services);
 
   // The title is wiped by setting the screen up afresh.
   set_up_graphics_screen(services, game.background_colour, game.palette_number);

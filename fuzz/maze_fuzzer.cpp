@@ -10,8 +10,11 @@
 #include <string_view>
 #include <variant>
 
+#include "fuzz/plain_message.h"
 #include "maze/maze_check.h"
 #include "maze/maze_file.h"
+#include "maze/maze_workshop.h"
+#include "maze/show_maze.h"
 
 namespace {
 
@@ -27,12 +30,37 @@ int lines_in(std::string_view text) {
   return lines;
 }
 
+// Every fault at once: each names a line the text has, in the order of the
+// lines, no more than are told, each a plain line whatever the file held;
+// and the picture holds only the game's colours and the marks'.
+void examine(std::string_view text) {
+  const tp::MazeExamination examination = tp::examine_maze(text);
+  require(examination.faults.size() <= tp::kMostFaultsTold, "more faults told than the most");
+  require(examination.faults_untold == 0 || examination.faults.size() == tp::kMostFaultsTold,
+          "faults left untold below the most");
+  int last_line = 0;
+  for (const tp::MazeFault& fault : examination.faults) {
+    require(fault.error.line >= 0 && fault.error.line <= lines_in(text), "a fault names a line the text does not have");
+    require(fault.error.line >= last_line, "the faults out of the lines' order");
+    require(plain_message(fault.error.what) && !fault.error.what.empty(), "a fault's message is no plain line");
+    last_line = fault.error.line;
+  }
+  require(examination.ok() == examination.faults.empty(), "a maze both good and refused");
+  require(!examination.ok() || examination.route, "a good maze without its route");
+  tp::Screen screen;
+  screen.enter_graphics_mode();
+  tp::show_maze(screen, examination.file.maze);
+  const tp::MazePicture picture = tp::marked_picture(screen, examination);
+  for (const std::uint8_t pixel : picture.pixels) require(pixel < tp::kMazePictureColours, "a pixel of no colour");
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view text(reinterpret_cast<const char*>(data), size);
   const auto read = tp::read_maze_file(text);
   if (const auto* error = std::get_if<tp::MazeFileError>(&read)) {
+    examine(text);
     require(error->line >= 0 && error->line <= lines_in(text), "an error names a line the text does not have");
     require(!error->what.empty(), "an error says nothing");
     return 0;
@@ -47,6 +75,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   require(tp::maze_hash(std::get<tp::MazeFile>(again).maze) == tp::maze_hash(file.maze), "the hash changed");
 
   const tp::MazeCheck check = tp::check_maze(text);
+  examine(text);
   if (const auto* error = std::get_if<tp::MazeFileError>(&check)) {
     require(error->line >= 1 && error->line <= lines_in(text), "a broken rule names a line the text does not have");
   } else {

@@ -12,7 +12,7 @@
 #include <string_view>
 
 #include "fuzz/plain_message.h"
-#include "replay/quoted_text.h"
+#include "services/quoted_text.h"
 
 namespace {
 

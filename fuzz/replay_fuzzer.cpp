@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "fuzz/plain_message.h"
-#include "replay/quoted_text.h"
+#include "services/quoted_text.h"
 #include "replay/replay_file.h"
 #include "replay/replayer.h"
 

@@ -13,7 +13,7 @@
 
 #include "app/settings_text.h"
 #include "fuzz/plain_message.h"
-#include "replay/quoted_text.h"
+#include "services/quoted_text.h"
 
 namespace {
 

@@ -1,31 +1,13 @@
 #include "maze/maze_check.h"
 
-#include "maze/maze_rules.h"
-#include "maze/show_maze.h"
-#include "services/screen.h"
+#include "maze/maze_workshop.h"
 
 namespace tp {
 
 MazeCheck check_maze(std::string_view text) {
-  auto read = read_maze_file(text);
-  if (auto* error = std::get_if<MazeFileError>(&read)) return *error;
-  MazeFile file = std::get<MazeFile>(std::move(read));
-  if (auto broken = check_maze_rules(file)) return *broken;
-  Screen screen;
-  screen.enter_graphics_mode();
-  show_maze(screen, file.maze);
-  MazeReach reach = search_maze(screen);
-  if (!reach.way && reach.nearest_distance < 0) {
-    return MazeFileError{file.lines.front(), "the walls cover the whole goal square: no pixel of colour 1 is left"};
-  }
-  if (!reach.way) {
-    // The goal square is where the maze's trouble shows; its line is named.
-    return MazeFileError{file.lines.front(), "the goal cannot be reached: the ball gets no nearer than (" +
-                                                 std::to_string(reach.nearest_x) + "," + std::to_string(reach.nearest_y) +
-                                                 "), " + std::to_string(reach.nearest_distance) +
-                                                 " pixels from the goal"};
-  }
-  return ProvedMaze{std::move(file), std::move(*reach.way)};
+  MazeExamination examination = examine_maze(text);
+  if (!examination.ok()) return examination.faults.front().error;
+  return ProvedMaze{std::move(examination.file), std::move(*examination.way)};
 }
 
 std::vector<MazeDescription> lettered_mazes(std::vector<MazeDescription> mazes) {
@@ -37,9 +19,18 @@ std::vector<MazeDescription> lettered_mazes(std::vector<MazeDescription> mazes) 
 }
 
 std::string maze_error_line(std::string_view file_name, const MazeFileError& error) {
-  std::string line(file_name);
-  if (error.line > 0) line += " line " + std::to_string(error.line);
-  return line + ": " + error.what;
+  return line_error_words(file_name, error);
+}
+
+std::vector<std::string> maze_fault_lines(std::string_view file_name, const MazeExamination& examination) {
+  std::vector<std::string> lines;
+  for (const MazeFault& fault : examination.faults) lines.push_back(maze_error_line(file_name, fault.error));
+  if (examination.faults_untold > 0) {
+    lines.push_back(std::string(file_name) + ": " + std::to_string(examination.faults_untold) +
+                    (examination.faults_untold == 1 ? " more fault" : " more faults") + " past these " +
+                    std::to_string(examination.faults.size()));
+  }
+  return lines;
 }
 
 std::string maze_check_line(std::string_view file_name, const MazeCheck& check) {

@@ -21,7 +21,8 @@ using MazeCheck = std::variant<ProvedMaze, MazeFileError>;
 
 // Reads the file, checks the maze rules and searches for the way to the
 // goal, as the ten mazes are proved. A maze that cannot be finished is
-// refused with the place the ball gets nearest to the goal.
+// refused with the place the ball gets nearest to the goal. The first fault
+// of examine_maze's (maze/maze_workshop.h), which has them all.
 MazeCheck check_maze(std::string_view text);
 
 // Mazes of one's own as a game offers them: lettered A, B, ... and numbered
@@ -32,5 +33,10 @@ std::vector<MazeDescription> lettered_mazes(std::vector<MazeDescription> mazes);
 // "FILE line N: what is wrong".
 std::string maze_check_line(std::string_view file_name, const MazeCheck& check);
 std::string maze_error_line(std::string_view file_name, const MazeFileError& error);
+
+struct MazeExamination;
+// Every fault of an examined file, one line each as maze_error_line words
+// it, and a last line for those past kMostFaultsTold.
+std::vector<std::string> maze_fault_lines(std::string_view file_name, const MazeExamination& examination);
 
 }  // namespace tp

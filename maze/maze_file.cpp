@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "services/font.h"
+#include "services/quoted_text.h"
 #include "services/screen.h"
 
 namespace tp {
@@ -68,13 +69,6 @@ bool is_utf8(std::string_view line) {
   return true;
 }
 
-// The character as a message shows it.
-std::string shown(char c) {
-  const auto code = static_cast<unsigned char>(c);
-  if (code >= 0x21 && code <= 0x7E) return std::string("'") + c + "'";
-  return "code " + std::to_string(code);
-}
-
 bool font_can_show(char c) {
   const auto code = static_cast<unsigned char>(c);
   if (c == ' ') return true;
@@ -131,7 +125,7 @@ std::variant<MazeOperation, std::string> read_operation(const OperationForm& for
     std::replace(text.begin(), text.end(), '\t', ' ');
     PathResult parsed = parse_path(text);
     if (!parsed.ok()) {
-      return "path string \"" + text + "\": " + parsed.error->what + " at character " +
+      return "path string " + quoted(text) + ": " + parsed.error->what + " at character " +
              std::to_string(parsed.error->position + 1);
     }
     MazeOperation op = ops::draw_path(text);
@@ -146,7 +140,7 @@ std::variant<MazeOperation, std::string> read_operation(const OperationForm& for
   std::vector<int> numbers;
   for (std::string_view word : words) {
     const auto number = whole_number(word);
-    if (!number) return "'" + std::string(word) + "' is not a whole number";
+    if (!number) return quoted(word) + " is not a whole number";
     numbers.push_back(static_cast<int>(*number));
   }
   auto point = [&](std::size_t at) -> std::optional<std::string> {
@@ -209,11 +203,84 @@ std::string padded_maze_name(std::string_view name) {
   return padded;
 }
 
-std::variant<MazeFile, MazeFileError> read_maze_file(std::string_view text) {
-  if (text.size() > kLongestMazeFile) {
-    return MazeFileError{0, "larger than " + std::to_string(kLongestMazeFile >> 10) + " KB: no maze is"};
+namespace {
+
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
+// The line (from 1) of the first CR that ends a line alone, or 0.
+int line_ended_by_cr_alone(std::string_view text) {
+  int line = 1;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\n') ++line;
+    if (text[i] == '\r' && (i + 1 == text.size() || text[i + 1] != '\n')) return line;
   }
-  MazeFile file;
+  return 0;
+}
+
+// One character of a well-formed UTF-8 line: its bytes and its code.
+struct Character {
+  std::string_view bytes;
+  char32_t code = 0;
+};
+
+std::vector<Character> characters_of(std::string_view text) {
+  std::vector<Character> characters;
+  for (std::size_t i = 0; i < text.size();) {
+    const auto lead = static_cast<unsigned char>(text[i]);
+    const std::size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+    static constexpr unsigned char kLeadBits[] = {0, 0x7F, 0x1F, 0x0F, 0x07};
+    char32_t code = lead & kLeadBits[length];
+    for (std::size_t k = 1; k < length; ++k) code = (code << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3Fu);
+    characters.push_back({text.substr(i, length), code});
+    i += length;
+  }
+  return characters;
+}
+
+std::string code_text(char32_t code) {
+  static constexpr char kDigits[] = "0123456789ABCDEF";
+  // Four digits at least, as the code charts write them.
+  std::string digits;
+  for (char32_t rest = code; rest != 0 || digits.size() < 4; rest >>= 4) digits.insert(digits.begin(), kDigits[rest & 0xF]);
+  return "U+" + digits;
+}
+
+// Where '#' ends a name that meant to hold it: a comment on the name's line
+// starts with "# " or stands at the end, so "name DOOR #2" is a name cut short.
+bool name_cut_by_comment(std::string_view line) {
+  const std::size_t hash = line.find('#');
+  if (hash == std::string_view::npos) return false;
+  const bool blank_before = hash > 0 && is_blank(line[hash - 1]);
+  const bool blank_after = hash + 1 == line.size() || is_blank(line[hash + 1]);
+  return !blank_before || !blank_after;
+}
+
+}  // namespace
+
+MazeFileError maze_file_too_large() {
+  return MazeFileError{0, "larger than " + std::to_string(kLongestMazeFile >> 10) + " KB: no maze is"};
+}
+
+MazeReading read_maze_text(std::string_view text) {
+  MazeReading reading;
+  MazeFile& file = reading.file;
+  auto fault = [&](int line, std::string what) { reading.faults.push_back(MazeFileError{line, std::move(what)}); };
+  // A line lost to the maze: the maze the file means is not the one read.
+  auto lost = [&](int line, std::string what) {
+    fault(line, std::move(what));
+    reading.maze_whole = false;
+  };
+  if (text.size() > kLongestMazeFile) {
+    lost(0, maze_file_too_large().what);
+    return reading;
+  }
+  // Notepad and others begin a UTF-8 file with a byte order mark; it is no
+  // part of the first line.
+  if (text.substr(0, kByteOrderMark.size()) == kByteOrderMark) text.remove_prefix(kByteOrderMark.size());
+  if (const int line = line_ended_by_cr_alone(text)) {
+    lost(line, "this line ends in a CR alone, as old Macintosh files end lines: a maze file's lines end in LF or CR LF");
+    return reading;
+  }
   enum class Next { header, name, operations } next = Next::header;
   int line_number = 0;
   std::size_t at = 0;
@@ -223,7 +290,12 @@ std::variant<MazeFile, MazeFileError> read_maze_file(std::string_view text) {
     at = end + 1;
     ++line_number;
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    if (!is_utf8(line)) return MazeFileError{line_number, "not UTF-8 text"};
+    if (!is_utf8(line)) {
+      lost(line_number, "not UTF-8 text");
+      // Without its first line the file is nothing to read on.
+      if (next == Next::header) return reading;
+      continue;
+    }
     const std::string_view item = trimmed(line.substr(0, line.find('#')));
     if (item.empty()) continue;
     file.last_line = line_number;
@@ -232,50 +304,82 @@ std::variant<MazeFile, MazeFileError> read_maze_file(std::string_view text) {
     const std::string_view rest = item.substr(first.size());
 
     if (next == Next::header) {
+      // A file that does not say it is a maze, or of a version not known,
+      // is read no further: its lines would mean nothing or something else.
       if (words.size() != 3 || words[0] != "trundlepaths" || words[1] != "maze") {
-        return MazeFileError{line_number, "not a maze file: the first line must be \"" + std::string(kMazeFileHeader) + "\""};
+        lost(line_number, "not a maze file: the first line must be \"" + std::string(kMazeFileHeader) + "\"");
+        return reading;
       }
       if (words[2] != std::to_string(kMazeFileVersion)) {
-        return MazeFileError{line_number, "maze file version " + std::string(words[2]) + " is not known: this program reads version " +
-                                              std::to_string(kMazeFileVersion)};
+        lost(line_number, "maze file version " + quoted(words[2]) + " is not known: this program reads version " +
+                               std::to_string(kMazeFileVersion));
+        return reading;
       }
       next = Next::name;
       continue;
     }
     if (next == Next::name) {
-      if (first != "name") return MazeFileError{line_number, "the maze's name must come next, as: name THE NAME"};
-      const std::string_view name = trimmed(rest);
-      if (name.empty()) return MazeFileError{line_number, "the name is empty: a name has 1 to 18 characters"};
-      if (name.size() > kLongestMazeName) {
-        return MazeFileError{line_number, "the name has " + std::to_string(name.size()) + " characters: a name has 1 to 18"};
-      }
-      for (char c : name) {
-        if (!font_can_show(c)) return MazeFileError{line_number, "the name holds " + shown(c) + ", which the game's font cannot show"};
-      }
-      file.maze.name = padded_maze_name(name);
-      file.name_line = line_number;
       next = Next::operations;
+      if (first != "name") {
+        fault(line_number, "the maze's name must come next, as: name THE NAME");
+        // The line is read on as the operation it may be.
+      } else {
+        file.name_line = line_number;
+        const std::string_view name = trimmed(rest);
+        const std::vector<Character> characters = characters_of(name);
+        if (name.empty()) {
+          fault(line_number, "the name is empty: a name has 1 to 18 characters");
+        } else if (name_cut_by_comment(trimmed(line))) {
+          fault(line_number, "the name stops at '#', which starts a comment, so it reads " + quoted(name) +
+                                 ": a name cannot hold '#'");
+        }
+        if (characters.size() > kLongestMazeName) {
+          fault(line_number,
+                "the name has " + std::to_string(characters.size()) + " characters: a name has 1 to 18");
+        }
+        std::vector<char32_t> told;
+        for (const Character& c : characters) {
+          const bool shown = c.code < 0x80 && font_can_show(static_cast<char>(c.code));
+          if (shown || std::find(told.begin(), told.end(), c.code) != told.end()) continue;
+          told.push_back(c.code);
+          fault(line_number, quoted(c.bytes) + " (" + code_text(c.code) + ") is not in the game's font");
+        }
+        file.maze.name = padded_maze_name(name);
+        continue;
+      }
+    }
+    if (first == "name") {
+      fault(line_number, "the name is given twice");
       continue;
     }
-    if (first == "name") return MazeFileError{line_number, "the name is given twice"};
     const OperationForm* form = nullptr;
     for (const OperationForm& f : kForms)
       if (f.word == first) form = &f;
     if (!form) {
-      std::string word(first.substr(0, 40));
-      for (char& c : word)
-        if (static_cast<unsigned char>(c) < 0x20 || static_cast<unsigned char>(c) > 0x7E) c = '?';
-      return MazeFileError{line_number, "unknown operation '" + word +
-                                            "': the operations are fill_box, draw_box, draw_line, plot_point, draw_circle and draw_path"};
+      lost(line_number, "unknown operation " + quoted(first) +
+                             ": the operations are fill_box, draw_box, draw_line, plot_point, draw_circle and draw_path");
+      continue;
     }
     auto op = read_operation(*form, rest);
-    if (auto* wrong = std::get_if<std::string>(&op)) return MazeFileError{line_number, *wrong};
+    if (auto* wrong = std::get_if<std::string>(&op)) {
+      lost(line_number, *wrong);
+      continue;
+    }
     file.maze.operations.push_back(std::get<MazeOperation>(std::move(op)));
     file.lines.push_back(line_number);
   }
-  if (next == Next::header) return MazeFileError{std::max(line_number, 1), "empty: a maze file begins \"" + std::string(kMazeFileHeader) + "\""};
-  if (next == Next::name) return MazeFileError{std::max(line_number, 1), "no name: the line after the first must be: name THE NAME"};
-  return file;
+  if (next == Next::header) {
+    lost(std::max(line_number, 1), "empty: a maze file begins \"" + std::string(kMazeFileHeader) + "\"");
+  } else if (next == Next::name) {
+    lost(std::max(line_number, 1), "no name: the line after the first must be: name THE NAME");
+  }
+  return reading;
+}
+
+std::variant<MazeFile, MazeFileError> read_maze_file(std::string_view text) {
+  MazeReading reading = read_maze_text(text);
+  if (!reading.faults.empty()) return reading.faults.front();
+  return std::move(reading.file);
 }
 
 std::string write_maze_file(const MazeDescription& maze) {

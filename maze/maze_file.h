@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "maze/maze_description.h"
+#include "services/line_error.h"
 
 namespace tp {
 
@@ -33,11 +34,10 @@ constexpr std::size_t kLongestMazeName = 18;
 
 // What is wrong with a maze file, on which line (counted from 1). Line 0
 // means the file as a whole.
-struct MazeFileError {
-  int line = 0;
-  std::string what;
-  friend bool operator==(const MazeFileError&, const MazeFileError&) = default;
-};
+using MazeFileError = LineError;
+
+// Why a file larger than kLongestMazeFile is refused, wherever it comes from.
+MazeFileError maze_file_too_large();
 
 // A maze as read from its file, with the line each operation stands on.
 struct MazeFile {
@@ -47,9 +47,24 @@ struct MazeFile {
   int last_line = 0;       // the last line that holds an item
 };
 
+// A maze file read as far as it can be: the operations of every line that
+// reads, and what is wrong with the others, in the order of the lines. A
+// file that is no maze file of a version known is read no further than the
+// line that says so.
+struct MazeReading {
+  MazeFile file;
+  std::vector<MazeFileError> faults;
+  // Whether the file holds its maze whole: every line that may be an
+  // operation was read as one. A wrong name leaves the maze whole.
+  bool maze_whole = true;
+};
+
 // Reads the format: the first line, the name, the operations with whole
 // numbers on the screen and path strings in the drawing language. Whether
-// the maze keeps the maze rules is check_maze_rules' question.
+// the maze keeps the maze rules is check_maze_rules' question. A UTF-8 byte
+// order mark before the first line is taken as the editors mean it.
+MazeReading read_maze_text(std::string_view text);
+// The file's maze, or the first thing wrong with it.
 std::variant<MazeFile, MazeFileError> read_maze_file(std::string_view text);
 
 // The maze in the file format, which reads back to the same operations.

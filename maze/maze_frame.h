@@ -15,6 +15,9 @@ constexpr int kCorridorTop = 155;
 // The ball starts inside the corridor.
 constexpr int kBallStartX = 42;
 constexpr int kBallStartY = 157;
+// The ball is a circle of radius 1 in the goal's light blue.
+constexpr int kBallRadius = 1;
+constexpr int kBallColour = 1;
 
 // Everything a maze draws lies within x 40-215, y 35-160.
 constexpr int kDrawLeft = kCorridorEnd;

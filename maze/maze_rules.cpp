@@ -29,6 +29,17 @@ std::string outside_words(int x, int y) {
   return point_text(x, y) + " lies outside the maze's area, x 40-215, y 35-160";
 }
 
+// What is wrong with one operation, and where it shows.
+struct Wrong {
+  Wrong(std::string what, std::optional<FaultMark> mark = std::nullopt) : what(std::move(what)), mark(mark) {}
+  Wrong(const char* what) : what(what) {}
+  std::string what;
+  std::optional<FaultMark> mark;
+};
+
+Wrong outside(int x, int y) { return {outside_words(x, y), FaultMark{MarkKind::outside_area, x, y}}; }
+Wrong off_grid(int x, int y) { return {point_text(x, y) + " is off the 5-pixel grid", FaultMark{MarkKind::off_grid, x, y}}; }
+
 // The pixels that must be wall once the maze is drawn: the frame, whose left
 // edge stops at the corridor, and the corridor's three walls.
 template <typename Visit>
@@ -45,57 +56,61 @@ class RuleCheck {
  public:
   explicit RuleCheck(const MazeFile& file) : file_(file), ops_(file.maze.operations) {}
 
-  std::optional<MazeFileError> run() {
-    if (ops_.empty()) return fail_at_line(file_.last_line, "no operations: a maze begins with its goal square");
-    for (std::size_t i = 0; i < ops_.size(); ++i) {
-      if (auto wrong = check_operation(i)) return fail(i, *wrong);
+  std::vector<MazeFault> run() {
+    if (ops_.empty()) {
+      fail_at_line(file_.last_line, "no operations: a maze begins with its goal square");
+      return std::move(faults_);
     }
-    if (ops_.size() < 2) return fail_at_line(file_.last_line, "the plot_point at (90,155) must come second");
-    if (pending_point_) return fail(*pending_point_, "the plot_point is not drawn over: no move follows it");
-    return check_picture();
+    for (std::size_t i = 0; i < ops_.size(); ++i) check_operation(i);
+    if (ops_.size() < 2) fail_at_line(file_.last_line, "the plot_point at (90,155) must come second");
+    if (pending_point_) fail(*pending_point_, "the plot_point is not drawn over: no move follows it");
+    check_picture();
+    return std::move(faults_);
   }
 
  private:
-  std::optional<MazeFileError> fail(std::size_t op, std::string what) const {
-    return MazeFileError{file_.lines.at(op), std::move(what)};
-  }
-  static std::optional<MazeFileError> fail_at_line(int line, std::string what) {
-    return MazeFileError{line, std::move(what)};
-  }
+  void fail(std::size_t op, Wrong wrong) { faults_.push_back({{file_.lines.at(op), std::move(wrong.what)}, wrong.mark}); }
+  void fail_at_line(int line, Wrong wrong) { faults_.push_back({{line, std::move(wrong.what)}, wrong.mark}); }
 
-  std::optional<std::string> wall_colour(const MazeOperation& op) const {
+  std::optional<Wrong> wall_colour(const MazeOperation& op) const {
     if (op.colour == kGoalColour) return "colour 1 is the goal square's alone: walls are colour 2";
     if (op.colour != kWallColour) return "a wall in colour " + std::to_string(op.colour) + ": walls are colour 2";
     return std::nullopt;
   }
 
-  std::optional<std::string> point_in_area_on_grid(int x, int y) const {
-    if (!inside_drawing_area(x, y)) return outside_words(x, y);
-    if (!on_grid(x) || !on_grid(y)) return point_text(x, y) + " is off the 5-pixel grid";
+  std::optional<Wrong> point_in_area_on_grid(int x, int y) const {
+    if (!inside_drawing_area(x, y)) return outside(x, y);
+    if (!on_grid(x) || !on_grid(y)) return off_grid(x, y);
     return std::nullopt;
   }
 
-  std::optional<std::string> check_operation(std::size_t i) {
+  void check_operation(std::size_t i) {
+    if (auto wrong = operation_fault(i)) fail(i, std::move(*wrong));
+  }
+
+  std::optional<Wrong> operation_fault(std::size_t i) {
     const MazeOperation& op = ops_[i];
     const bool follows_point_or_path = i > 0 && (ops_[i - 1].kind == OperationKind::plot_point ||
                                                  ops_[i - 1].kind == OperationKind::draw_path);
     if (pending_point_ && op.kind != OperationKind::draw_path) {
-      return std::string("a plot_point must be followed by a draw_path that starts at it: the plot_point on line ") +
-             std::to_string(file_.lines.at(*pending_point_)) + " is not drawn over";
+      fail(i, std::string("a plot_point must be followed by a draw_path that starts at it: the plot_point on line ") +
+                  std::to_string(file_.lines.at(*pending_point_)) + " is not drawn over");
+      pending_point_.reset();
     }
     if (i == 0) {
       if (op.kind != OperationKind::fill_box || op.colour != kGoalColour) {
-        return std::string("the first operation must be the goal square: fill_box X1 Y1 X2 Y2 1");
+        return Wrong("the first operation must be the goal square: fill_box X1 Y1 X2 Y2 1");
       }
       if (std::abs(op.x2 - op.x1) != kGoalSide || std::abs(op.y2 - op.y1) != kGoalSide) {
-        return std::string("the goal square is 6 x 6 pixels: its corners lie 5 apart across and down");
+        return Wrong("the goal square is 6 x 6 pixels: its corners lie 5 apart across and down");
       }
-      if (!inside_drawing_area(op.x1, op.y1)) return outside_words(op.x1, op.y1);
-      if (!inside_drawing_area(op.x2, op.y2)) return outside_words(op.x2, op.y2);
+      if (!inside_drawing_area(op.x1, op.y1)) return outside(op.x1, op.y1);
+      if (!inside_drawing_area(op.x2, op.y2)) return outside(op.x2, op.y2);
       return std::nullopt;
     }
     if (i == 1 && (op.kind != OperationKind::plot_point || op.x1 != kFramePointX || op.y1 != kFramePointY)) {
-      return std::string("the second operation must be plot_point 90 155, where the maze frame is drawn from");
+      // Told, and the operation checked on as what it is.
+      fail(i, "the second operation must be plot_point 90 155, where the maze frame is drawn from");
     }
     switch (op.kind) {
       case OperationKind::fill_box:
@@ -108,37 +123,48 @@ class RuleCheck {
       }
       case OperationKind::draw_circle: {
         if (auto wrong = wall_colour(op)) return wrong;
-        if (!on_grid(op.x1) || !on_grid(op.y1)) return point_text(op.x1, op.y1) + " is off the 5-pixel grid";
-        if (!on_grid(op.radius)) return "radius " + std::to_string(op.radius) + " is off the 5-pixel grid";
+        if (!on_grid(op.x1) || !on_grid(op.y1)) return off_grid(op.x1, op.y1);
+        if (!on_grid(op.radius)) {
+          return Wrong("radius " + std::to_string(op.radius) + " is off the 5-pixel grid",
+                       FaultMark{MarkKind::off_grid, op.x1 + op.radius, op.y1});
+        }
         if (auto wrong = circle_outside(op)) return wrong;
         return std::nullopt;
       }
       case OperationKind::plot_point: {
-        if (op.colour != Screen::kDefaultColour) {
-          return "a plot_point keeps the default colour; colour " + std::to_string(op.colour) + " is not allowed";
-        }
-        if (auto wrong = point_in_area_on_grid(op.x1, op.y1)) return wrong;
         pen_x_ = op.x1;
         pen_y_ = op.y1;
         colour_ = Screen::kDefaultColour;
         pending_point_ = i;
-        return std::nullopt;
+        if (op.colour != Screen::kDefaultColour) {
+          return Wrong("a plot_point keeps the default colour; colour " + std::to_string(op.colour) + " is not allowed");
+        }
+        return point_in_area_on_grid(op.x1, op.y1);
       }
       case OperationKind::draw_path: {
-        if (!follows_point_or_path) return std::string("a draw_path must follow a plot_point or another draw_path");
+        if (!follows_point_or_path) {
+          // The pen comes from whatever ran before; the path is read on from there.
+          pen_x_ = previous_pen_x(i);
+          pen_y_ = previous_pen_y(i);
+        }
+        std::optional<Wrong> wrong;
+        if (!follows_point_or_path) wrong = Wrong("a draw_path must follow a plot_point or another draw_path");
+        // After the first fault the path is followed on without checks, so
+        // the lines after it are checked from where it really ends.
         for (const PathCommand& command : op.commands) {
           if (command.kind == PathCommand::Kind::colour) {
-            if (command.amount != kWallColour) {
-              return "the path sets colour " + std::to_string(command.amount) + ": walls are colour 2";
+            if (!wrong && command.amount != kWallColour) {
+              wrong = Wrong("the path sets colour " + std::to_string(command.amount) + ": walls are colour 2");
             }
             colour_ = command.amount;
             continue;
           }
-          if (colour_ != kWallColour) {
-            return std::string("a move drawn in colour ") + std::to_string(colour_) +
-                   ": give c2 before the first move after a plot_point";
+          if (!wrong && colour_ != kWallColour) {
+            wrong = Wrong(std::string("a move drawn in colour ") + std::to_string(colour_) +
+                              ": give c2 before the first move after a plot_point",
+                          FaultMark{MarkKind::point, pen_x_, pen_y_});
           }
-          if (!on_grid(command.amount)) return "a move of " + std::to_string(command.amount) + " is off the 5-pixel grid";
+          const bool off = !wrong && !on_grid(command.amount);
           switch (command.kind) {
             case PathCommand::Kind::up: pen_y_ -= command.amount; break;
             case PathCommand::Kind::down: pen_y_ += command.amount; break;
@@ -146,17 +172,38 @@ class RuleCheck {
             case PathCommand::Kind::right: pen_x_ += command.amount; break;
             case PathCommand::Kind::colour: break;
           }
-          if (!inside_drawing_area(pen_x_, pen_y_)) return "the path goes outside the maze's area, x 40-215, y 35-160, to " + point_text(pen_x_, pen_y_);
+          // An off-grid move shows where it ends.
+          if (off) {
+            wrong = Wrong("a move of " + std::to_string(command.amount) + " is off the 5-pixel grid",
+                          FaultMark{MarkKind::off_grid, pen_x_, pen_y_});
+          }
+          if (!wrong && !inside_drawing_area(pen_x_, pen_y_)) {
+            wrong = Wrong("the path goes outside the maze's area, x 40-215, y 35-160, to " + point_text(pen_x_, pen_y_),
+                          FaultMark{MarkKind::outside_area, pen_x_, pen_y_});
+          }
           pending_point_.reset();
         }
-        return std::nullopt;
+        // One fault is told once: the paths after it are drawn in the walls' colour.
+        if (wrong) colour_ = kWallColour;
+        return wrong;
       }
     }
     return std::nullopt;
   }
 
+  // The pen another operation leaves: a box's second corner, a line's end, a
+  // circle's centre.
+  int previous_pen_x(std::size_t i) const {
+    const MazeOperation& op = ops_[i - 1];
+    return op.kind == OperationKind::draw_circle ? op.x1 : op.x2;
+  }
+  int previous_pen_y(std::size_t i) const {
+    const MazeOperation& op = ops_[i - 1];
+    return op.kind == OperationKind::draw_circle ? op.y1 : op.y2;
+  }
+
   // A circle is measured by drawing it alone.
-  static std::optional<std::string> circle_outside(const MazeOperation& op) {
+  static std::optional<Wrong> circle_outside(const MazeOperation& op) {
     Screen scratch;
     scratch.enter_graphics_mode();
     scratch.draw_circle(op.x1, op.y1, op.radius, kWallColour);
@@ -164,13 +211,14 @@ class RuleCheck {
     for (int y = std::max(0, op.y1 - op.radius); y <= std::min(Screen::kGraphicsHeight - 1, op.y1 + op.radius); ++y) {
       for (int x = std::max(0, op.x1 - op.radius); x <= std::min(Screen::kGraphicsWidth - 1, op.x1 + op.radius); ++x) {
         if (scratch.read_pixel(x, y) != 0 && !inside_drawing_area(x, y)) {
-          return "the circle reaches outside the maze's area, x 40-215, y 35-160, at " + point_text(x, y);
+          return Wrong("the circle reaches outside the maze's area, x 40-215, y 35-160, at " + point_text(x, y),
+                       FaultMark{MarkKind::outside_area, x, y});
         }
       }
     }
     if (op.x1 - op.radius < 0 || op.x1 + op.radius >= Screen::kGraphicsWidth || op.y1 - op.radius < 0 ||
         op.y1 + op.radius >= Screen::kGraphicsHeight) {
-      return std::string("the circle runs off the screen");
+      return Wrong("the circle runs off the screen", FaultMark{MarkKind::outside_area, op.x1, op.y1});
     }
     return std::nullopt;
   }
@@ -192,7 +240,7 @@ class RuleCheck {
     return last;
   }
 
-  std::optional<MazeFileError> check_picture() const {
+  void check_picture() {
     Screen screen;
     screen.enter_graphics_mode();
     show_maze(screen, file_.maze);
@@ -201,24 +249,30 @@ class RuleCheck {
       if (!gap && screen.read_pixel(x, y) != kWallColour) gap = {x, y};
     });
     if (gap) {
-      return fail_at_line(file_.last_line, "when the last operation has run, the maze frame or the entry corridor has a gap at " +
-                                               point_text(gap->first, gap->second));
+      fail_at_line(file_.last_line, Wrong("when the last operation has run, the maze frame or the entry corridor has a gap at " +
+                                              point_text(gap->first, gap->second),
+                                          FaultMark{MarkKind::frame_gap, gap->first, gap->second}));
     }
-    for (int y = kCorridorTop + 1; y < kBottom; ++y) {
-      for (int x = kCorridorEnd + 1; x < kLeft; ++x) {
-        if (screen.read_pixel(x, y) != 0) {
-          return fail(last_to_touch(x, y), "the entry corridor must stay open, but " + point_text(x, y) + " is drawn on");
+    [&] {
+      for (int y = kCorridorTop + 1; y < kBottom; ++y) {
+        for (int x = kCorridorEnd + 1; x < kLeft; ++x) {
+          if (screen.read_pixel(x, y) != 0) {
+            fail(last_to_touch(x, y), Wrong("the entry corridor must stay open, but " + point_text(x, y) + " is drawn on",
+                                            FaultMark{MarkKind::entry_blocked, x, y}));
+            return;
+          }
         }
       }
-    }
+    }();
     for (int y = 0; y < Screen::kGraphicsHeight; ++y) {
       for (int x = 0; x < Screen::kGraphicsWidth; ++x) {
         if (screen.read_pixel(x, y) == Screen::kDefaultColour) {
-          return fail(last_to_touch(x, y), "a pixel of colour 3 is left at " + point_text(x, y));
+          fail(last_to_touch(x, y), Wrong("a pixel of colour 3 is left at " + point_text(x, y),
+                                          FaultMark{MarkKind::point, x, y}));
+          return;
         }
       }
     }
-    return std::nullopt;
   }
 
   const MazeFile& file_;
@@ -227,10 +281,17 @@ class RuleCheck {
   int pen_y_ = 0;
   int colour_ = Screen::kDefaultColour;
   std::optional<std::size_t> pending_point_;
+  std::vector<MazeFault> faults_;
 };
 
 }  // namespace
 
-std::optional<MazeFileError> check_maze_rules(const MazeFile& file) { return RuleCheck(file).run(); }
+std::vector<MazeFault> maze_rule_faults(const MazeFile& file) { return RuleCheck(file).run(); }
+
+std::optional<MazeFileError> check_maze_rules(const MazeFile& file) {
+  std::vector<MazeFault> faults = maze_rule_faults(file);
+  if (faults.empty()) return std::nullopt;
+  return faults.front().error;
+}
 
 }  // namespace tp

@@ -5,7 +5,7 @@
 #include "outputs/file_text.h"
 #include "outputs/interrupt_cleanup.h"
 #include "outputs/utf8_path.h"
-#include "replay/quoted_text.h"
+#include "services/quoted_text.h"
 
 namespace tp {
 namespace {

@@ -3,7 +3,7 @@
 #include <string_view>
 
 #include "outputs/interrupt_cleanup.h"
-#include "replay/quoted_text.h"
+#include "services/quoted_text.h"
 #include "replay/replay_file.h"
 
 namespace tp {

@@ -14,7 +14,7 @@
 #include "outputs/system_files.h"
 #include "outputs/user_folders.h"
 #include "outputs/utf8_path.h"
-#include "replay/quoted_text.h"
+#include "services/quoted_text.h"
 
 namespace tp {
 namespace {

@@ -17,6 +17,12 @@ std::optional<std::filesystem::path> config_folder();
 // Why config_folder() knows none, in the system's words.
 std::string no_config_folder_reason();
 
+// The user's folder for the data a program keeps: $XDG_DATA_HOME when it is
+// an absolute path, else $HOME/.local/share; on Windows the roaming
+// application data folder (%APPDATA%), or the program's own folder in
+// portable mode. nullopt when none is known.
+std::optional<std::filesystem::path> data_folder();
+
 // The pictures folder as the system itself keeps it (Windows' known folder,
 // or the program's own folder in portable mode);
 // nullopt where the system keeps none, or it is not known.

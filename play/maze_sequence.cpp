@@ -19,12 +19,16 @@ const std::string& maze_name(const GameState& game, int number) {
 
 void draw_catalogue_maze(Screen& screen, int number) { show_maze(screen, number); }
 
-void start_single_maze(GameState& game, Services& services, char letter, const MazeDrawer& draw_maze) {
+void show_single_maze(const GameState& game, Screen& screen, char letter, const MazeDrawer& draw_maze) {
   const int number = letter - 'A' + 1;
-  clear_play_rows(services.screen);
-  draw_play_panel(services.screen);
-  print_maze_header(services.screen, maze_name(game, number), false);
-  draw_maze(services.screen, number);
+  clear_play_rows(screen);
+  draw_play_panel(screen);
+  print_maze_header(screen, maze_name(game, number), false);
+  draw_maze(screen, number);
+}
+
+void start_single_maze(GameState& game, Services& services, char letter, const MazeDrawer& draw_maze) {
+  show_single_maze(game, services.screen, letter, draw_maze);
   // The play loop sets the score to 100 and waits for the first key; the
   // score it leaves is the game's.
   play_loop(game, services);
@@ -48,8 +52,10 @@ void next_multi_level_maze(GameState& game, Services& services, const MazeDrawer
       return;
     }
     // Only the maze area goes: the panel, the score field, the mode label and
-    // the corridor left of it stay as they are.
+    // the corridor left of it stay as they are. A maze of one's own that drew
+    // under the panel takes that with it too; the ten never do.
     clear_maze_area(services.screen);
+    if (maze_drawn_beside_maze_area(services.screen)) clear_beside_maze_area(services.screen);
     print_maze_header(services.screen, maze_name(game, game.level_number), true);
     draw_maze(services.screen, game.level_number);
     if (play_loop(game, services) == PlayOutcome::quit) return;

@@ -13,6 +13,10 @@ namespace tp {
 using MazeDrawer = std::function<void(Screen& screen, int number)>;
 void draw_catalogue_maze(Screen& screen, int number);
 
+// The screen a single maze begins with, before the play loop's ball and score.
+void show_single_maze(const GameState& game, Screen& screen, char letter,
+                      const MazeDrawer& draw_maze = draw_catalogue_maze);
+
 // One chosen maze, letter 'A' to 'J'. The game is over when the play loop
 // returns, whatever its outcome.
 void start_single_maze(GameState& game, Services& services, char letter,

@@ -10,7 +10,9 @@ void StepPacer::delay() {
   TimePoint due = work_due_ + step;
   const TimePoint now = clock_.now();
   // Something else has taken longer than the step's own work (a beep waiting
-  // for the one before, a stall): the pace picks up from now.
+  // for the one before, a stall): the pace picks up from now. After a beep's
+  // wait that is the beep's end, as the clock takes no notice of the
+  // machine's lateness in waking.
   if (now > due - delay_) due = now + delay_;
   clock_.sleep_until(due);
   work_due_ = due;

@@ -5,7 +5,7 @@
 namespace tp {
 namespace {
 
-constexpr int kBallColour = 1;
+constexpr int kBallColour = maze_frame::kBallColour;
 constexpr int kBackground = 0;
 constexpr int kGoalColour = 1;
 constexpr int kWallFrom = 2;  // colours 2 (walls) and 3 (text) stop the ball
@@ -40,13 +40,13 @@ const Direction* direction_of(const KeyString& key) {
 
 bool is_quit(const KeyString& key) { return key == "Q" || key == "q"; }
 
-void print_score(GameState& game, Services& s) {
-  s.screen.set_text_cursor(play_layout::kScoreRow, play_layout::kScoreColumn);
-  s.screen.print_number(game.score, true);
+void print_score(const GameState& game, Screen& screen) {
+  screen.set_text_cursor(play_layout::kScoreRow, play_layout::kScoreColumn);
+  screen.print_number(game.score, true);
 }
 
-void draw_ball(GameState& game, Services& s, int colour) {
-  s.screen.draw_circle(game.ball_x, game.ball_y, game.ball_radius, colour);
+void draw_ball(const GameState& game, Screen& screen, int colour) {
+  screen.draw_circle(game.ball_x, game.ball_y, game.ball_radius, colour);
 }
 
 // Reads the three pixels the ball would newly cover; the first wall among
@@ -88,14 +88,14 @@ void goal_test(GameState& game, Services& s) {
 
 void step(GameState& game, Services& s, StepPacer& pacer) {
   pacer.delay();
-  draw_ball(game, s, kBackground);
+  draw_ball(game, s.screen, kBackground);
   // The score is printed before this step's wall test, so the field still
   // shows 0 when the last point goes.
-  print_score(game, s);
+  print_score(game, s.screen);
   const Direction* d = direction_of(game.direction_key);
   const bool hit_wall = d && !try_move(game, s, *d);
   if (!hit_wall) goal_test(game, s);
-  draw_ball(game, s, kBallColour);
+  draw_ball(game, s.screen, kBallColour);
   // The ball never paints its own centre, so this sees the maze beneath it.
   if (s.screen.read_pixel(game.ball_x, game.ball_y) == kGoalColour) game.goal_reached = 1;
   game.last_key = s.keyboard.read_key();
@@ -108,16 +108,21 @@ bool keeps_playing(const GameState& game) {
 
 }  // namespace
 
-PlayOutcome play_loop(GameState& game, Services& s) {
-  const bool multi_level = game.play_mode == kMultiLevel;
-  game.ball_radius = 1;
-  if (!multi_level) {
+void show_play_start(GameState& game, Screen& screen) {
+  game.ball_radius = maze_frame::kBallRadius;
+  if (game.play_mode != kMultiLevel) {
     game.score = 100;
-    print_score(game, s);
+    print_score(game, screen);
   }
   game.ball_x = play_layout::kStartX;
   game.ball_y = play_layout::kStartY;
-  draw_ball(game, s, kBallColour);
+  draw_ball(game, screen, kBallColour);
+}
+
+PlayOutcome play_loop(GameState& game, Services& s) {
+  const bool multi_level = game.play_mode == kMultiLevel;
+  show_play_start(game, s.screen);
+  s.keyboard.will_read(ReadMode{ReadMode::Kind::play, {}});
   // A single maze waits for the first key, whatever it is; the multi-level
   // game sets the ball moving right at once.
   game.last_key = multi_level ? KeyString(play_layout::kMultiLevelPresetKey) : s.keyboard.wait_for_key();

@@ -13,6 +13,10 @@ enum class PlayOutcome { quit, maze_over };
 // the points run out. The maze is on the screen already.
 PlayOutcome play_loop(GameState& game, Services& services);
 
+// What the play loop draws before anything moves: the ball at its start and,
+// in a single maze, the score of 100.
+void show_play_start(GameState& game, Screen& screen);
+
 namespace play_layout {
 constexpr int kStartX = maze_frame::kBallStartX;
 constexpr int kStartY = maze_frame::kBallStartY;

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "maze/maze_frame.h"
 #include "play/text_lines.h"
 
 namespace tp {
@@ -41,6 +42,13 @@ void blank_rows(Screen& screen, int first_row, int last_row, int column, int wid
 
 }  // namespace
 
+std::string_view rating_table_text(int row) {
+  for (const TextLine& line : kPanel) {
+    if (line.row == row && line.column == rating_table::kTextColumn) return line.text;
+  }
+  return {};
+}
+
 void clear_play_rows(Screen& screen) {
   using namespace screen_areas;
   blank_rows(screen, kPlayFirstRow, kPlayLastRow, kPlayColumn, kPlayWidth);
@@ -49,6 +57,39 @@ void clear_play_rows(Screen& screen) {
 void clear_maze_area(Screen& screen) {
   using namespace screen_areas;
   blank_rows(screen, kMazeFirstRow, kMazeLastRow, kMazeColumn, kMazeWidth);
+}
+
+bool maze_drawn_beside_maze_area(const Screen& screen) {
+  using namespace screen_areas;
+  using namespace maze_frame;
+  constexpr int kCellSize = Screen::kCellSize;
+  constexpr int kGoalColour = 1;
+  constexpr int kWallColour = 2;
+  const int left = (kBesideMazeColumn - 1) * kCellSize;
+  const int right = (kBesideMazeColumn - 1 + kBesideMazeWidth) * kCellSize - 1;
+  for (int y = (kMazeFirstRow - 1) * kCellSize; y < kMazeLastRow * kCellSize; ++y) {
+    for (int x = left; x <= right; ++x) {
+      const bool corridor_wall = ((y == kCorridorTop || y == kBottom) && x >= kCorridorEnd) ||
+                                 (x == kCorridorEnd && y >= kCorridorTop && y <= kBottom);
+      const int colour = screen.read_pixel(x, y);
+      if (!corridor_wall && (colour == kGoalColour || colour == kWallColour)) return true;
+    }
+  }
+  return false;
+}
+
+void clear_beside_maze_area(Screen& screen) {
+  using namespace screen_areas;
+  blank_rows(screen, kMazeFirstRow, kMazeLastRow, kBesideMazeColumn, kBesideMazeWidth);
+  // The panel's lines that reach into those cells are written again, and
+  // only they: the rest of the screen stays as it is.
+  const int last_column = kBesideMazeColumn + kBesideMazeWidth - 1;
+  for (const TextLine& line : kPanel) {
+    const int end = line.column + static_cast<int>(line.text.size()) - 1;
+    if (line.row >= kMazeFirstRow && line.row <= kMazeLastRow && line.column <= last_column && end >= kBesideMazeColumn) {
+      write_line(screen, line);
+    }
+  }
 }
 
 void draw_play_panel(Screen& screen) { write_lines(screen, kPanel); }

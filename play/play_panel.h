@@ -18,6 +18,11 @@ constexpr int kMazeFirstRow = 5;
 constexpr int kMazeLastRow = 21;
 constexpr int kMazeColumn = 12;
 constexpr int kMazeWidth = 17;
+// Left of it, under the panel, columns 6-11 (x 40-87) of the same rows: only
+// the entry corridor of the ten lies there, but a maze of one's own may draw
+// anywhere from x 40.
+constexpr int kBesideMazeColumn = 6;
+constexpr int kBesideMazeWidth = 6;
 }  // namespace screen_areas
 
 // Where the rating table of the panel stands: the best band on the top row.
@@ -28,10 +33,19 @@ constexpr int kTextColumn = 29;
 constexpr int kPointerColumn = 28;
 }  // namespace rating_table
 
+// The rating table's text on one of its rows, kTopRow to kBottomRow.
+std::string_view rating_table_text(int row);
+
 // Blanks rows 2 to 23, columns 1 to 39; row 1, rows 24-25 and column 40 stay.
 void clear_play_rows(Screen& screen);
 // Blanks the maze area; the panel and the corridor left of x 88 stay.
 void clear_maze_area(Screen& screen);
+// Whether the maze on the screen drew left of the maze area anything but the
+// entry corridor's walls, which every maze draws alike.
+bool maze_drawn_beside_maze_area(const Screen& screen);
+// Blanks the cells left of the maze area and puts the panel's lines that
+// reach into them back.
+void clear_beside_maze_area(Screen& screen);
 // The title, the object of the game, the score heading, the quit key, the
 // rating table and the key legend. The score itself is the play loop's.
 void draw_play_panel(Screen& screen);

@@ -3,7 +3,7 @@
 #include <array>
 #include <charconv>
 
-#include "replay/quoted_text.h"
+#include "services/quoted_text.h"
 
 namespace tp {
 namespace {
@@ -66,6 +66,11 @@ std::string_view trimmed(std::string_view text) {
   return text;
 }
 
+// A line that starts with this word and a blank, or is the word alone.
+bool is_word_line(std::string_view line, std::string_view word) {
+  return line.starts_with(word) && (line.size() == word.size() || blank(line[word.size()]));
+}
+
 std::optional<std::uint64_t> read_number(std::string_view text) {
   std::uint64_t number = 0;
   if (text.empty() || text.front() == '+' || text.front() == '-') return std::nullopt;
@@ -105,6 +110,13 @@ std::string replay_header_text(const std::vector<std::string>& mazes) {
   return text + "\n";
 }
 
+std::string replay_text(const ReplayText& replay) {
+  std::string text = replay_header_text(replay.mazes);
+  for (const ReplayEntry& entry : replay.entries) text += replay_line(entry);
+  if (replay.result) text += result_line(*replay.result);
+  return text;
+}
+
 std::variant<std::vector<ReplayEntry>, ReplayError> parse_replay(std::string_view text) {
   auto read = read_replay(text);
   if (auto* error = std::get_if<ReplayError>(&read)) return *error;
@@ -140,7 +152,18 @@ std::variant<ReplayText, ReplayError> read_replay(std::string_view text) {
       continue;
     }
     if (line.empty() || line.front() == '#') continue;
-    if (line.starts_with(kReplayMazesWord) && (line.size() == kReplayMazesWord.size() || blank(line[kReplayMazesWord.size()]))) {
+    if (replay.result_line != 0) {
+      return ReplayError{line_number, "the result line comes last: nothing but comments may follow it"};
+    }
+    if (is_word_line(line, kResultWord)) {
+      if (!ended) return ReplayError{line_number, "the last line has no end: the file was cut short"};
+      auto result = parse_result_words(line.substr(kResultWord.size()));
+      if (auto* why = std::get_if<std::string>(&result)) return ReplayError{line_number, *why};
+      replay.result = std::get<RunResult>(std::move(result));
+      replay.result_line = line_number;
+      continue;
+    }
+    if (is_word_line(line, kReplayMazesWord)) {
       if (!entries.empty() || replay.mazes_line != 0) {
         return ReplayError{line_number, "the mazes line must come once, before the keys"};
       }

@@ -8,7 +8,9 @@
 #include <variant>
 #include <vector>
 
+#include "replay/run_result.h"
 #include "services/key_string.h"
+#include "services/line_error.h"
 
 namespace tp {
 
@@ -27,6 +29,9 @@ namespace tp {
 // order the game offered them, on a line before the keys:
 //
 //   mazes 0123456789abcdef fedcba9876543210
+//
+// A replay may end with the result its game claims, after the last key
+// (replay/run_result.h); it is no key, and a replay without it is as good.
 constexpr std::string_view kReplayHeader = "trundlepaths replay 1";
 constexpr std::string_view kReplayMazesWord = "mazes";
 
@@ -45,10 +50,8 @@ struct ReplayEntry {
   friend bool operator==(const ReplayEntry&, const ReplayEntry&) = default;
 };
 
-struct ReplayError {
-  int line = 0;  // counted from 1
-  std::string what;
-};
+// What is wrong with a replay, on which line (counted from 1).
+using ReplayError = LineError;
 
 // The name of a key in a replay: up, down, left, right, f1 to f10, space,
 // enter, esc, tab, backspace, break, a printable character itself, or
@@ -64,6 +67,8 @@ struct ReplayText {
   std::vector<std::string> mazes;
   int mazes_line = 0;  // where they are named
   std::vector<ReplayEntry> entries;
+  std::optional<RunResult> result;  // what the replay claims, when it does
+  int result_line = 0;
 };
 std::variant<ReplayText, ReplayError> read_replay(std::string_view text);
 // The keys of a replay of the ten mazes; one made with mazes of one's own
@@ -73,5 +78,7 @@ std::variant<std::vector<ReplayEntry>, ReplayError> parse_replay(std::string_vie
 std::string replay_header_text(const std::vector<std::string>& mazes = {});
 // One line of a replay, newline included.
 std::string replay_line(const ReplayEntry& entry);
+// A whole replay: its first line, its mazes, its keys and its result.
+std::string replay_text(const ReplayText& replay);
 
 }  // namespace tp

@@ -23,7 +23,7 @@ fi
 # Debian's emscripten finds its JavaScript tools among Debian's node modules.
 export NODE_PATH=/usr/share/nodejs
 # Warnings stop the build only with TP_WERROR=ON, as scripts/web_test.sh asks.
-if ! configured="$(emcmake cmake -S platform/web -B build/web -DCMAKE_BUILD_TYPE=Release \
+if ! configured="$(emcmake cmake -S page -B build/web -DCMAKE_BUILD_TYPE=Release \
                    -DTP_WERROR="${TP_WERROR:-OFF}" 2>&1)"; then
   echo "$configured" >&2
   exit 1

@@ -20,11 +20,13 @@ if [ "${1:-}" = "--inside" ]; then
   ctest --test-dir build/windows/build --output-on-failure --no-tests=error -j "$jobs" | tee "$logs/unit.txt"
   (cd "$logs" && "$root/build/release/tests/wine_program_test") | tee "$logs/program.txt"
   for check in sdl_game_e2e sdl_sound_e2e; do
+    # The window's short typed game, and the sound of six beeps.
     case "$check" in
-      sdl_game_e2e) args=("$(command -v xdotool)" "$(command -v import)") ;;
-      sdl_sound_e2e) args=("$(command -v xdotool)" "$root/tests/e2e/window/sound/six_beeps_then_quit.replay") ;;
+      sdl_game_e2e) game=(short-game) args=("$(command -v xdotool)" "$(command -v import)" "$root/mazes") ;;
+      sdl_sound_e2e) game=() args=("$(command -v xdotool)" "$root/tests/e2e/window/sound/six_beeps_then_quit.replay") ;;
     esac
-    (cd "$logs" && "$root/build/release/tests/$check" "$TP_WINE_PROGRAM" "${args[@]}") | tee "$logs/$check.txt"
+    (cd "$logs" && "$root/build/release/tests/$check" "${game[@]}" "$TP_WINE_PROGRAM" "${args[@]}") |
+      tee "$logs/$check.txt"
     echo "windows: $check passed" >>"$logs/windows_checks.txt"
   done
   wineserver -k || true

@@ -40,7 +40,10 @@ KeyString Keyboard::read_key() {
 
 KeyString Keyboard::wait_for_key() {
   if (auto key = supplied(ReadKind::wait)) return finish(ReadKind::wait, std::move(*key));
-  while (buffer_.empty()) platform_.wait_for_key();
+  while (buffer_.empty()) {
+    platform_.wait_for_key();
+    clock_.waited_otherwise();
+  }
   KeyString key = std::move(buffer_.front());
   buffer_.pop_front();
   return finish(ReadKind::wait, std::move(key));

@@ -6,6 +6,7 @@
 #include <optional>
 #include <vector>
 
+#include "services/clock.h"
 #include "services/key_string.h"
 #include "services/platform.h"
 
@@ -35,13 +36,15 @@ class Keyboard : public KeySink {
  public:
   static constexpr std::size_t kBufferSize = 15;
 
-  Keyboard(Platform& platform, std::function<void()> on_break)
-      : platform_(platform), on_break_(std::move(on_break)) {}
+  Keyboard(Platform& platform, Clock& clock, std::function<void()> on_break)
+      : platform_(platform), clock_(clock), on_break_(std::move(on_break)) {}
 
   // Never waits: the oldest waiting key, or an empty key string.
   KeyString read_key();
   // Polls until a key comes, sleeping between polls.
   KeyString wait_for_key();
+  // Tells the machine what the game reads from now on.
+  void will_read(const ReadMode& mode) { platform_.reading(mode); }
 
   void key_pressed(const KeyString& key) override;
   bool has_waiting_key() const override { return !buffer_.empty(); }
@@ -55,6 +58,7 @@ class Keyboard : public KeySink {
   KeyString finish(ReadKind kind, KeyString key);
 
   Platform& platform_;
+  Clock& clock_;
   std::function<void()> on_break_;
   std::deque<KeyString> buffer_;
   std::vector<KeyReadHook*> hooks_;

@@ -2,6 +2,8 @@
 
 #include <cctype>
 
+#include "services/quoted_text.h"
+
 namespace tp {
 namespace {
 
@@ -37,9 +39,7 @@ PathResult parse_path(std::string_view path) {
     const std::size_t letter_at = i;
     const auto kind = kind_of(path[i]);
     if (!kind) {
-      const unsigned char c = static_cast<unsigned char>(path[i]);
-      std::string shown = std::isprint(c) ? std::string(1, path[i]) : "code " + std::to_string(c);
-      return fail(i, "unknown command '" + shown + "'");
+      return fail(i, "unknown command " + quoted(path.substr(i, 1)));
     }
     i = skip_blanks(i + 1);
     if (i >= path.size() || !is_digit(path[i])) {

@@ -5,6 +5,7 @@
 #include "services/game_time.h"
 #include "services/key_string.h"
 #include "services/picture.h"
+#include "services/read_mode.h"
 
 namespace tp {
 
@@ -47,6 +48,10 @@ class Platform {
   virtual void silence(TimePoint at) = 0;
 
   virtual bool has_colour_graphics() = 0;
+
+  // What the game reads from now on, until it tells another; a machine that
+  // offers no other way of giving keys has nothing to do with it.
+  virtual void reading(const ReadMode& mode) { static_cast<void>(mode); }
 };
 
 }  // namespace tp

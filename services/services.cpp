@@ -8,7 +8,7 @@ Services::Services(Platform& platform_)
     : platform(platform_),
       clock(platform_),
       speaker(platform_, clock),
-      keyboard(platform_, [this] { speaker.silence(); }) {
+      keyboard(platform_, clock, [this] { speaker.silence(); }) {
   screen.set_bell([this] { speaker.beep(); });
   platform.attach(keyboard, screen);
 }

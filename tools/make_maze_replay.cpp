@@ -37,7 +37,7 @@ int main(int argc, char** argv) {
     std::string text = tp::replay_header_text(tp::maze_names_for_replay(mazes));
     text += "# the multi-level game at level E over " + std::to_string(mazes.size()) +
             " mazes of our own, each by its shortest way\n# Made by tools/make_maze_replay.\n";
-    for (const tp::ReplayEntry& entry : played.entries) text += tp::replay_line(entry);
+    for (const tp::ReplayEntry& entry : tp::tools::replay_entries(played.entries)) text += tp::replay_line(entry);
     std::ofstream out(argv[1], std::ios::binary);
     out << text;
     out.close();

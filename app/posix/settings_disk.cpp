@@ -11,7 +11,7 @@
 #include <thread>
 
 #include "outputs/file_text.h"
-#include "replay/quoted_text.h"
+#include "services/quoted_text.h"
 
 namespace tp {
 namespace {
@@ -76,6 +76,11 @@ std::variant<std::optional<FileOnDisk>, std::string> read_settings_file(const fs
     file.has_other_names = status.st_nlink > 1;
   }
   return std::optional<FileOnDisk>(std::move(file));
+}
+
+bool someone_elses_folder(const fs::path& path) {
+  struct stat status {};
+  return ::stat(path.c_str(), &status) == 0 && status.st_uid != ::geteuid();
 }
 
 void clear_stale_temporaries(const fs::path& path) {

@@ -11,7 +11,7 @@
 #include "outputs/file_text.h"
 #include "outputs/utf8_path.h"
 #include "outputs/windows/wide_text.h"
-#include "replay/quoted_text.h"
+#include "services/quoted_text.h"
 
 namespace tp {
 namespace {
@@ -63,6 +63,9 @@ std::variant<std::optional<FileOnDisk>, std::string> read_settings_file(const fs
   }
   return std::optional<FileOnDisk>(std::move(file));
 }
+
+// A user's application data folder is theirs alone on Windows.
+bool someone_elses_folder(const fs::path&) { return false; }
 
 void clear_stale_temporaries(const fs::path& path) {
   const std::string start = "." + utf8_of(path.filename()) + ".";

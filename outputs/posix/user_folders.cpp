@@ -21,6 +21,14 @@ std::optional<std::filesystem::path> config_folder() {
 
 std::string no_config_folder_reason() { return "neither $XDG_CONFIG_HOME nor $HOME is set"; }
 
+std::optional<std::filesystem::path> data_folder() {
+  if (auto data = environment_variable("XDG_DATA_HOME"); data && std::filesystem::path(*data).is_absolute()) {
+    return std::filesystem::path(*data);
+  }
+  if (auto home = environment_variable("HOME")) return std::filesystem::path(*home) / ".local" / "share";
+  return std::nullopt;
+}
+
 // The pictures folder comes from the XDG variables and files, which the
 // screenshots read themselves.
 std::optional<std::filesystem::path> system_pictures_folder() { return std::nullopt; }

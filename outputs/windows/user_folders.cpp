@@ -62,6 +62,8 @@ std::optional<std::filesystem::path> config_folder() {
 
 std::string no_config_folder_reason() { return "%APPDATA% is not known"; }
 
+std::optional<std::filesystem::path> data_folder() { return config_folder(); }
+
 std::optional<std::filesystem::path> system_pictures_folder() {
   if (auto folder = portable_folder()) return folder;
   return known_folder(FOLDERID_Pictures);

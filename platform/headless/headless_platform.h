@@ -32,6 +32,7 @@ class HeadlessPlatform : public Platform {
   void start_tone(const Tone& tone) override;
   void silence(TimePoint at) override;
   bool has_colour_graphics() override { return options_.colour_graphics; }
+  void reading(const ReadMode& mode) override { read_modes_.push_back(mode); }
 
   // Feeding keys: at once, or when the game's clock reaches a time.
   void press(const KeyString& key);
@@ -48,6 +49,8 @@ class HeadlessPlatform : public Platform {
   // The tones that had started by now: a tone still waiting for the one
   // before when the machine stopped never sounds.
   std::vector<Tone> tones_sounded() const;
+  // What the game said it reads, in the order it said it.
+  const std::vector<ReadMode>& read_modes() const { return read_modes_; }
 
  private:
   void deliver_due_keys(TimePoint up_to);
@@ -61,6 +64,7 @@ class HeadlessPlatform : public Platform {
   std::function<void()> idle_;
   ToneTimeline tones_;
   bool key_arrived_ = false;
+  std::vector<ReadMode> read_modes_;
 };
 
 }  // namespace tp

@@ -1,5 +1,6 @@
 #include "platform/sdl/sdl_audio.h"
 
+#include <chrono>
 #include <span>
 #include <stdexcept>
 #include <string>
@@ -15,6 +16,9 @@ constexpr Uint16 kWantedBufferSamples = 1024;
 // given: the device renders up to a buffer before it plays it, and a second
 // buffer leaves room for its callbacks to come late.
 constexpr int kLeadBuffers = 2;
+
+// The steady clock the device's callbacks are timed on.
+TimePoint steady_now() { return std::chrono::duration_cast<Duration>(std::chrono::steady_clock::now().time_since_epoch()); }
 
 // Holds the device locked against its audio thread.
 class DeviceLock {
@@ -51,25 +55,25 @@ void SdlAudio::start(double wave_height, TimePoint now) {
   settings.sample_rate = obtained_.freq;
   settings.wave_height = wave_height;
   settings.lead_samples = kLeadBuffers * buffer;
-  // Between two callbacks the device holds up to two buffers more or less
-  // than the clock says; beyond that its clock runs at another rate than
-  // the game's, or a tone asked for now would come late.
-  settings.drift_limit_samples = kLeadBuffers * buffer;
   {
     DeviceLock lock(device_);
     scheduler_.emplace(settings, now);
+    device_clock_.emplace(obtained_.freq);
   }
   SDL_PauseAudioDevice(device_, 0);
 }
 
 void SdlAudio::fill(void* self, Uint8* stream, int length) {
   auto& audio = *static_cast<SdlAudio*>(self);
+  audio.device_clock_->observe(steady_now(), audio.scheduler_->samples_rendered());
   audio.scheduler_->render(std::span(reinterpret_cast<std::int16_t*>(stream), static_cast<std::size_t>(length) / 2));
 }
 
+std::optional<DeviceReading> SdlAudio::reading() const { return device_clock_->reading_at(steady_now()); }
+
 void SdlAudio::start_tone(const Tone& tone, TimePoint now) {
   DeviceLock lock(device_);
-  scheduler_->start_tone(tone, now);
+  scheduler_->start_tone(tone, now, reading());
 }
 
 void SdlAudio::silence(TimePoint at) {
@@ -84,7 +88,7 @@ void SdlAudio::pause(TimePoint at) {
 
 void SdlAudio::resume(TimePoint at) {
   DeviceLock lock(device_);
-  scheduler_->resume(at);
+  scheduler_->resume(at, reading());
 }
 
 void SdlAudio::set_wave_height(double wave_height) {

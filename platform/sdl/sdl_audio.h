@@ -4,6 +4,7 @@
 
 #include <optional>
 
+#include "platform/sound/device_clock_fit.h"
 #include "platform/sound/sound_scheduler.h"
 #include "services/game_time.h"
 #include "services/platform.h"
@@ -12,9 +13,10 @@ namespace tp {
 
 // The speaker on the computer's sound device: the speaker's timeline put on
 // the device's samples by the scheduler and rendered in SDL's audio thread.
-// Game time "now" lies two buffers ahead of what the device has been given,
-// so a tone asked for now is never already rendered; the clocks are tied
-// together again only in a real silence after they have drifted apart.
+// Game time "now" lies two buffers ahead of where the device stands, so a
+// tone asked for now is never already rendered; in every real silence the
+// clocks are tied together again by the device's own clock, read from the
+// steady times of its callbacks.
 //
 // It is opened wherever SDL's audio was brought up (the opener's thread) and
 // plays once started on the game's thread; every other call comes after that.
@@ -46,10 +48,13 @@ class SdlAudio {
 
  private:
   static void fill(void* self, Uint8* stream, int length);
+  // Where the device stands now by its callbacks.
+  std::optional<DeviceReading> reading() const;
 
   SDL_AudioDeviceID device_ = 0;
   SDL_AudioSpec obtained_{};
   std::optional<SoundScheduler> scheduler_;
+  std::optional<DeviceClockFit> device_clock_;
 };
 
 }  // namespace tp

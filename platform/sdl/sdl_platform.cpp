@@ -341,9 +341,9 @@ TimePoint SdlPlatform::tidy_pointer(TimePoint real) {
   return pointer_.next_change(real);
 }
 
-void SdlPlatform::note_in_title(std::string note) {
+void SdlPlatform::note_in_title(std::string note, Duration shown_for) {
   const TimePoint real = real_now();
-  title_.note(std::move(note), real);
+  title_.note(std::move(note), real, shown_for);
   tidy_title(real);
 }
 

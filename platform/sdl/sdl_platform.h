@@ -86,6 +86,9 @@ class SdlPlatform : public Platform {
   // Alt+S: the game's picture, to save as a screenshot.
   void on_screenshot(std::function<void(const PictureView&)> take) { screenshot_ = std::move(take); }
   const WindowSettings& current() const { return current_; }
+  // Shows a note in the title for a moment, beside the game's picture: a
+  // sound hotkey's new state, or what the program has to tell (a new best).
+  void note_in_title(std::string note, Duration shown_for = WindowTitle::kNoteShownFor);
 
   bool has_sound() const;
   // The way the window shows the picture: surface or renderer.
@@ -118,8 +121,6 @@ class SdlPlatform : public Platform {
   void changed();
   // Shows or hides the pointer; returns when that is next due by itself.
   TimePoint tidy_pointer(TimePoint real);
-  // Shows a sound hotkey's new state in the title for a moment.
-  void note_in_title(std::string note);
   // Puts the title's text on the window when it changed; gives its next change.
   TimePoint tidy_title(TimePoint real);
   // Presents a changed picture if a refresh has passed since the last one;

@@ -6,9 +6,9 @@
 
 namespace tp {
 
-void WindowTitle::note(std::string note, TimePoint real) {
+void WindowTitle::note(std::string note, TimePoint real, Duration shown_for) {
   note_ = std::move(note);
-  note_until_ = real + kNoteShownFor;
+  note_until_ = real + shown_for;
 }
 
 std::string WindowTitle::text(TimePoint real) const {

@@ -17,7 +17,7 @@ class WindowTitle {
 
   void set_paused(bool paused) { paused_ = paused; }
   // Says `note` from `real` on for a moment, in place of any note before.
-  void note(std::string note, TimePoint real);
+  void note(std::string note, TimePoint real, Duration shown_for = kNoteShownFor);
   std::string text(TimePoint real) const;
   // When text() next changes by itself: kNever once nothing will change it
   // but a call.

@@ -1,7 +1,5 @@
 #include "platform/sound/sound_scheduler.h"
 
-#include <cstdlib>
-
 namespace tp {
 namespace {
 
@@ -18,18 +16,13 @@ ToneSynth::Settings synth_settings(const SoundScheduler::Settings& settings) {
 SoundScheduler::SoundScheduler(Settings settings, TimePoint now)
     : settings_(settings), synth_(synth_settings(settings)) {
   clock_.rate = synth_.sample_rate();
-  tie(now);
+  tie(now, std::nullopt);
 }
 
-void SoundScheduler::tie(TimePoint now) {
+void SoundScheduler::tie(TimePoint now, std::optional<DeviceReading> device) {
   clock_.tie_time = now;
-  clock_.tie_sample = synth_.samples_rendered() + settings_.lead_samples;
-}
-
-bool SoundScheduler::drifted(TimePoint now) const {
-  if (!settings_.drift_limit_samples) return false;
-  const std::int64_t ahead = clock_.sample_at(now) - synth_.samples_rendered();
-  return std::llabs(ahead - settings_.lead_samples) > *settings_.drift_limit_samples;
+  clock_.tie_sample = (device ? device->sample : synth_.samples_rendered()) + settings_.lead_samples;
+  clock_.rate_error = device ? device->rate - clock_.rate : 0.0;
 }
 
 void SoundScheduler::place(const Tone& tone) {
@@ -37,7 +30,7 @@ void SoundScheduler::place(const Tone& tone) {
   synth_.schedule_samples(start, clock_.sample_at(tone.start + tone.length) - start, tone.divisor);
 }
 
-void SoundScheduler::start_tone(const Tone& tone, TimePoint now) {
+void SoundScheduler::start_tone(const Tone& tone, TimePoint now, std::optional<DeviceReading> device) {
   if (tone.divisor == 0 || tone.length <= Duration{0}) return;
   timeline_.forget_ended_by(now);
   if (paused_) {
@@ -46,7 +39,7 @@ void SoundScheduler::start_tone(const Tone& tone, TimePoint now) {
   }
   const bool follows_on = !timeline_.tones().empty() &&
                           tone.start <= timeline_.tones().back().start + timeline_.tones().back().length;
-  if (synth_.idle() && !follows_on && drifted(now)) tie(now);
+  if (synth_.idle() && !follows_on && device) tie(now, device);
   timeline_.add(tone);
   place(tone);
 }
@@ -63,10 +56,10 @@ void SoundScheduler::pause(TimePoint at) {
   paused_ = true;
 }
 
-void SoundScheduler::resume(TimePoint at) {
+void SoundScheduler::resume(TimePoint at, std::optional<DeviceReading> device) {
   if (!paused_) return;
   paused_ = false;
-  tie(at);
+  tie(at, device);
   for (const Tone& tone : timeline_.tones()) {
     if (tone.start >= at) place(tone);
   }

@@ -28,7 +28,6 @@ bool WebSound::open(TimePoint now) {
   // game time "now" is the next sample and never drifts from it; the page
   // adds the lead on its sound clock.
   settings_.lead_samples = 0;
-  settings_.drift_limit_samples.reset();
   start_timeline(now);
   return true;
 }

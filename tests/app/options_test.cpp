@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -88,7 +89,29 @@ INSTANTIATE_TEST_SUITE_P(
                       BadLine{"--help extra", "unexpected argument 'extra'"},
                       BadLine{"--mute spiral.maze", "unexpected argument 'spiral.maze'"},
                       BadLine{"one.maze two.maze", "unexpected argument 'one.maze'"},
-                      BadLine{".maze", "unexpected argument '.maze'"}));
+                      BadLine{".maze", "unexpected argument '.maze'"},
+                      BadLine{"game.replay --verify", "unexpected argument 'game.replay'"},
+                      BadLine{"--verify", "'--verify' needs the replay files"},
+                      BadLine{"--verify --json", "'--verify' needs the replay files"},
+                      BadLine{"--verify a.replay --headless", "'--verify' takes no other option but"},
+                      BadLine{"--verify a.replay --replay b.replay", "not '--replay'"},
+                      BadLine{"--verify=a.replay", "'--verify' takes no value"},
+                      BadLine{"--json a.replay", "unexpected argument 'a.replay'"},
+                      BadLine{"--json --headless", "'--json' works only with '--verify'"},
+                      BadLine{"--records --no-settings", "'--records' takes no other option, not '--no-settings'"},
+                      BadLine{"--headless --no-records", "'--no-records' does nothing with '--headless'"},
+                      BadLine{"--no-records --no-records", "'--no-records' is given twice"}));
+
+TEST(Options, VerifyTakesEveryFileAfterItWithItsMazesAndJson) {
+  const std::vector<std::string_view> args = {"--json", "--verify", "a.replay", "--maze", "m.maze", "b.replay"};
+  const auto read = parse_options(args);
+  ASSERT_TRUE(std::holds_alternative<Options>(read)) << std::get<OptionError>(read).message;
+  const Options& options = std::get<Options>(read);
+  EXPECT_TRUE(options.verify);
+  EXPECT_TRUE(options.json);
+  EXPECT_EQ(options.verify_paths, (std::vector<std::string>{"a.replay", "b.replay"}));
+  EXPECT_EQ(options.maze_paths, (std::vector<std::string>{"m.maze"}));
+}
 
 TEST(Options, AMessageQuotesAtMostTheFirst80CharactersOfABadArgument) {
   const std::string long_name = "--" + std::string(300, 'v');
@@ -142,6 +165,34 @@ TEST(Options, AMazeFileAloneIsPlayedAsWithMaze) {
   }
 }
 
+// --check-maze takes the files that follow it, as a shell's pattern gives
+// them, and more of itself adds to them; --picture goes with one file.
+TEST(Options, CheckMazeTakesEveryFileThatFollowsIt) {
+  struct Line {
+    const char* args;
+    std::vector<std::string> files;
+    std::optional<std::string> picture;
+  };
+  const Line lines[] = {
+      {"--check-maze a.maze", {"a.maze"}, std::nullopt},
+      {"--check-maze a.maze b.maze c.maze", {"a.maze", "b.maze", "c.maze"}, std::nullopt},
+      {"--check-maze a.maze b.maze --check-maze c.maze d.maze", {"a.maze", "b.maze", "c.maze", "d.maze"}, std::nullopt},
+      {"--check-maze=a.maze b.maze", {"a.maze", "b.maze"}, std::nullopt},
+      {"--check-maze a.maze --picture a.png", {"a.maze"}, "a.png"},
+      {"--picture=a.png --check-maze a.maze", {"a.maze"}, "a.png"},
+  };
+  for (const Line& line : lines) {
+    const auto result = parsed(line.args);
+    ASSERT_TRUE(std::holds_alternative<Options>(result)) << line.args << ": " << std::get<OptionError>(result).message;
+    EXPECT_EQ(std::get<Options>(result).check_maze_paths, line.files) << line.args;
+    EXPECT_EQ(std::get<Options>(result).maze_picture_path, line.picture) << line.args;
+  }
+  // A file after another option is no file of the check.
+  const auto after_picture = parsed("--check-maze a.maze --picture a.png b.maze");
+  ASSERT_TRUE(std::holds_alternative<OptionError>(after_picture));
+  EXPECT_EQ(std::get<OptionError>(after_picture).message, "unexpected argument 'b.maze'");
+}
+
 TEST(Options, EveryOptionWithItsValueInBothSpellings) {
   const auto window = parsed(
       "--fullscreen --integer-scale --volume 40 --no-focus-pause --no-settings --monochrome --record=rec.txt "
@@ -188,7 +239,8 @@ TEST(Options, HelpAndVersionAnswerAtOnceWhateverFollows) {
   EXPECT_EQ(err.str(), "");
   for (const char* option : {"--fullscreen", "--integer-scale", "--volume", "--mute", "--no-focus-pause",
                              "--no-settings", "--monochrome", "--present", "--record", "--replay", "--headless",
-                             "--screenshot", "--wav", "--max-time", "--version"}) {
+                             "--screenshot", "--wav", "--max-time", "--version", "--verify", "--json",
+                             "--records", "--no-records"}) {
     EXPECT_NE(out.str().find(option), std::string::npos) << option;
   }
   EXPECT_NE(out.str().find("with --headless"), std::string::npos);

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "replay/quoted_text.h"
+#include "services/quoted_text.h"
 #include "services/machine_stop.h"
 #include "tests/support/png_file.h"
 #include "tests/support/temp_folder.h"

@@ -21,7 +21,7 @@
 
 #include "app/settings.h"
 #include "app/settings_disk.h"
-#include "replay/quoted_text.h"
+#include "services/quoted_text.h"
 #include "services/machine_stop.h"
 #include "tests/support/program_run.h"
 #include "tests/support/temp_folder.h"

@@ -9,7 +9,7 @@
 #include <sstream>
 
 #include "app/run.h"
-#include "replay/quoted_text.h"
+#include "services/quoted_text.h"
 #include "services/machine_stop.h"
 #include "tests/app/environment.h"
 #include "tests/support/temp_folder.h"

@@ -11,8 +11,9 @@
 #include "tests/support/maze_solver.h"
 #include "tests/support/screen_reading.h"
 #include "tests/support/scripted_reads.h"
+#include "tests/support/steered_game.h"
 #include "tests/support/steering.h"
-#include "tools/steered_game.h"
+#include "tests/maze/broken_maze_files.h"
 
 // A game with mazes of one's own in place of the ten, from the menus to the
 // rating, on the headless machine.
@@ -55,6 +56,11 @@ TEST(OwnMazes, AreOfferedUnderTheirLettersAndTheChosenOneIsPlayedToAPerfectRatin
   EXPECT_EQ(graphics_text_at(menu, 11, 5, 24), "  B = SPIRAL STAIRS     ");
   for (int row = 12; row <= 19; ++row) EXPECT_EQ(graphics_text_at(menu, row, 5, 24), std::string(24, ' ')) << row;
   EXPECT_EQ(graphics_text_at(run.waits.at(6).screen, 11, 5, 24), "  B = SPIRAL STAIRS     ") << "C changed nothing";
+  ASSERT_TRUE(run.waits.at(4).reading);
+  EXPECT_EQ(run.waits.at(4).reading->kind, ReadMode::Kind::maze_letter);
+  EXPECT_EQ(run.waits.at(4).reading->choices,
+            (std::vector<ReadMode::Choice>{{'Z', "MULTI-LEVEL MAZE"}, {'A', "ZIGZAG"}, {'B', "SPIRAL STAIRS"}}))
+      << "the menu takes only the letters of these two";
 
   const Screen& maze = run.waits.at(7).screen;
   EXPECT_EQ(graphics_text_at(maze, 23, 12, 18), "SPIRAL STAIRS     ");
@@ -70,12 +76,12 @@ TEST(OwnMazes, AreOfferedUnderTheirLettersAndTheChosenOneIsPlayedToAPerfectRatin
 // ends after the last of them.
 TEST(OwnMazes, MakeTheMultiLevelGameInTheirOrder) {
   std::vector<std::string> names;
-  const tools::SteeredGame played = tools::play_steered(
+  const testing::SteeredGame played = testing::play_steered(
       {"y", " ", "n", "E", "z"},
-      [&](const tools::MazeStart& start) {
+      [&](const testing::MazeStart& start) {
         names.push_back(graphics_text_at(start.maze, 23, 12, 18));
         EXPECT_EQ(graphics_text_at(start.maze, 16, 1, 11), "MULTI-LEVEL");
-        return tools::solve(start);
+        return testing::solve(start);
       },
       two_mazes());
   EXPECT_EQ(played.reason, "waiting for a key");
@@ -85,14 +91,48 @@ TEST(OwnMazes, MakeTheMultiLevelGameInTheirOrder) {
   EXPECT_EQ(played.game.score, 100);
 }
 
+// A maze of one's own may draw left of the frame, under the panel (x 40-89):
+// what it drew there goes when the next maze of the multi-level game begins,
+// which then looks as it does when it is the first.
+TEST(OwnMazes, LeaveNothingUnderThePanelForTheNextMazeOfTheMultiLevelGame) {
+  const MazeCheck edge = check_maze(testing::kOnTheEdge);
+  ASSERT_TRUE(std::holds_alternative<ProvedMaze>(edge)) << maze_check_line("edge", edge);
+  auto starts_of = [](const std::vector<MazeDescription>& mazes) {
+    std::vector<Screen> starts;
+    const testing::SteeredGame played = testing::play_steered(
+        {"y", " ", "n", "E", "z"},
+        [&](const testing::MazeStart& start) {
+          starts.push_back(start.maze);
+          return testing::solve(start);
+        },
+        lettered_mazes(mazes));
+    EXPECT_EQ(played.reason, "waiting for a key");
+    return starts;
+  };
+  const MazeDescription& on_the_edge = std::get<ProvedMaze>(edge).file.maze;
+  const std::vector<Screen> after_the_edge = starts_of({on_the_edge, maze_from("spiral.maze"), maze_from("zigzag.maze")});
+  const std::vector<Screen> spiral_first = starts_of({maze_from("spiral.maze"), maze_from("zigzag.maze")});
+  ASSERT_EQ(after_the_edge.size(), 3u);
+  ASSERT_EQ(spiral_first.size(), 2u);
+  EXPECT_EQ(after_the_edge[0].read_pixel(40, 35), 2) << "the box under the panel was drawn";
+  EXPECT_EQ(after_the_edge[0].read_pixel(65, 80), 2);
+  for (std::size_t maze = 0; maze < 2; ++maze) {
+    int differing = 0;
+    for (int y = 0; y < Screen::kGraphicsHeight; ++y)
+      for (int x = 0; x < Screen::kGraphicsWidth; ++x)
+        differing += after_the_edge[maze + 1].read_pixel(x, y) != spiral_first[maze].read_pixel(x, y);
+    EXPECT_EQ(differing, 0) << "maze " << maze + 2 << " after ON THE EDGE";
+  }
+}
+
 // One maze of one's own alone: A is the only maze, and Z plays it once.
 TEST(OwnMazes, CanBeASingleMazeWhoseMultiLevelGameIsThatMaze) {
   int mazes = 0;
-  const tools::SteeredGame played = tools::play_steered(
+  const testing::SteeredGame played = testing::play_steered(
       {"y", " ", "n", "E", "Z"},
-      [&](const tools::MazeStart& start) {
+      [&](const testing::MazeStart& start) {
         ++mazes;
-        return tools::solve(start);
+        return testing::solve(start);
       },
       lettered_mazes({maze_from("first_steps.maze")}));
   EXPECT_EQ(mazes, 1);

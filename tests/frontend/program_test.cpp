@@ -76,6 +76,52 @@ TEST_F(Program, APlayerPlaysAMazeToTheGoalThenTheMultiLevelGameAndLeaves) {
   for (int row = 1; row <= 25; ++row) EXPECT_EQ(text_screen_row(last, row), std::string(80, ' ')) << row;
 }
 
+// The machine hears what each wait reads, once a screen: a key the screen
+// ignores tells nothing new, so a pad's choice on a menu stays where it was.
+TEST_F(Program, EveryWaitTellsTheMachineWhatItReads) {
+  using Kind = ReadMode::Kind;
+  run.type({"y", " ", "y", " ", " ", "x", "c", "1", "a"});
+  steer_to_the_goal();
+  run.type({"7", "n"});
+  play();
+  EXPECT_TRUE(run.ended_the_program()) << run.stop_reason;
+  const Kind at_each_wait[] = {Kind::yes_no,       Kind::any_key,     Kind::yes_no,      Kind::any_key,
+                               Kind::any_key,      Kind::level_letter, Kind::level_letter, Kind::maze_letter,
+                               Kind::maze_letter, Kind::play,        Kind::yes_no,      Kind::yes_no};
+  ASSERT_EQ(run.waits.size(), std::size(at_each_wait));
+  for (std::size_t i = 0; i < run.waits.size(); ++i) {
+    ASSERT_TRUE(run.waits[i].reading) << "wait " << i;
+    EXPECT_EQ(run.waits[i].reading->kind, at_each_wait[i]) << "wait " << i;
+  }
+  std::vector<Kind> told;
+  for (const ReadMode& mode : run.machine.platform.read_modes()) told.push_back(mode.kind);
+  EXPECT_EQ(told, (std::vector<Kind>{Kind::yes_no, Kind::any_key, Kind::yes_no, Kind::any_key, Kind::any_key,
+                                     Kind::level_letter, Kind::maze_letter, Kind::play, Kind::yes_no}));
+
+  const std::vector<ReadMode::Choice> levels{
+      {'A', "NOVICE"}, {'B', "AMATEUR"}, {'C', "ROAMER"}, {'D', "ASSISTANT"}, {'E', "EXPERT"}};
+  EXPECT_EQ(run.waits[5].reading->choices, levels);
+  const std::vector<ReadMode::Choice> mazes{{'Z', "MULTI-LEVEL MAZE"}, {'A', "ROCKING HORSE"},
+                                            {'B', "EASY TARGET"},      {'C', "BUILDING BLOCK"},
+                                            {'D', "TEST PATTERN"},     {'E', "CIRCLE CIRCLE"},
+                                            {'F', "TRAIL BLAZER"},     {'G', "GETTING THERE"},
+                                            {'H', "POINTING THE WAY"}, {'I', "STAIR STEPPING"},
+                                            {'J', "ULTIMATE CHALLENGE"}};
+  EXPECT_EQ(run.waits[7].reading->choices, mazes);
+  for (std::size_t i : {0u, 1u, 9u, 10u}) EXPECT_TRUE(run.waits[i].reading->choices.empty()) << "wait " << i;
+}
+
+// A machine without a colour screen says so and ends at any key.
+TEST(ProgramOnAMonochromeMachine, ReadsAnyKeyAtItsMessage) {
+  HeadlessPlatform::Options monochrome;
+  monochrome.colour_graphics = false;
+  testing::GameRun run(monochrome);
+  run.type({testing::kCursorUp});
+  ASSERT_TRUE(run.run([&] { run_program(run.game, run.services()); }));
+  ASSERT_EQ(run.waits.size(), 1u);
+  EXPECT_EQ(run.machine.platform.read_modes(), (std::vector<ReadMode>{ReadMode{ReadMode::Kind::any_key, {}}}));
+}
+
 TEST_F(Program, TheTitleScreensComeOnlyOnce) {
   run.type({"n", " ", "y", "a", "b", "b", "f", "Q", "Y"});
   play();

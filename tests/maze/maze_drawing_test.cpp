@@ -129,29 +129,46 @@ TEST_P(EachMazeDrawn, DrawsNothingOutsideItsAreaAndNoPixelOfColourThree) {
             320 * 200 - inside);
 }
 
-struct GoalLeft {
+// What each maze leaves on a blank screen once drawn.
+struct MazeLeft {
   int number;
-  int x1, y1, x2, y2;  // what stays colour 1: a rectangle, edges included
-  int pixels;
+  int x1, y1, x2, y2;  // what stays of the goal square in colour 1: a rectangle, edges included
+  int goal_pixels;
+  int wall_pixels;  // in colour 2
+  Pen pen;          // where the last operation left the pen, in colour 2
 };
 
-// What remains of the goal square in colour 1 once the walls are drawn.
-const GoalLeft kGoalLeft[] = {
-    {1, 150, 95, 155, 100, 36}, {2, 151, 95, 154, 100, 24}, {3, 193, 63, 198, 68, 36}, {4, 210, 36, 214, 39, 20},
-    {5, 160, 36, 165, 40, 30},  {6, 105, 140, 110, 145, 36}, {7, 151, 96, 154, 100, 20}, {8, 210, 36, 214, 39, 20},
-    {9, 151, 91, 154, 95, 20},  {10, 150, 60, 155, 65, 36},
+const MazeLeft kMazeLeft[] = {
+    {1, 150, 95, 155, 100, 36, 2492, {145, 105}},
+    {2, 151, 95, 154, 100, 24, 3476, {160, 85}},
+    {3, 193, 63, 198, 68, 36, 5835, {210, 40}},
+    {4, 210, 36, 214, 39, 20, 3000, {215, 155}},
+    {5, 160, 36, 165, 40, 30, 2459, {210, 40}},
+    {6, 105, 140, 110, 145, 36, 3476, {95, 35}},
+    {7, 151, 96, 154, 100, 20, 3440, {90, 155}},
+    {8, 210, 36, 214, 39, 20, 3476, {215, 40}},
+    {9, 151, 91, 154, 95, 20, 3488, {95, 145}},
+    {10, 150, 60, 155, 65, 36, 2598, {215, 105}},
 };
 
-class GoalSquare : public testing::BlankMazeScreen, public ::testing::WithParamInterface<GoalLeft> {};
+class EachMazeLeft : public testing::BlankMazeScreen, public ::testing::WithParamInterface<MazeLeft> {};
 
-INSTANTIATE_TEST_SUITE_P(Catalogue, GoalSquare, ::testing::ValuesIn(kGoalLeft),
+INSTANTIATE_TEST_SUITE_P(Catalogue, EachMazeLeft, ::testing::ValuesIn(kMazeLeft),
                          [](const auto& info) { return std::string(1, static_cast<char>('A' + info.param.number - 1)); });
 
-TEST_P(GoalSquare, KeepsExactlyTheCatalogueAreaInColourOne) {
-  const GoalLeft& g = GetParam();
-  show_maze(screen(), g.number);
-  EXPECT_EQ(testing::count_colour(screen(), 1, g.x1, g.y1, g.x2, g.y2), g.pixels);
-  EXPECT_EQ(testing::count_colour(screen(), 1), g.pixels);
+TEST_P(EachMazeLeft, KeepsExactlyTheCatalogueAreaOfItsGoalInColourOne) {
+  const MazeLeft& m = GetParam();
+  show_maze(screen(), m.number);
+  EXPECT_EQ(testing::count_colour(screen(), 1, m.x1, m.y1, m.x2, m.y2), m.goal_pixels);
+  EXPECT_EQ(testing::count_colour(screen(), 1), m.goal_pixels);
+}
+
+TEST_P(EachMazeLeft, LeavesItsWallPixelsAndThePenWhereItsLastOperationEnds) {
+  const MazeLeft& m = GetParam();
+  show_maze(screen(), m.number);
+  EXPECT_EQ(testing::count_colour(screen(), 2), m.wall_pixels);
+  EXPECT_EQ(screen().pen(), m.pen);
+  EXPECT_EQ(screen().drawing_colour(), 2);
 }
 
 TEST_F(MazeDrawing, MazeGHasNoCorridorWallsUntilItsLastOperation) {

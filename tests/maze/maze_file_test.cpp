@@ -9,6 +9,7 @@
 
 #include "maze/maze_catalogue.h"
 #include "maze/maze_check.h"
+#include "maze/maze_workshop.h"
 #include "maze/maze_file.h"
 #include "maze/show_maze.h"
 #include "tests/support/machine.h"
@@ -134,6 +135,14 @@ TEST_P(BrokenMazeFile, IsRefusedWithItsLine) {
   const MazeCheck check = check_maze(GetParam().text);
   EXPECT_TRUE(std::holds_alternative<MazeFileError>(check));
   EXPECT_EQ(maze_check_line("my.maze", check), GetParam().line);
+}
+
+// Every fault at once, each on its line, as a compiler tells them.
+TEST_P(BrokenMazeFile, IsToldEveryFaultWithItsLine) {
+  const MazeExamination examination = examine_maze(GetParam().text);
+  EXPECT_FALSE(examination.ok());
+  EXPECT_FALSE(examination.way && examination.faults.empty());
+  EXPECT_EQ(maze_fault_lines("my.maze", examination), GetParam().all());
 }
 
 }  // namespace

@@ -9,7 +9,7 @@
 #include "outputs/png_writer.h"
 #include "outputs/sound_track.h"
 #include "outputs/wav_writer.h"
-#include "replay/quoted_text.h"
+#include "services/quoted_text.h"
 #include "services/speaker.h"
 #include "tests/support/png_file.h"
 #include "tests/support/temp_folder.h"

@@ -5,7 +5,7 @@
 #include <sstream>
 
 #include "outputs/recorder.h"
-#include "replay/quoted_text.h"
+#include "services/quoted_text.h"
 #include "tests/support/temp_folder.h"
 
 namespace tp {

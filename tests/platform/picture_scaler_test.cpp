@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "maze/show_maze.h"
 #include "platform/sdl/shown_pixels.h"
+#include "tests/support/busy_picture.h"
 #include "tests/support/machine.h"
 
 namespace tp {
@@ -36,16 +36,14 @@ void PrintTo(const ScaleCase& c, std::ostream* os) { *os << c.name; }
 
 class ScaledPicture : public ::testing::TestWithParam<ScaleCase> {};
 
-// Drawing the picture whole, or a maze first and then only the changes of
-// the ball's steps, gives every target pixel of the placement the picture
+// Drawing the picture whole, or a busy picture first and then only the
+// changes of the ball's steps, gives every target pixel of the placement the picture
 // pixel under its centre and leaves the bars alone.
 TEST_P(ScaledPicture, ShowsThePixelUnderEachCentre) {
   const ScaleCase& c = GetParam();
   testing::Machine m;
   Screen& s = m.screen();
-  s.enter_graphics_mode();
-  s.set_colours(1, 1);
-  show_maze(s, 8);
+  testing::show_busy_picture(s);
   s.set_text_cursor(7, 31);
   s.print_number(100, true);
   Target target(c.target_width, c.target_height);

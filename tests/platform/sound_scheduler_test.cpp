@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/sound/device_clock_fit.h"
 #include "services/speaker.h"
 
 namespace tp {
@@ -55,8 +56,7 @@ class FakeDevice {
 
   // Plays on to game time `t`, rendering every buffer needed by then.
   void run_until(TimePoint t) {
-    const auto played = static_cast<std::int64_t>(to_seconds(t) * kRate * speed_);
-    const std::int64_t wanted = (played / buffer_ + 2) * buffer_;
+    const std::int64_t wanted = (played(t) / buffer_ + 2) * buffer_;
     while (static_cast<std::int64_t>(output_.size()) < wanted) {
       std::vector<std::int16_t> buffer(static_cast<std::size_t>(buffer_));
       scheduler_.render(buffer);
@@ -64,8 +64,12 @@ class FakeDevice {
     }
   }
   const std::vector<std::int16_t>& output() const { return output_; }
+  // Where it stands at game time `t` by its own clock.
+  DeviceReading reading(TimePoint t) const { return {played(t), kRate * speed_}; }
 
  private:
+  std::int64_t played(TimePoint t) const { return static_cast<std::int64_t>(to_seconds(t) * kRate * speed_); }
+
   SoundScheduler& scheduler_;
   std::int64_t buffer_;
   double speed_;
@@ -76,7 +80,6 @@ SoundScheduler::Settings device_settings(int buffer_samples, int lead_buffers) {
   SoundScheduler::Settings settings;
   settings.sample_rate = kRate;
   settings.lead_samples = std::int64_t{lead_buffers} * buffer_samples;
-  settings.drift_limit_samples = 2 * buffer_samples;
   return settings;
 }
 
@@ -173,7 +176,7 @@ INSTANTIATE_TEST_SUITE_P(
         TrainCase{"handed_over_before_the_wait_with_no_lead", 1024, 0, 1.0, HandOver::before_the_wait, false}),
     [](const auto& info) { return info.param.name; });
 
-TEST(SoundScheduler, TiesTheClocksAgainOnlyAfterARealSilence) {
+TEST(SoundScheduler, TiesTheClocksAgainByTheDevicesOwnOnlyAfterARealSilence) {
   // The device's clock runs 2% slow: over a long train the game's clock
   // gets ahead of it, and only the silence after it may tie them again.
   const int buffer = 1024;
@@ -184,22 +187,27 @@ TEST(SoundScheduler, TiesTheClocksAgainOnlyAfterARealSilence) {
   for (std::size_t i = 0; i < tones.size(); ++i) {
     const TimePoint now = i > 0 ? tones[i - 1].start : tones[i].start;
     device.run_until(now);
-    const std::int64_t tie_before = scheduler.clock().tie_sample;
-    scheduler.start_tone(tones[i], now);
-    EXPECT_EQ(scheduler.clock().tie_sample, tie_before) << "tone " << i << " follows on: no new tie";
+    const SampleClock before = scheduler.clock();
+    scheduler.start_tone(tones[i], now, device.reading(now));
+    if (i == 0) continue;
+    EXPECT_EQ(scheduler.clock().tie_sample, before.tie_sample) << "tone " << i << " follows on: no new tie";
+    EXPECT_EQ(scheduler.clock().tie_time, before.tie_time) << "tone " << i;
   }
   const TimePoint after = tones.back().start + tones.back().length + 1s;
   device.run_until(after);
-  scheduler.start_tone(tone_of(523, after, kBeep), after);
+  scheduler.start_tone(tone_of(523, after, kBeep), after, device.reading(after));
   EXPECT_EQ(scheduler.clock().tie_time, after);
-  EXPECT_EQ(scheduler.clock().sample_at(after), scheduler.samples_rendered() + 2 * buffer)
-      << "the next sound starts the lead after what the device has";
+  EXPECT_EQ(scheduler.clock().sample_at(after), device.reading(after).sample + 2 * buffer)
+      << "the next sound starts the lead after where the device stands";
+  EXPECT_EQ(scheduler.clock().sample_at(after + 10s) - scheduler.clock().sample_at(after), 470'400)
+      << "and runs on at the device's own rate";
 }
 
-TEST(SoundScheduler, KeepsTheClocksTiedAfterASilenceWhenTheyAgree) {
+// The page's sound and the headless WAV have no device clock to read.
+TEST(SoundScheduler, KeepsTheClocksAsFirstTiedWithoutAReadingOfTheDevice) {
   const int buffer = 1024;
   SoundScheduler scheduler(device_settings(buffer, 2), TimePoint{0});
-  FakeDevice device(scheduler, buffer, 1.0);
+  FakeDevice device(scheduler, buffer, 0.98);
   const SampleClock first = scheduler.clock();
   for (const TimePoint at : {TimePoint{100ms}, TimePoint{1'000ms}, TimePoint{5'123ms}}) {
     device.run_until(at);
@@ -207,6 +215,18 @@ TEST(SoundScheduler, KeepsTheClocksTiedAfterASilenceWhenTheyAgree) {
     EXPECT_EQ(scheduler.clock().tie_time, first.tie_time);
     EXPECT_EQ(scheduler.clock().tie_sample, first.tie_sample);
   }
+}
+
+TEST(SoundScheduler, AResumeTiesTheClocksByTheDevicesOwnWhenItCanBeRead) {
+  const int buffer = 512;
+  SoundScheduler scheduler(device_settings(buffer, 2), TimePoint{0});
+  FakeDevice device(scheduler, buffer, 1.001);
+  scheduler.start_tone(tone_of(800, 0ns, kBeep), 0ns);
+  device.run_until(100ms);
+  scheduler.pause(100ms);
+  device.run_until(3'100ms);
+  scheduler.resume(100ms, device.reading(3'100ms));
+  EXPECT_EQ(scheduler.clock().sample_at(100ms), device.reading(3'100ms).sample + 2 * buffer);
 }
 
 TEST(SoundScheduler, SilenceCutsTheSoundingToneAndDropsTheQueuedOne) {
@@ -325,6 +345,92 @@ TEST(SoundScheduler, TheVolumeChangesFromTheNextBufferOn) {
     scheduler.set_wave_height(c.wave_height);
     scheduler.render(buffer);
     EXPECT_EQ(*std::max_element(buffer.begin(), buffer.end()), c.peak_after) << c.opened_at << " to " << c.wave_height;
+  }
+}
+
+// A sound device on its own clock, read as the window reads it: callbacks a
+// little early or late, each taking the next buffer, timed on the steady
+// clock (here the game's: nothing is paused). It plays each sample at its
+// own rate, and keeps where each run of sound began.
+class CallbackDevice {
+ public:
+  CallbackDevice(SoundScheduler& scheduler, double speed) : scheduler_(scheduler), fit_(kRate), speed_(speed) {}
+
+  void run_until(TimePoint t) {
+    while (true) {
+      const TimePoint at = callback_time(buffers_);
+      if (at > t) return;
+      fit_.observe(at, scheduler_.samples_rendered());
+      std::vector<std::int16_t> buffer(kBuffer);
+      scheduler_.render(buffer);
+      for (std::size_t i = 0; i < buffer.size(); ++i) {
+        if (buffer[i] == 0) {
+          ++quiet_;
+          continue;
+        }
+        if (quiet_ > kRate / 10) onsets.push_back(buffers_ * kBuffer + static_cast<std::int64_t>(i));
+        quiet_ = 0;
+      }
+      ++buffers_;
+    }
+  }
+  std::optional<DeviceReading> reading(TimePoint t) const { return fit_.reading_at(t); }
+  // When the device plays a sample, on the steady clock, but for its
+  // constant latency.
+  TimePoint plays(std::int64_t sample) const {
+    return std::chrono::duration_cast<Duration>(std::chrono::duration<double>(sample / (kRate * speed_)));
+  }
+
+  std::vector<std::int64_t> onsets;
+
+ private:
+  static constexpr std::int64_t kBuffer = 1024;
+  TimePoint callback_time(std::int64_t buffer) {
+    // Up to 3 ms either way, the same in every run of the test.
+    const auto late = std::chrono::microseconds((buffer * 7'919) % 6'001 - 3'000);
+    return plays(buffer * kBuffer - 2 * kBuffer) + late;
+  }
+
+  SoundScheduler& scheduler_;
+  DeviceClockFit fit_;
+  double speed_;
+  std::int64_t buffers_ = 0;
+  std::int64_t quiet_ = kRate;
+};
+
+// A long game on a device that runs at its own rate: every run of tones,
+// beeps or tune, sounds at its game time, from its first tone to its last,
+// however far the device's clock has gone from the game's.
+TEST(SoundScheduler, KeepsEveryRunOfALongGameInStepWithADeviceOfItsOwnRate) {
+  for (const double speed : {1 + 240e-6, 1 + 600e-6, 1 - 240e-6}) {
+    SoundScheduler scheduler(device_settings(1024, 2), TimePoint{0});
+    CallbackDevice device(scheduler, speed);
+    std::vector<Duration> offsets;
+    std::vector<std::int64_t> placed;
+    for (int run = 0; run < 60; ++run) {
+      const TimePoint start = 1s + run * 2'300ms;
+      std::vector<std::pair<int, Duration>> tones(4, {800, kBeep});
+      if (run % 2) {
+        tones.clear();
+        for (int i = 0; i < 24; ++i) tones.emplace_back(500 + 10 * i, kTuneTone);
+      }
+      const std::vector<Tone> run_tones = train(start, tones);
+      for (std::size_t i = 0; i < run_tones.size(); ++i) {
+        // Each tone is handed over when the one before starts, as the game does.
+        const TimePoint now = i > 0 ? run_tones[i - 1].start : run_tones[i].start;
+        device.run_until(now);
+        scheduler.start_tone(run_tones[i], now, device.reading(now));
+        if (i == 0) placed.push_back(scheduler.clock().sample_at(start));
+      }
+      const TimePoint end = run_tones.back().start + run_tones.back().length;
+      offsets.push_back(device.plays(scheduler.clock().sample_at(start)) - start);
+      offsets.push_back(device.plays(scheduler.clock().sample_at(end)) - end);
+    }
+    device.run_until(150s);
+    EXPECT_EQ(device.onsets, placed) << speed << ": each run sounds where it was placed";
+    const auto [least, most] = std::minmax_element(offsets.begin(), offsets.end());
+    EXPECT_LE(*most - *least, 2ms) << speed << ": from " << to_seconds(*least) * 1000 << " to "
+                                   << to_seconds(*most) * 1000 << " ms behind its game time";
   }
 }
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "maze/maze_catalogue.h"
+#include "maze/show_maze.h"
 #include "play/maze_sequence.h"
 #include "play/play_panel.h"
 #include "tests/support/game_run.h"
@@ -183,7 +184,7 @@ INSTANTIATE_TEST_SUITE_P(, SequenceStartOver,
 TEST_F(Sequence, BetweenMazesOnlyTheMazeAreaIsBlanked) {
   play_multi_level(drawer([&](int drawing, int) {
     if (drawing == 0) {
-      screen().plot_point(60, 100, 2);   // left of x 88: stays
+      screen().plot_point(30, 140, 2);   // left of x 40, under the panel: stays
       screen().plot_point(100, 100, 2);  // in the maze area: goes
       screen().plot_point(230, 100, 2);  // right of x 223: stays
     }
@@ -191,13 +192,54 @@ TEST_F(Sequence, BetweenMazesOnlyTheMazeAreaIsBlanked) {
   }));
   ASSERT_GE(before_drawing.size(), 2u);
   const Screen& second = before_drawing[1];
-  EXPECT_EQ(second.read_pixel(60, 100), 2);
+  EXPECT_EQ(second.read_pixel(30, 140), 2);
   EXPECT_EQ(second.read_pixel(100, 100), 0);
   EXPECT_EQ(second.read_pixel(230, 100), 2);
   EXPECT_EQ(graphics_text_at(second, 3, 1, 39), "OBJECT: Get to the light blue square !!");
   EXPECT_EQ(graphics_text_at(second, 6, 31, 5), "SCORE");
   EXPECT_EQ(graphics_text_at(second, 7, 31, 5), " 100 ");
   EXPECT_EQ(graphics_text_at(second, 14, 29, 10), "0 -24-BAD!");
+}
+
+// A maze of one's own may draw from x 40, under the panel: what a maze drew
+// there goes with it, and the panel's lines it crossed come back whole; what
+// lies left of x 40 or right of the maze area stays.
+TEST_F(Sequence, BetweenMazesWhatAMazeDrewUnderThePanelGoesAndThePanelStays) {
+  play_multi_level(drawer([&](int drawing, int) {
+    if (drawing == 0) {
+      screen().plot_point(60, 60, 2);             // under the panel, between its lines
+      screen().draw_line(40, 90, 87, 90, 2);      // across the legend's "RIGHT"
+      screen().plot_point(30, 140, 2);            // left of x 40: no maze draws there
+      screen().plot_point(230, 100, 2);
+    }
+    return TinyMaze::one_point;
+  }));
+  ASSERT_GE(before_drawing.size(), 2u);
+  const Screen& first = before_drawing[0];
+  const Screen& second = before_drawing[1];
+  EXPECT_EQ(first.read_pixel(60, 60), 0) << "drawn only by the first maze";
+  EXPECT_EQ(second.read_pixel(60, 60), 0);
+  for (int x = 40; x <= 87; ++x) EXPECT_NE(second.read_pixel(x, 90), 2) << x;
+  EXPECT_EQ(graphics_text_at(second, 12, 1, 7), "\x1a RIGHT");
+  EXPECT_EQ(graphics_text_at(second, 6, 1, 8), "Q = QUIT");
+  EXPECT_EQ(second.read_pixel(30, 140), 2);
+  EXPECT_EQ(second.read_pixel(230, 100), 2);
+  EXPECT_EQ(graphics_text_at(second, 14, 29, 10), "0 -24-BAD!");
+}
+
+// The ten draw nothing left of the maze area but the corridor every maze
+// draws, so between two of them the cells under the panel stay untouched.
+TEST(SequenceScreen, TheTenDrawNothingUnderThePanelButTheCorridor) {
+  for (const MazeDescription& maze : maze_catalogue()) {
+    Screen screen;
+    screen.enter_graphics_mode();
+    draw_play_panel(screen);
+    print_maze_header(screen, maze.name, true);
+    show_maze(screen, maze);
+    EXPECT_FALSE(maze_drawn_beside_maze_area(screen)) << maze.letter;
+    screen.plot_point(60, 60, 2);
+    EXPECT_TRUE(maze_drawn_beside_maze_area(screen)) << maze.letter;
+  }
 }
 
 // The real mazes, steered along the solver's way: the whole multi-level game

@@ -42,7 +42,8 @@ INSTANTIATE_TEST_SUITE_P(All, RefusedPaths,
                                            BadPath{"u-5", 0, "without its number"},
                                            BadPath{"5r", 0, "unknown command '5'"},
                                            BadPath{"r99999", 0, "larger than"},
-                                           BadPath{"r5\t", 2, "code 9"}));
+                                           BadPath{"r5\t", 2, "unknown command '\\t'"},
+                                           BadPath{"r5\x1b[2J", 2, "unknown command '\\x1b'"}));
 
 }  // namespace
 }  // namespace tp

@@ -1,57 +1,20 @@
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <functional>
-#include <sstream>
 #include <string>
-#include <variant>
 
-#include "frontend/program.h"
-#include "maze/show_maze.h"
-#include "play/game_state.h"
-#include "replay/replay_file.h"
-#include "replay/replayer.h"
+#include "tests/support/busy_picture.h"
 #include "tests/support/machine.h"
+#include "tests/support/picture_changes_check.h"
 #include "tests/support/screen_reading.h"
 
 namespace tp {
 namespace {
 
+using testing::changes_cover;
 using testing::copy_picture;
 using testing::PictureCopy;
-
-// The 8 x 8 cells that hold an area: changes are kept cell by cell.
-PictureArea cells_of(const PictureArea& area) {
-  if (area.empty()) return {};
-  constexpr int cell = ChangeLog::kCellSize;
-  return PictureArea{area.left / cell * cell, area.top / cell * cell, (area.right + cell - 1) / cell * cell,
-                     (area.bottom + cell - 1) / cell * cell};
-}
-
-// Every pixel that differs between the two pictures lies inside the changes,
-// and the changes keep inside the cells of `drawn`. The message names the
-// first fault.
-::testing::AssertionResult changes_cover(const PictureCopy& before, const PictureCopy& after,
-                                         const PictureChanges& changes, const PictureArea& drawn) {
-  if (changes.all()) return ::testing::AssertionFailure() << "everything is said to have changed";
-  const PictureArea bounds = cells_of(drawn);
-  for (const PictureArea& area : changes.areas()) {
-    if (area.joined(bounds) != bounds) {
-      return ::testing::AssertionFailure() << "an area reaches outside (" << bounds.left << ", " << bounds.top
-                                           << ")-(" << bounds.right << ", " << bounds.bottom << "): (" << area.left
-                                           << ", " << area.top << ")-(" << area.right << ", " << area.bottom << ")";
-    }
-  }
-  for (int y = 0; y < after.height; ++y) {
-    for (int x = 0; x < after.width; ++x) {
-      const std::size_t i = static_cast<std::size_t>(y * after.width + x);
-      if (before.pixels[i] != after.pixels[i] && !changes.covers(x, y)) {
-        return ::testing::AssertionFailure() << "pixel (" << x << ", " << y << ") changed outside the changes";
-      }
-    }
-  }
-  return ::testing::AssertionSuccess();
-}
+using testing::show_busy_picture;
 
 struct DrawingCase {
   const char* name;
@@ -59,22 +22,15 @@ struct DrawingCase {
   PictureArea bounds;  // what was drawn: the changes may cover its cells at most
 };
 
-// Maze H on the graphics screen, as in play.
-void show_maze_h(Screen& s) {
-  s.enter_graphics_mode();
-  s.set_colours(1, 1);
-  show_maze(s, 8);
-}
-
 void PrintTo(const DrawingCase& c, std::ostream* os) { *os << c.name; }
 
 class ChangesOfADrawing : public ::testing::TestWithParam<DrawingCase> {};
 
-// Each drawing service on maze H, so that what it draws over differs from it.
+// Each drawing service on a busy picture, so that what it draws over differs from it.
 TEST_P(ChangesOfADrawing, CoverEveryPixelItChangedAndLittleElse) {
   testing::Machine m;
   Screen& s = m.screen();
-  show_maze_h(s);
+  show_busy_picture(s);
   const PictureCopy before = copy_picture(s);
   const std::uint64_t version = s.picture().version;
   GetParam().draw(s);
@@ -121,7 +77,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(PictureChanges, KeepPlacesFarApartApart) {
   testing::Machine m;
   Screen& s = m.screen();
-  show_maze_h(s);
+  show_busy_picture(s);
   const std::uint64_t version = s.picture().version;
   s.draw_circle(42, 157, 1, 1);
   s.set_text_cursor(7, 31);
@@ -144,7 +100,7 @@ class ChangesOfTheWholePicture : public ::testing::TestWithParam<WholeChangeCase
 TEST_P(ChangesOfTheWholePicture, AreEverything) {
   testing::Machine m;
   Screen& s = m.screen();
-  show_maze_h(s);
+  show_busy_picture(s);
   const std::uint64_t version = s.picture().version;
   GetParam().change(s);
   EXPECT_TRUE(s.changes_since(version).all());
@@ -203,82 +159,6 @@ TEST(PictureChanges, PastTheMostAreasStillCoverEveryOne) {
   EXPECT_LE(changes.areas().size(), PictureChanges::kMostAreas);
   for (int i = 0; i < 20; ++i) EXPECT_TRUE(changes.covers(10 * i + 1, 10 * i + 1)) << i;
 }
-
-// A platform passed through that, at every wait (where a window puts the
-// picture on the display), checks that the changes since the last wait cover
-// every pixel that differs from the picture of that wait.
-class ChangeCheckingPlatform : public Platform {
- public:
-  explicit ChangeCheckingPlatform(Platform& inner) : inner_(inner) {}
-
-  void attach(KeySink& keys, const PictureSource& picture) override {
-    picture_ = &picture;
-    inner_.attach(keys, picture);
-  }
-  TimePoint now() override { return inner_.now(); }
-  void wait_until(TimePoint deadline) override {
-    check();
-    inner_.wait_until(deadline);
-  }
-  void wait_for_key() override {
-    check();
-    inner_.wait_for_key();
-  }
-  void start_tone(const Tone& tone) override { inner_.start_tone(tone); }
-  void silence(TimePoint at) override { inner_.silence(at); }
-  bool has_colour_graphics() override { return inner_.has_colour_graphics(); }
-
-  int waits_with_areas = 0;
-
- private:
-  void check() {
-    const PictureCopy now = copy_picture(*picture_);
-    const std::uint64_t version = picture_->picture().version;
-    if (shown_version_ != 0 && version != shown_version_) {
-      const PictureChanges changes = picture_->changes_since(shown_version_);
-      if (!changes.all()) {
-        ++waits_with_areas;
-        ASSERT_EQ(now.width, shown_.width);
-        ASSERT_TRUE(changes_cover(shown_, now, changes, {0, 0, now.width, now.height}))
-            << "at the wait after version " << shown_version_;
-      }
-    }
-    shown_ = now;
-    shown_version_ = version;
-  }
-
-  Platform& inner_;
-  const PictureSource* picture_ = nullptr;
-  PictureCopy shown_;
-  std::uint64_t shown_version_ = 0;
-};
-
-std::vector<ReplayEntry> replay_entries(const std::string& name) {
-  std::ifstream file(std::string(TP_TEST_DATA) + "/replays/" + name, std::ios::binary);
-  std::ostringstream text;
-  text << file.rdbuf();
-  auto parsed = parse_replay(text.str());
-  return std::get<std::vector<ReplayEntry>>(parsed);
-}
-
-class ChangesInAWholeGame : public ::testing::TestWithParam<const char*> {};
-
-// From start-up to the play-again question: menus, mazes drawn, play, beeps.
-TEST_P(ChangesInAWholeGame, CoverWhatChangedBetweenAnyTwoWaits) {
-  HeadlessPlatform headless;
-  ChangeCheckingPlatform checking(headless);
-  Services services(checking);
-  Replayer replayer(replay_entries(GetParam()));
-  services.keyboard.add_hook(replayer);
-  GameState game;
-  EXPECT_THROW(run_program(game, services), MachineStop);
-  EXPECT_TRUE(replayer.used_up());
-  // Play moves the ball at most waits: they were checked area by area.
-  EXPECT_GT(checking.waits_with_areas, 100);
-}
-
-INSTANTIATE_TEST_SUITE_P(Replays, ChangesInAWholeGame,
-                         ::testing::Values("maze_h.replay", "maze_e.replay", "multi_level_start_over.replay"));
 
 }  // namespace
 }  // namespace tp

@@ -3,6 +3,7 @@
 #include <deque>
 #include <functional>
 #include <initializer_list>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,8 @@ inline const KeyString kF1 = extended_key(scan::kF1);
 struct KeyWait {
   Screen screen;
   TimePoint time;
+  // What the game had last told its machine it reads.
+  std::optional<ReadMode> reading;
 };
 
 // A game on a headless machine, played from a script: every time the game
@@ -31,7 +34,9 @@ struct KeyWait {
 struct GameRun {
   explicit GameRun(HeadlessPlatform::Options options = {}) : machine(options) {
     machine.platform.on_idle([this] {
-      waits.push_back({machine.screen(), machine.platform.now()});
+      const std::vector<ReadMode>& told = machine.platform.read_modes();
+      waits.push_back({machine.screen(), machine.platform.now(),
+                       told.empty() ? std::nullopt : std::optional<ReadMode>(told.back())});
       if (script.empty()) return;
       const std::function<void()> next = std::move(script.front());
       script.pop_front();

@@ -18,7 +18,7 @@
 
 #include "app/headless_run.h"
 #include "checks.h"
-#include "replay/quoted_text.h"
+#include "services/quoted_text.h"
 #include "replay/replay_file.h"
 #include "replay/replayer.h"
 #include "tests/support/child_process.h"

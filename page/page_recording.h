@@ -10,10 +10,10 @@ namespace tp {
 
 // The recording of the game being played, kept in memory for the page to
 // save: the same replay text the program writes with --record.
-class WebRecording : public KeyReadHook {
+class PageRecording : public KeyReadHook {
  public:
   // `mazes` names the mazes of one's own the game is played with.
-  explicit WebRecording(const std::vector<std::string>& mazes = {});
+  explicit PageRecording(const std::vector<std::string>& mazes = {});
 
   std::optional<KeyString> supply(std::uint64_t, ReadKind) override { return std::nullopt; }
   void returned(std::uint64_t read, ReadKind kind, const KeyString& key) override;

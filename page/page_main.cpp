@@ -10,12 +10,13 @@
 #include <variant>
 
 #include "frontend/program.h"
+#include "page/page_mazes.h"
+#include "page/page_recording.h"
 #include "platform/web/page_calls.h"
-#include "platform/web/web_mazes.h"
 #include "platform/web/web_platform.h"
-#include "platform/web/web_recording.h"
 #include "replay/replay_file.h"
 #include "replay/replayer.h"
+#include "services/line_error.h"
 #include "services/machine_stop.h"
 
 namespace tp {
@@ -40,7 +41,7 @@ struct Game {
 
   ProgramRun program;
   std::optional<Replayer> replayer;
-  WebRecording recording;
+  PageRecording recording;
 };
 
 // Takes the key that starts the program again.
@@ -54,7 +55,7 @@ struct Machine {
   std::unique_ptr<Game> game;
   std::optional<std::vector<ReplayEntry>> replay_to_open;
   std::string replay_error;
-  WebMazes mazes;
+  PageMazes mazes;
   std::string maze_text;
 };
 
@@ -109,7 +110,7 @@ EMSCRIPTEN_KEEPALIVE const char* tp_web_open_replay(const char* text, int length
   tp::Machine& m = tp::machine();
   auto parsed = tp::read_replay(std::string_view(text, static_cast<std::size_t>(length)));
   if (auto* error = std::get_if<tp::ReplayError>(&parsed)) {
-    m.replay_error = "line " + std::to_string(error->line) + ": " + error->what;
+    m.replay_error = tp::line_error_words("", *error);
     return m.replay_error.c_str();
   }
   tp::ReplayText& replay = std::get<tp::ReplayText>(parsed);

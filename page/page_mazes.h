@@ -10,7 +10,7 @@ namespace tp {
 // The page's mazes of one's own: opened as files or carried in the page's
 // address, each checked and proved before it is played. The files of one
 // opening are taken together or not at all.
-class WebMazes {
+class PageMazes {
  public:
   // Starts a new opening of 1 to 10 files.
   void begin() { opening_.clear(); }

@@ -1,4 +1,4 @@
-#include "replay/quoted_text.h"
+#include "services/quoted_text.h"
 
 #include <filesystem>
 #include <vector>

@@ -1,4 +1,4 @@
-#include "platform/web/web_mazes.h"
+#include "page/page_mazes.h"
 
 #include "maze/maze_catalogue.h"
 #include "maze/maze_check.h"
@@ -11,7 +11,7 @@ constexpr std::size_t kMostMazes = 10;
 
 }  // namespace
 
-std::string WebMazes::add(const std::string& file_name, const std::string& text) {
+std::string PageMazes::add(const std::string& file_name, const std::string& text) {
   if (opening_.size() >= kMostMazes) return file_name + ": a game has 1 to 10 mazes";
   if (text.size() > kLongestMazeFile) return maze_error_line(file_name, MazeFileError{0, "larger than 256 KB: no maze is"});
   MazeCheck check = check_maze(text);
@@ -20,7 +20,7 @@ std::string WebMazes::add(const std::string& file_name, const std::string& text)
   return {};
 }
 
-bool WebMazes::take_opening() {
+bool PageMazes::take_opening() {
   if (opening_.empty()) return false;
   mazes_ = lettered_mazes(std::move(opening_));
   opening_.clear();
@@ -29,11 +29,11 @@ bool WebMazes::take_opening() {
   return true;
 }
 
-const std::vector<MazeDescription>& WebMazes::for_game() const { return mazes_.empty() ? maze_catalogue() : mazes_; }
+const std::vector<MazeDescription>& PageMazes::for_game() const { return mazes_.empty() ? maze_catalogue() : mazes_; }
 
-std::string WebMazes::text_of(std::size_t i) const { return i < mazes_.size() ? write_maze_file(mazes_[i]) : std::string(); }
+std::string PageMazes::text_of(std::size_t i) const { return i < mazes_.size() ? write_maze_file(mazes_[i]) : std::string(); }
 
-std::string WebMazes::titles() const {
+std::string PageMazes::titles() const {
   std::string titles;
   for (const MazeDescription& maze : mazes_) {
     std::string name = maze.name;

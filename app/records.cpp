@@ -1,0 +1,260 @@
+#include "app/records.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <ctime>
+#include <ostream>
+
+#include "app/program_name.h"
+#include "app/settings_disk.h"
+#include "app/verify.h"
+#include "frontend/menus.h"
+#include "maze/maze_catalogue.h"
+#include "maze/maze_file.h"
+#include "outputs/output_file.h"
+#include "outputs/system_files.h"
+#include "outputs/user_folders.h"
+#include "outputs/utf8_path.h"
+#include "services/quoted_text.h"
+#include "services/line_error.h"
+#include "services/machine_stop.h"
+
+namespace tp {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::string_view kRecordEnding = ".replay";
+// The lines a record keeps for its table beside the replay; comments, so
+// the replay reads as any other.
+constexpr std::string_view kMazeNote = "# maze ";
+constexpr std::string_view kPlayedNote = "# played ";
+
+// How a game alone starts: the answers that bring a new program to its
+// level menu, one read each.
+const KeyString kToTheLevelMenu[] = {"y", " ", "n"};
+
+std::string trimmed(const std::string& name) {
+  const std::size_t end = name.find_last_not_of(' ');
+  return end == std::string::npos ? std::string() : name.substr(0, end + 1);
+}
+
+std::string now_text() {
+  const std::tm local = local_time(std::time(nullptr));
+  char text[32];
+  std::strftime(text, sizeof text, "%Y-%m-%d %H:%M", &local);
+  return text;
+}
+
+std::string record_text(const Record& record) {
+  std::string text = replay_header_text(record.replay.mazes);
+  text += std::string(kMazeNote) + record.maze_name + "\n";
+  text += std::string(kPlayedNote) + record.played + "\n";
+  for (const ReplayEntry& entry : record.replay.entries) text += replay_line(entry);
+  if (record.replay.result) text += result_line(*record.replay.result);
+  return text;
+}
+
+// The note that follows `start` on a line of its own, if the text has one.
+std::string note_of(const std::string& text, std::string_view start) {
+  const std::size_t at = text.find("\n" + std::string(start));
+  if (at == std::string::npos) return {};
+  const std::size_t from = at + 1 + start.size();
+  const std::size_t end = text.find('\n', from);
+  return text.substr(from, end == std::string::npos ? std::string::npos : end - from);
+}
+
+std::variant<std::optional<Record>, std::string> read_record(const fs::path& path) {
+  auto read = read_settings_file(path, kLongestReplay);
+  if (auto* reason = std::get_if<std::string>(&read)) return *reason;
+  const std::optional<FileOnDisk>& on_disk = std::get<std::optional<FileOnDisk>>(read);
+  if (!on_disk) return std::optional<Record>{};
+  if (on_disk->someone_elses) return std::string("it belongs to another user");
+  auto parsed = read_replay(on_disk->text);
+  if (auto* error = std::get_if<ReplayError>(&parsed)) {
+    return line_error_words("", *error);
+  }
+  Record record;
+  record.replay = std::get<ReplayText>(std::move(parsed));
+  if (!record.replay.result) return std::string("it claims no result");
+  record.name = utf8_of(path.stem());
+  record.maze_name = note_of(on_disk->text, kMazeNote);
+  record.played = note_of(on_disk->text, kPlayedNote);
+  return std::optional<Record>(std::move(record));
+}
+
+// The table's order: the ten by letter, the multi-level game after them,
+// then the mazes of one's own by name; each by level.
+bool table_order(const Record& a, const Record& b) {
+  const bool own_a = !a.replay.mazes.empty();
+  const bool own_b = !b.replay.mazes.empty();
+  if (own_a != own_b) return own_b;
+  const RunResult& ra = *a.replay.result;
+  const RunResult& rb = *b.replay.result;
+  if (own_a && a.maze_name != b.maze_name) return a.maze_name < b.maze_name;
+  if (ra.maze != rb.maze) return ra.maze < rb.maze;
+  return ra.level < rb.level;
+}
+
+std::string padded(std::string text, std::size_t width) {
+  if (text.size() < width) text.resize(width, ' ');
+  return text;
+}
+
+std::string table_line(const Record& record) {
+  const RunResult& result = *record.replay.result;
+  std::string maze;
+  if (result.maze == kMultiLevelKey) {
+    maze = record.replay.mazes.empty() ? "multi-level game" : "multi-level game of one's own";
+  } else if (record.replay.mazes.empty()) {
+    maze = std::string(1, result.maze) + " " + record.maze_name;
+  } else {
+    maze = record.maze_name + " " + record.name.substr(0, kMazeHashLength);
+  }
+  char score[16];
+  std::snprintf(score, sizeof score, "%5d", result.score);
+  char time[32];
+  std::snprintf(time, sizeof time, "%9s s", seconds_text(result.milliseconds).c_str());
+  return padded(maze, 38) + padded(std::string(level_name(result.level)), 10) + score + "  " +
+         padded(result.rating, 8) + time + "  " + record.played;
+}
+
+}  // namespace
+
+std::optional<fs::path> records_folder() {
+  if (auto data = data_folder()) return *data / "trundlepaths" / "records";
+  return std::nullopt;
+}
+
+ReplayText game_alone(const std::vector<ReplayEntry>& run_keys, const GameEnd& end,
+                      const std::vector<std::string>& maze_names) {
+  ReplayText alone;
+  alone.mazes = maze_names;
+  std::uint64_t read = 0;
+  for (const KeyString& key : kToTheLevelMenu) alone.entries.push_back(ReplayEntry{read++, key});
+  for (const ReplayEntry& entry : run_keys) {
+    if (entry.read >= end.first_read && entry.read < end.reads) {
+      alone.entries.push_back(ReplayEntry{entry.read - end.first_read + read, entry.key});
+    }
+  }
+  return alone;
+}
+
+std::variant<bool, std::string> keep_if_best(const fs::path& folder, const Record& record) {
+  std::error_code error;
+  fs::create_directories(folder, error);
+  if (error) return "cannot make the folder " + quoted_path(utf8_of(folder)) + ": " + error.message();
+  if (someone_elses_folder(folder)) return "the folder " + quoted_path(utf8_of(folder)) + " belongs to another user";
+  const fs::path path = folder / (record.name + std::string(kRecordEnding));
+  const std::string cannot = "cannot keep the record " + quoted_path(utf8_of(path)) + ": ";
+
+  // Under the lock no other game writes here: what the folder holds is the
+  // best so far, and a temporary file left beside it is a killed game's.
+  auto lock = FolderLock::take(folder);
+  if (auto* reason = std::get_if<std::string>(&lock)) return cannot + *reason;
+  clear_stale_temporaries(path);
+  auto kept = read_record(path);
+  if (auto* reason = std::get_if<std::string>(&kept)) {
+    // A file that is no record is not this game's to replace.
+    return cannot + "the file there cannot be read (" + *reason + ")";
+  }
+  if (const auto& old = std::get<std::optional<Record>>(kept); old && !better_run(*record.replay.result, *old->replay.result)) {
+    return false;
+  }
+  auto output = PendingOutput::claim(utf8_of(path));
+  if (auto* reason = std::get_if<std::string>(&output)) return cannot + *reason;
+  PendingOutput& pending = *std::get<std::unique_ptr<PendingOutput>>(output);
+  const std::string text = record_text(record);
+  if (auto reason = pending.append(std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()))) {
+    return cannot + *reason;
+  }
+  if (auto reason = pending.commit()) return cannot + *reason;
+  sync_folder_of(utf8_of(path));
+  return true;
+}
+
+std::vector<Record> read_records(const fs::path& folder, std::vector<std::string>& warnings) {
+  std::vector<Record> records;
+  std::error_code error;
+  if (!fs::is_directory(folder, error)) return records;
+  if (someone_elses_folder(folder)) {
+    warnings.push_back("the records " + quoted_path(utf8_of(folder)) + " belong to another user: not read");
+    return records;
+  }
+  for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+    const fs::path& path = it->path();
+    const std::string name = utf8_of(path.filename());
+    if (name.starts_with(".") || !name.ends_with(kRecordEnding)) continue;
+    auto read = read_record(path);
+    if (auto* reason = std::get_if<std::string>(&read)) {
+      warnings.push_back("cannot read the record " + quoted_path(utf8_of(path)) + ": " + *reason);
+    } else if (auto& record = std::get<std::optional<Record>>(read)) {
+      records.push_back(std::move(*record));
+    }
+  }
+  std::sort(records.begin(), records.end(), table_order);
+  return records;
+}
+
+int print_records(std::ostream& out, std::ostream& err) {
+  const auto folder = records_folder();
+  if (!folder) {
+    err << kProgramName << "no records: neither XDG_DATA_HOME nor HOME is set\n";
+    return exit_status::kUsage;
+  }
+  std::vector<std::string> warnings;
+  const std::vector<Record> records = read_records(*folder, warnings);
+  if (records.empty()) {
+    out << "No records yet in " << quoted_path(utf8_of(*folder)) << ": every game played in a window keeps its best.\n";
+  } else {
+    out << padded("maze", 38) << padded("level", 10) << "score  rating  game time  played\n";
+    for (const Record& record : records) out << table_line(record) << '\n';
+    out << "Records in " << quoted_path(utf8_of(*folder)) << "; watch one with '--replay FILE'.\n";
+  }
+  out << std::flush;
+  for (const std::string& warning : warnings) err << kProgramName << warning << '\n';
+  return warnings.empty() ? exit_status::kOk : exit_status::kUsage;
+}
+
+GameRecords::GameRecords(fs::path folder, std::vector<MazeDescription> own_mazes)
+    : folder_(std::move(folder)), own_mazes_(std::move(own_mazes)) {
+  for (const MazeDescription& maze : own_mazes_) maze_names_.push_back(maze_hash(maze));
+}
+
+void GameRecords::returned(std::uint64_t read, ReadKind, const KeyString& key) {
+  if (!key.empty()) keys_.push_back(ReplayEntry{read, key});
+}
+
+std::optional<std::string> GameRecords::game_over(const GameEnd& end, std::string& failure) {
+  ReplayText alone = game_alone(keys_, end, maze_names_);
+  // The record is what the game alone comes to on the headless machine,
+  // where --verify will find it again; a game it does not play back the
+  // same is kept by no one.
+  const RunSeen seen = run_replay(alone, own_mazes_);
+  const RunResult played = result_of(end);
+  if (seen.ending != RunEnding::game_over || !seen.result || seen.result->maze != played.maze ||
+      seen.result->level != played.level || seen.result->score != played.score) {
+    return std::nullopt;
+  }
+  alone.result = seen.result;
+  const auto name = record_name(maze_names_, *alone.result);
+  if (!name) return std::nullopt;
+  Record record;
+  record.name = *name;
+  if (end.maze != kMultiLevelKey) {
+    const auto& offered = own_mazes_.empty() ? maze_catalogue() : own_mazes_;
+    record.maze_name = trimmed(offered.at(static_cast<std::size_t>(end.maze - 'A')).name);
+  }
+  record.played = now_text();
+  record.replay = std::move(alone);
+  auto kept = keep_if_best(folder_, record);
+  if (auto* reason = std::get_if<std::string>(&kept)) {
+    failure = *reason;
+    return std::nullopt;
+  }
+  if (!std::get<bool>(kept)) return std::nullopt;
+  const std::string what = end.maze == kMultiLevelKey ? std::string("the multi-level game") : std::string("maze ") + end.maze;
+  return "a new best: " + what + " at " + std::string(level_name(end.level)) + ", " + std::to_string(end.score);
+}
+
+}  // namespace tp
