@@ -14,11 +14,25 @@ export LC_ALL=C.UTF-8 WINEDEBUG="${WINEDEBUG:--all}"
 # ("failed to map the shared user data"), before the program runs at all.
 # Such a start is tried again, up to three times, as wine_run.sh does for
 # the unit tests; the program's own lines pass through as they come.
+# The signals a test sends this script (Ctrl-C, a hang-up, SIGTERM) go on to
+# the program, as they would reach it if it were started directly.
 errors="$(mktemp)"
-trap 'rm -f "$errors"' EXIT
+game=""
+trap 'rm -f "$errors"; [ -z "$game" ] || kill "$game" 2>/dev/null' EXIT
+for signal in INT TERM HUP; do
+  trap '[ -z "$game" ] || kill -'"$signal"' "$game" 2>/dev/null' "$signal"
+done
 for try in 1 2 3; do
-  wine "$TP_WINDOWS_PROGRAM" "$@" 2> >(tee "$errors" >&2)
-  status=$?
+  : >"$errors"
+  wine "$TP_WINDOWS_PROGRAM" "$@" <&0 2> >(tee "$errors" >&2) &
+  game=$!
+  # A signal's trap ends a wait early; the program's own end ends the last.
+  while :; do
+    wait "$game"
+    status=$?
+    kill -0 "$game" 2>/dev/null || break
+  done
+  game=""
   wait
   grep -q 'failed to map the shared user data' "$errors" || exit "$status"
   echo "wine_program: Wine could not start the program (try $try of 3)" >&2

@@ -4,7 +4,7 @@
 // settings file and the screenshots go where Windows keeps them.
 //
 // Run by scripts/windows_test.sh inside one xvfb-run, after the Wine prefix
-// was made there: TP_WINDOWS_PROGRAM names trundlepaths.exe, TP_WINE_PROGRAM
+// was made there: TP_WINDOWS_PROGRAM names trundlepaths.com, TP_WINE_PROGRAM
 // the script that starts it under Wine as a Linux program is started.
 
 #include <gtest/gtest.h>
@@ -245,8 +245,11 @@ TEST(WineOutputs, AnOutputThatCannotBeWrittenIsToldWithThePathAsGiven) {
   EXPECT_EQ(listed(files_under(scratch.folder())), listed({}));
 }
 
-fs::path window_program() { return std::getenv("TP_WINDOWS_PROGRAM"); }
-fs::path console_program() { return window_program().replace_extension(".com"); }
+// trundlepaths.com, the program of the command prompt, is the one the
+// command-line tests run (TP_WINDOWS_PROGRAM, through TP_WINE_PROGRAM);
+// trundlepaths.exe beside it the one Explorer starts.
+fs::path console_program() { return std::getenv("TP_WINDOWS_PROGRAM"); }
+fs::path window_program() { return fs::path(console_program()).replace_extension(".exe"); }
 
 // What a program's headers say of it, by MinGW's objdump: its "Subsystem" line.
 std::string subsystem_line(const fs::path& program) {
