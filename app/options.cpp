@@ -10,6 +10,7 @@
 
 #include "app/help_words.h"
 #include "app/version.h"
+#include "maze/maze_catalogue.h"
 #include "platform/sdl/window_settings.h"
 #include "services/quoted_text.h"
 
@@ -83,8 +84,6 @@ std::optional<std::string> set_maze_letter(Options& options, std::string_view va
   return std::nullopt;
 }
 
-// A game offers at most as many mazes as the menu has lines for.
-constexpr std::size_t kMostMazes = 10;
 // Options that may be given more than once, each adding a file.
 constexpr std::string_view kRepeatable[] = {"--maze", "--check-maze"};
 // The maze commands play no game and take no other option, but
@@ -180,9 +179,9 @@ std::optional<std::string> check_combination(const Options& options, const std::
   if (options.solve_maze_path && !options.record_path) {
     return "option '--solve-maze' needs '--record FILE' for the replay it writes";
   }
-  if (options.maze_paths.size() > kMostMazes) {
-    return "option '--maze' is given " + std::to_string(options.maze_paths.size()) +
-           " times: a game has 1 to 10 mazes";
+  if (options.maze_paths.size() > kMostOwnMazes) {
+    return "option '--maze' is given " + std::to_string(options.maze_paths.size()) + " times: a game has 1 to " +
+           std::to_string(kMostOwnMazes) + " mazes";
   }
   if (!options.headless) {
     for (std::string_view name : {"--screenshot", "--wav", "--max-time"}) {
@@ -373,10 +372,18 @@ std::string usage_text() {
          "  Alt+S                     save a screenshot " +
          std::string(help_words().screenshots) +
          "\n"
+         "A game controller in the window (plugged in at any time; SDL's mappings and\n"
+         "$SDL_GAMECONTROLLERCONFIG): the D-pad or left stick steers, A is Y (elsewhere\n"
+         "any key), B is N, up and down pick a menu's letter (shown in the title) and A\n"
+         "takes it, Back held half a second is Q, Start pauses. Unplugged in play, the\n"
+         "game pauses until a pad comes back.\n"
+         "\n"
          "Settings file: " +
          std::string(help_words().settings_file) +
          "; lines 'name = value' for volume,\n"
-         "mute, fullscreen, integer_scale, focus_pause, window_width, window_height.\n"
+         "mute, fullscreen, integer_scale, focus_pause, window_width, window_height,\n"
+         "and your own keys: key_up, key_down, key_left, key_right, key_quit, key_yes,\n"
+         "key_no, each one or more key names as a replay writes them ('key_up = w k').\n"
          "The game writes it when a setting changes; options given here win for the run.\n"
          "\n"
          "Exit status: 0 the game or the run ended; 1 no display; 2 a wrong command line\n"

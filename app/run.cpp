@@ -8,6 +8,7 @@
 #include "app/own_mazes.h"
 #include "app/run_end.h"
 #include "maze/maze_catalogue.h"
+#include "maze/maze_file.h"
 #include "app/records.h"
 #include "app/run_window.h"
 #include "app/verify.h"
@@ -50,7 +51,7 @@ std::optional<std::string> prepare(const Options& options, Preparation& prep) {
     auto mazes = load_own_mazes(options.maze_paths);
     if (auto* reason = std::get_if<std::string>(&mazes)) return *reason;
     prep.own_mazes = std::get<std::vector<MazeDescription>>(std::move(mazes));
-    prep.maze_names = maze_names_for_replay(prep.own_mazes);
+    prep.maze_names = maze_names(prep.own_mazes);
   }
   if (options.replay_path) {
     auto replay = load_replay(*options.replay_path);

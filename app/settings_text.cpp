@@ -25,6 +25,8 @@ struct SettingRule {
   int WindowSettings::*number = nullptr;
   int lowest = 0;
   int highest = 0;
+  // The player's own keys for action number `action` of key_actions().
+  int action = -1;
 };
 
 // In the order a new file lists them.
@@ -38,6 +40,13 @@ constexpr std::array kRules = {
                 WindowSettings::kLargestSide},
     SettingRule{"window_height", nullptr, &WindowSettings::window_height, WindowSettings::kSmallestHeight,
                 WindowSettings::kLargestSide},
+    SettingRule{"key_up", nullptr, nullptr, 0, 0, 0},
+    SettingRule{"key_down", nullptr, nullptr, 0, 0, 1},
+    SettingRule{"key_left", nullptr, nullptr, 0, 0, 2},
+    SettingRule{"key_right", nullptr, nullptr, 0, 0, 3},
+    SettingRule{"key_quit", nullptr, nullptr, 0, 0, 4},
+    SettingRule{"key_yes", nullptr, nullptr, 0, 0, 5},
+    SettingRule{"key_no", nullptr, nullptr, 0, 0, 6},
 };
 
 // A file of nothing but lines it cannot read says the first few and then
@@ -74,6 +83,12 @@ std::optional<bool> read_flag(std::string_view text) {
 
 // Applies the value to the setting; the reason when it cannot.
 std::optional<std::string> apply(const SettingRule& rule, std::string_view text, WindowSettings& settings) {
+  if (rule.action >= 0) {
+    if (auto reason = settings.keys.give(static_cast<std::size_t>(rule.action), text)) {
+      return quoted(rule.name) + ": " + *reason;
+    }
+    return std::nullopt;
+  }
   if (rule.flag != nullptr) {
     const std::optional<bool> flag = read_flag(text);
     if (!flag) return quoted(rule.name) + " takes true or false, not " + quoted(text);
@@ -91,6 +106,7 @@ std::optional<std::string> apply(const SettingRule& rule, std::string_view text,
 }
 
 std::string value_text(const SettingRule& rule, const WindowSettings& settings) {
+  if (rule.action >= 0) return settings.keys.names_of(static_cast<std::size_t>(rule.action));
   if (rule.flag != nullptr) return settings.*rule.flag ? "true" : "false";
   return std::to_string(settings.*rule.number);
 }
@@ -218,7 +234,9 @@ std::string SettingsText::with(const WindowSettings& settings, SettingNames name
             (comment_follows ? " " : "") + line.substr(layout.value_end) + "\n";
   }
   for (std::size_t r = 0; r < kRules.size(); ++r) {
-    if (!written[r] && (names & bit_of(r)) != 0)
+    // A new file names no keys of the player's own until the player does.
+    const bool no_keys_given = kRules[r].action >= 0 && value_text(kRules[r], settings).empty();
+    if (!written[r] && (names & bit_of(r)) != 0 && !no_keys_given)
       text += std::string(kRules[r].name) + " = " + value_text(kRules[r], settings) + "\n";
   }
   return text;

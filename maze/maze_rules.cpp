@@ -63,12 +63,14 @@ class RuleCheck {
     }
     for (std::size_t i = 0; i < ops_.size(); ++i) check_operation(i);
     if (ops_.size() < 2) fail_at_line(file_.last_line, "the plot_point at (90,155) must come second");
-    if (pending_point_) fail(*pending_point_, "the plot_point is not drawn over: no move follows it");
+    if (pending_point_)
+      fail(*pending_point_, Wrong("the plot_point is not drawn over: no move follows it", point_of(*pending_point_)));
     check_picture();
     return std::move(faults_);
   }
 
  private:
+  FaultMark point_of(std::size_t op) const { return FaultMark{MarkKind::point, ops_[op].x1, ops_[op].y1}; }
   void fail(std::size_t op, Wrong wrong) { faults_.push_back({{file_.lines.at(op), std::move(wrong.what)}, wrong.mark}); }
   void fail_at_line(int line, Wrong wrong) { faults_.push_back({{line, std::move(wrong.what)}, wrong.mark}); }
 
@@ -84,8 +86,21 @@ class RuleCheck {
     return std::nullopt;
   }
 
+  // A fault that names no point of its own is shown where its operation
+  // starts drawing: a box's, a line's or a point's first corner, a circle's
+  // centre, the pen a path starts from.
   void check_operation(std::size_t i) {
-    if (auto wrong = operation_fault(i)) fail(i, std::move(*wrong));
+    const MazeOperation& op = ops_[i];
+    const bool path = op.kind == OperationKind::draw_path;
+    const bool continues =
+        i > 0 && (ops_[i - 1].kind == OperationKind::plot_point || ops_[i - 1].kind == OperationKind::draw_path);
+    const FaultMark start = !path                 ? FaultMark{MarkKind::point, op.x1, op.y1}
+                            : continues || i == 0 ? FaultMark{MarkKind::point, pen_x_, pen_y_}
+                                                  : FaultMark{MarkKind::point, previous_pen_x(i), previous_pen_y(i)};
+    if (auto wrong = operation_fault(i)) {
+      if (!wrong->mark) wrong->mark = start;
+      fail(i, std::move(*wrong));
+    }
   }
 
   std::optional<Wrong> operation_fault(std::size_t i) {
@@ -93,8 +108,11 @@ class RuleCheck {
     const bool follows_point_or_path = i > 0 && (ops_[i - 1].kind == OperationKind::plot_point ||
                                                  ops_[i - 1].kind == OperationKind::draw_path);
     if (pending_point_ && op.kind != OperationKind::draw_path) {
-      fail(i, std::string("a plot_point must be followed by a draw_path that starts at it: the plot_point on line ") +
-                  std::to_string(file_.lines.at(*pending_point_)) + " is not drawn over");
+      fail(
+          i,
+          Wrong(std::string("a plot_point must be followed by a draw_path that starts at it: the plot_point on line ") +
+                    std::to_string(file_.lines.at(*pending_point_)) + " is not drawn over",
+                point_of(*pending_point_)));
       pending_point_.reset();
     }
     if (i == 0) {

@@ -24,7 +24,7 @@ std::optional<MazeFileError> check_maze_rules(const MazeFile& file);  // the fir
 
 // Where a fault shows on the maze's picture: the point a rule names.
 enum class MarkKind {
-  point,          // a pixel the rule is about: a stray colour 3, a path's start
+  point,          // a stray pixel of colour 3, or where a broken operation starts drawing
   off_grid,       // a corner, point or end off the 5-pixel grid
   outside_area,   // a point outside x 40-215, y 35-160
   frame_gap,      // the first pixel missing from the frame or the corridor

@@ -2,7 +2,8 @@
 # The Windows edition tested under Wine, on this machine: the cross-built
 # unit tests through CMake's emulator; every replay headless with PNG and WAV
 # byte for byte the Linux program's; paths with drive letters, backslashes
-# and other letters than ASCII; outputs over existing files; a window under
+# and other letters than ASCII; outputs over existing files; --verify of every
+# kept and tampered replay word for word the Linux one's; a window under
 # xvfb-run typed into with xdotool, its picture the headless one, its
 # settings file and screenshots; its sound through SDL's disk driver against
 # the headless WAV. Ends with "windows: N passed".

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/sound/volume.h"
+#include "platform/ways/key_map.h"
 
 namespace tp {
 
@@ -29,6 +30,8 @@ struct WindowSettings {
   // The window's size when not fullscreen.
   int window_width = 960;
   int window_height = 720;
+  // The player's own keys for the game's keys (key_up = w).
+  KeyMap keys;
 
   friend bool operator==(const WindowSettings&, const WindowSettings&) = default;
 };

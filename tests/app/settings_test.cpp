@@ -81,6 +81,18 @@ TEST(SettingsText, ReadsGoodLinesAndWarnsOncePerBadLineWhileTheRestApplies) {
        {"line 1: 'mute' takes true or false, not '\\xff\\xfe'",
         "line 2: 'fullscreen' takes true or false, not 'caf\\xc3'"}},
       {"mute = \xc3\xa9t\xc3\xa9\n", no_change, {"line 1: 'mute' takes true or false, not '\xc3\xa9t\xc3\xa9'"}},
+      // The player's own keys, named as a replay names keys.
+      {"key_up = w\n", [](WindowSettings& s) { s.keys.give(0, "w"); }, {}},
+      {"key_up = w  k\nkey_quit = esc\nkey_yes = j\nkey_no = space f1\n",
+       [](WindowSettings& s) { s.keys.give(0, "w k"), s.keys.give(4, "esc"), s.keys.give(5, "j"), s.keys.give(6, "space f1"); },
+       {}},
+      {"key_up = wibble\nkey_down = s\n", [](WindowSettings& s) { s.keys.give(1, "s"); },
+       {"line 1: 'key_up': no key is named 'wibble'"}},
+      {"key_up = w\nkey_down = W\n", [](WindowSettings& s) { s.keys.give(0, "w"); },
+       {"line 2: 'key_down': 'W' is key_up's already"}},
+      {"key_left = q\n", no_change, {"line 1: 'key_left': 'q' is key_quit's already"}},
+      {"key_right = a up\n", no_change, {"line 1: 'key_right': 'up' is key_up's already"}},
+      {"key_yes = N\n", no_change, {"line 1: 'key_yes': 'N' is key_no's already"}},
   };
   for (const ReadCase& c : cases) {
     std::vector<std::string> warnings;
@@ -165,7 +177,10 @@ TEST(SettingsText, AFileWithEverySettingWritesBackUnchangedAndANewOneReadsBackCl
   settings.volume = 0;
   settings.fullscreen = true;
   settings.window_height = 1000;
+  settings.keys.give(2, "a hex:4b");
   const std::string fresh = SettingsText{}.with(settings);
+  EXPECT_NE(fresh.find("\nkey_left = a K\n"), std::string::npos) << fresh;
+  EXPECT_EQ(fresh.find("key_up"), std::string::npos) << "no line for keys the player did not give";
   EXPECT_EQ(fresh.front(), '#') << "a new file says what it is";
   EXPECT_EQ(SettingsText::parse(fresh, "FILE", warnings).settings(), settings);
   EXPECT_EQ(warnings, std::vector<std::string>{});

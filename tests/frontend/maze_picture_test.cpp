@@ -143,7 +143,10 @@ INSTANTIATE_TEST_SUITE_P(OnePerMark, RefusedMazePicture,
                                            MarkedFault{"move off the grid", MarkKind::off_grid, 107, 100, true},
                                            MarkedFault{"corridor blocked", MarkKind::entry_blocked, 60, 156, false},
                                            MarkedFault{"line outside the area", MarkKind::outside_area, 220, 140, true},
-                                           MarkedFault{"point never drawn over", MarkKind::point, 100, 100, true}),
+                                           MarkedFault{"point never drawn over", MarkKind::point, 100, 100, true},
+                                           // A fault without a point of its own: where its operation starts.
+                                           MarkedFault{"colour 1 for a wall", MarkKind::point, 170, 80, true},
+                                           MarkedFault{"path after a line", MarkKind::point, 150, 110, true}),
                          [](const auto& info) {
                            std::string name = info.param.check;
                            for (char& c : name)

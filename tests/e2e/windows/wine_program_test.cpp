@@ -158,6 +158,32 @@ TEST_P(EveryReplay, GivesTheLinuxProgramsPictureSoundAndWordsByteForByte) {
                                           << linux.wav.size() << ")";
 }
 
+// --verify tells every kept replay and every tampered run as the Linux
+// program does, word for word and with the same status: the same game
+// comes to the same result on both systems.
+TEST(WineVerify, TellsEveryRunAsTheLinuxProgramDoes) {
+  std::vector<std::string> args = {"--verify", "--json", "--maze", "../mazes/zigzag.maze", "--maze",
+                                   "../mazes/spiral.maze"};
+  for (const char* folder : {"replays", "tampered"}) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(fs::path(TP_TEST_DATA) / folder)) {
+      if (entry.path().extension() == ".replay") names.push_back(std::string(folder) + "/" + entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    args.insert(args.end(), names.begin(), names.end());
+  }
+  // Paths as given, from the tests' folder, read alike by both programs.
+  const fs::path before = fs::current_path();
+  fs::current_path(TP_TEST_DATA);
+  const Ran linux = run_linux(args);
+  const Ran windows = run_windows(args);
+  fs::current_path(before);
+  ASSERT_EQ(linux.status, 2) << linux.output;
+  EXPECT_NE(linux.output.find("\"verdict\":\"another level\""), std::string::npos) << linux.output;
+  EXPECT_EQ(windows.status, linux.status);
+  EXPECT_EQ(windows.output, linux.output);
+}
+
 INSTANTIATE_TEST_SUITE_P(Wine, EveryReplay, ::testing::ValuesIn(every_replay()),
                          [](const auto& info) {
                            std::string name = info.param.substr(0, info.param.find('.'));

@@ -84,6 +84,7 @@ bool xdotool(const std::vector<std::string>& words) {
 
 void set_environment(const std::string& scratch) {
   setenv("XDG_CONFIG_HOME", (scratch + "/config").c_str(), 1);
+  setenv("XDG_DATA_HOME", (scratch + "/data").c_str(), 1);
   setenv("XDG_PICTURES_DIR", (scratch + "/pictures").c_str(), 1);
   setenv("SDL_AUDIODRIVER", "disk", 1);
   setenv("SDL_DISKAUDIOFILE", (scratch + "/sound.raw").c_str(), 1);

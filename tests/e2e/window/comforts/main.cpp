@@ -13,6 +13,9 @@
 //   sdl_comforts_e2e settings PROGRAM
 //       hotkeys and a resize written to the settings file, the next run
 //       starting with them, a screenshot file, --no-focus-pause.
+//   sdl_comforts_e2e records PROGRAM
+//       a new best told in the title and kept as a replay that verifies;
+//       no record from a result no better, a watched replay or --no-records.
 //
 // Run under xvfb-run, with xdotool and ImageMagick's import on the path.
 
@@ -57,8 +60,12 @@ int main(int argc, char** argv) {
     check_game(argv[2], argc == 4 ? std::atof(argv[3]) : 3.0);
   } else if (scenario == "settings" && argc == 3) {
     check_settings(argv[2]);
+  } else if (scenario == "records" && argc == 3) {
+    check_records(argv[2]);
+  } else if (scenario == "own_keys" && argc == 3) {
+    check_own_keys(argv[2]);
   } else {
-    std::cerr << "usage: sdl_comforts_e2e machine | game PROGRAM [UNFOCUSED_SECONDS] | settings PROGRAM\n";
+    std::cerr << "usage: sdl_comforts_e2e machine | game PROGRAM [UNFOCUSED_SECONDS] | settings PROGRAM | records PROGRAM | own_keys PROGRAM\n";
     return 2;
   }
   return failures == 0 ? 0 : 1;
