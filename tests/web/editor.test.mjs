@@ -327,6 +327,15 @@ forEachEngine('the maze editor', (engine) => {
     const drawn = await editor.getText(page);
     await page.reload();
     await page.waitForFunction(() => window.trundlepaths && window.trundlepaths.editor, kPatience);
+    // The bar's button opens the editor on the work kept, and so does the help's.
+    await page.click('#editor-button');
+    assert.equal(await page.evaluate(() => window.trundlepaths.editor.isOpen()), true);
+    assert.equal(await page.$eval('#editor textarea', (area) => area.value), drawn);
+    await page.keyboard.press('Escape');
+    assert.equal(await page.evaluate(() => window.trundlepaths.editor.isOpen()), false);
+    await page.click('#help-button');
+    await page.click('#help-editor');
+    assert.equal(await page.evaluate(() => window.trundlepaths.editor.isOpen()), true);
     assert.equal(await editor.getText(page), drawn);
     assert.equal((await editor.result(page)).ok, true);
     assert.equal(await editor.undo(page), true);
