@@ -391,7 +391,7 @@
     worker.postMessage({ kind: 'check', text: text, shown: shown, sent: performance.now() });
   }
   function settle() {
-    if (!answer || answer.text !== text) return;
+    if (!answer || answer.text !== text || answer.shown !== shownMaze()) return;
     for (const waiter of resultWaiters.splice(0)) waiter(summary());
   }
   function summary() {
