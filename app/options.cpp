@@ -58,6 +58,13 @@ std::optional<std::string> set_present(Options& options, std::string_view value)
   return std::nullopt;
 }
 
+std::optional<std::string> set_palette(Options& options, std::string_view value) {
+  const auto palette = palette_named(value);
+  if (!palette) return "option '--palette' takes game, contrast, redgreen or blueyellow, not " + quoted(value);
+  options.palette = *palette;
+  return std::nullopt;
+}
+
 std::optional<std::string> set_max_time(Options& options, std::string_view value) {
   double seconds = 0;
   const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), seconds);
@@ -109,6 +116,7 @@ const std::vector<OptionRule>& option_rules() {
       {"--no-settings", false, [](Options& o, std::string_view) { return set_flag(o.no_settings); }},
       {"--monochrome", false, [](Options& o, std::string_view) { return set_flag(o.monochrome); }},
       {"--present", true, set_present},
+      {"--palette", true, set_palette},
       {"--maze", true, [](Options& o, std::string_view v) { return add_path(o.maze_paths, "--maze", v); }},
       {"--check-maze", true,
        [](Options& o, std::string_view v) { return add_path(o.check_maze_paths, "--check-maze", v); }},
@@ -312,6 +320,10 @@ std::string usage_text() {
          "      --monochrome         act as a machine with a monochrome-only display\n"
          "      --present WAY        show the picture through the window 'surface' or the\n"
          "                           graphics 'renderer' (default: chosen by itself)\n"
+         "      --palette NAME       the maze screens' colours: game (the default),\n"
+         "                           contrast, redgreen (for protanopia and deuteranopia)\n"
+         "                           or blueyellow (for tritanopia); Alt+C steps through\n"
+         "                           them; with --headless, the screenshot's colours\n"
          "\n"
          "Keys:\n"
          "      --record FILE        write every key the game reads to FILE, which must\n"
@@ -371,6 +383,7 @@ std::string usage_text() {
          "  Alt+Plus, Alt+Minus       volume up and down by 10\n"
          "  Alt+S                     save a screenshot " +
          std::string(help_words().screenshots) +
+         "  Alt+C                     the next palette (see --palette)\n"
          "\n"
          "A game controller in the window (plugged in at any time; SDL's mappings and\n"
          "$SDL_GAMECONTROLLERCONFIG): the D-pad or left stick steers, A is Y (elsewhere\n"
@@ -382,6 +395,7 @@ std::string usage_text() {
          std::string(help_words().settings_file) +
          "; lines 'name = value' for volume,\n"
          "mute, fullscreen, integer_scale, focus_pause, window_width, window_height,\n"
+         "palette,\n"
          "and your own keys: key_up, key_down, key_left, key_right, key_quit, key_yes,\n"
          "key_no, each one or more key names as a replay writes them ('key_up = w k').\n"
          "The game writes it when a setting changes; options given here win for the run.\n"
