@@ -19,8 +19,10 @@
   // A game has 1 to 10 mazes, each file at most 256 KB.
   const kMostMazes = 10;
   const kLongestText = kMostMazes * 256 * 1024;
-  // Typing within this long of the last key is one change to undo.
+  // Typing within this long of the last key is one change to undo, up to
+  // a new line or this many characters.
   const kTypingMergeMs = 1000;
+  const kLongestTyping = 40;
   // The history kept: the oldest changes go first beyond this many
   // characters of changed text, and beyond this many changes.
   const kMostHistoryChars = 1 << 20;
@@ -158,8 +160,10 @@
     const step = Object.assign(difference(text, newText), { caretBefore: lastCaret, caret: caret });
     const now = Date.now();
     const top = undoStack[undoStack.length - 1];
-    if (kind === 'type' && lastChange.kind === 'type' && top && now - lastChange.at < kTypingMergeMs) {
-      // One word typed is one change: the two join into one.
+    const joins = kind === 'type' && lastChange.kind === 'type' && top && now - lastChange.at < kTypingMergeMs &&
+      !step.inserted.includes('\n') && !top.inserted.includes('\n') && top.inserted.length + top.removed.length < kLongestTyping;
+    if (joins) {
+      // A word typed is one change: the keys join into one, up to a line.
       const older = applied(text, reversed(top));
       undoStack[undoStack.length - 1] = Object.assign(difference(older, newText), { caretBefore: top.caretBefore, caret: caret });
     } else {
@@ -577,9 +581,7 @@
   // Typing. The browser's own undo would not know the drawn changes, so
   // the editor's history answers for both.
   textArea.addEventListener('input', () => {
-    if (puttingText) return;
-    lastCaret = textArea.selectionStart;
-    if (!change(textArea.value, 'type', textArea.selectionStart)) return;
+    if (!puttingText) change(textArea.value, 'type', textArea.selectionStart);
   });
   textArea.addEventListener('beforeinput', (event) => {
     if (event.inputType === 'historyUndo' || event.inputType === 'historyRedo') {

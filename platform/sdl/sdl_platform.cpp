@@ -221,8 +221,14 @@ void SdlPlatform::take_hotkey(Hotkey hotkey) {
       // Also at the end of the scale: the player sees that it is the end.
       note_in_title(volume_note(current_.volume, current_.mute));
       break;
+    case Hotkey::palette:
+      current_.palette = next_palette(current_.palette);
+      must_redraw_ = true;
+      changed();
+      note_in_title("palette " + std::string(name_of(current_.palette)));
+      break;
     case Hotkey::screenshot:
-      if (screenshot_ && picture_) screenshot_(picture_->picture());
+      if (screenshot_ && picture_) screenshot_(shown(picture_->picture()));
       break;
   }
 }
@@ -344,10 +350,9 @@ TimePoint SdlPlatform::present_if_due(TimePoint now) {
   PictureView view = picture_->picture();
   if (view.version == presented_version_ && !must_redraw_) return kNever;
   if (now < next_present_) return next_present_;
+  view = shown(view);
   if (clock_.stopped()) {
-    dimmed_palette_.assign(view.palette.begin(), view.palette.end());
-    for (Rgb& colour : dimmed_palette_) colour = dimmed(colour);
-    view.palette = dimmed_palette_;
+    for (Rgb& colour : shown_palette_) colour = dimmed(colour);
   }
   const auto present_start = std::chrono::steady_clock::now();
   devices_->window->present(view, must_redraw_ ? PictureChanges::everything()
@@ -358,6 +363,13 @@ TimePoint SdlPlatform::present_if_due(TimePoint now) {
   must_redraw_ = false;
   next_present_ = now + refresh_;
   return kNever;
+}
+
+PictureView SdlPlatform::shown(PictureView view) {
+  shown_palette_.assign(view.palette.begin(), view.palette.end());
+  show_in(current_.palette, shown_palette_, view.width);
+  view.palette = shown_palette_;
+  return view;
 }
 
 TimePoint SdlPlatform::tidy_pointer(TimePoint real) {

@@ -134,6 +134,8 @@ class SdlPlatform : public Platform {
   // Presents a changed picture if a refresh has passed since the last one;
   // returns when the next present is due, or kNever when nothing waits.
   TimePoint present_if_due(TimePoint now);
+  // The picture in the player's palette, as the window shows it.
+  PictureView shown(PictureView view);
   // Sleeps until an event or the time, whichever comes first; true if events
   // may be waiting, which the caller then takes.
   bool sleep_for_event(TimePoint until);
@@ -166,7 +168,8 @@ class SdlPlatform : public Platform {
   WindowSettings current_;
   std::function<void(const WindowSettings&)> settings_changed_;
   std::function<void(const PictureView&)> screenshot_;
-  std::vector<Rgb> dimmed_palette_;
+  // The colours the picture is shown in: the palette's, dimmed while paused.
+  std::vector<Rgb> shown_palette_;
   ReadMode::Kind reading_ = ReadMode::Kind::any_key;
 };
 

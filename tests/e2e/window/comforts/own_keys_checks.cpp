@@ -5,6 +5,7 @@
 
 #include <stdlib.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -15,7 +16,9 @@
 
 #include "checks.h"
 #include "replay/replay_file.h"
+#include "platform/ways/palettes.h"
 #include "tests/support/child_process.h"
+#include "tests/support/png_file.h"
 #include "tests/support/text_files.h"
 
 namespace tp::e2e {
@@ -48,7 +51,31 @@ void check_own_keys(const std::string& program) {
   // j for yes, a key on the title, x for no, level A and maze A as
   // themselves (a is no key of the player's), then l and w steer, Esc
   // quits, and x at the play-again question leaves.
-  for (const char* key : {"j", "t", "x", "a", "a", "l", "w", "Escape"}) {
+  for (const char* key : {"j", "t"}) {
+    pause_for(kBetweenKeys);
+    run_to_end({"xdotool", "key", "--window", window, key}, 10s);
+  }
+  // At the instructions question, on the graphics screen, Alt+C shows it in
+  // the high-contrast palette and the title says so.
+  pause_for(kBetweenKeys);
+  run_to_end({"xdotool", "key", "--window", window, "alt+c"}, 10s);
+  pause_for(500ms);
+  const std::string title = window_title(window);
+  check(title == "TRUNDLEPATHS - palette contrast", "Alt+C names the palette in the title: \"" + title + "\"");
+  const std::string grab = scratch + "/contrast.png";
+  std::optional<RgbPicture> shown;
+  if (run_to_end({"import", "-window", window, "png:" + grab}, 10s).ok) shown = read_rgb_png(grab);
+  if (check(shown.has_value(), "the window is grabbed")) {
+    const auto palette = colours_of(Palette::contrast);
+    bool only_its_colours = true;
+    for (int y = 0; y < shown->height; ++y) {
+      for (int x = 0; x < shown->width; ++x) {
+        only_its_colours = only_its_colours && std::find(palette->begin(), palette->end(), shown->at(x, y)) != palette->end();
+      }
+    }
+    check(only_its_colours, "the window shows the question in the contrast palette's colours alone");
+  }
+  for (const char* key : {"x", "a", "a", "l", "w", "Escape"}) {
     pause_for(kBetweenKeys);
     run_to_end({"xdotool", "key", "--window", window, key}, 10s);
   }
@@ -69,6 +96,7 @@ void check_own_keys(const std::string& program) {
     for (const std::string& name : names) got += name + " ";
     check(names == expected, "the recording holds the game's own keys the player's stand for: " + got);
   }
+  check(read_text(settings).find("\npalette = contrast\n") != std::string::npos, "the palette is remembered: " + read_text(settings));
   const std::string said = game.output();
   // The file's name is cut short in the line when it is long.
   const std::string line = "trundlepaths.conf' line 6: 'key_down': 'w' is key_up's already\n";
