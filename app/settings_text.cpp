@@ -237,11 +237,15 @@ std::string SettingsText::with(const WindowSettings& settings, SettingNames name
       continue;
     }
     written[r] = true;
-    // A value written where there was none stays apart from its neighbours.
-    const bool after_equals = layout.value_begin == layout.value_end && line[layout.value_begin - 1] == '=';
-    const bool comment_follows = layout.value_end < line.size() && line[layout.value_end] == '#';
-    text += line.substr(0, layout.value_begin) + (after_equals ? " " : "") + value_text(*rule, settings) +
-            (comment_follows ? " " : "") + line.substr(layout.value_end) + "\n";
+    // A value written where there was none stays apart from its neighbours;
+    // an empty one (no keys of the player's own) adds nothing, so writing it
+    // again leaves the line as it was.
+    const std::string value = value_text(*rule, settings);
+    const bool after_equals =
+        !value.empty() && layout.value_begin == layout.value_end && line[layout.value_begin - 1] == '=';
+    const bool comment_follows = !value.empty() && layout.value_end < line.size() && line[layout.value_end] == '#';
+    text += line.substr(0, layout.value_begin) + (after_equals ? " " : "") + value + (comment_follows ? " " : "") +
+            line.substr(layout.value_end) + "\n";
   }
   for (std::size_t r = 0; r < kRules.size(); ++r) {
     // A new file names no keys of the player's own until the player does.

@@ -1,6 +1,7 @@
 #include "platform/ways/key_map.h"
 
 #include "services/key_names.h"
+#include "services/quoted_text.h"
 
 namespace tp {
 namespace {
@@ -26,20 +27,18 @@ std::vector<std::string_view> words_of(std::string_view text) {
   return words;
 }
 
-std::string quoted_name(std::string_view name) { return "'" + std::string(name) + "'"; }
-
 }  // namespace
 
 std::optional<std::string> KeyMap::give(std::size_t action, std::string_view names) {
   std::vector<KeyString> keys;
   for (const std::string_view name : words_of(names)) {
     const std::optional<KeyString> key = key_from_name(name);
-    if (!key) return "no key is named " + quoted_name(name);
+    if (!key) return "no key is named " + quoted(name);
     for (std::size_t other = 0; other < key_actions().size(); ++other) {
       if (other == action) continue;
       bool taken = same_key(key_actions()[other].stands_for, *key);
       for (const KeyString& given : given_.at(other)) taken = taken || same_key(given, *key);
-      if (taken) return quoted_name(name) + " is " + std::string(key_actions()[other].setting) + "'s already";
+      if (taken) return quoted(name) + " is " + std::string(key_actions()[other].setting) + "'s already";
     }
     keys.push_back(*key);
   }

@@ -193,6 +193,19 @@ TEST(SettingsText, AFileWithEverySettingWritesBackUnchangedAndANewOneReadsBackCl
   EXPECT_EQ(warnings, std::vector<std::string>{});
 }
 
+TEST(SettingsText, AKeyLineWithNoKeysOfThePlayersOwnWritesBackTheSameEveryTime) {
+  // A refused or empty key line keeps no keys; writing its empty value again
+  // and again must not grow the line, or every game would add a space.
+  for (const std::string before : {"key_no = wibble   # later\n", "key_no =    # later\n", "key_no =\n"}) {
+    std::vector<std::string> warnings;
+    const std::string once = SettingsText::parse(before, "FILE", warnings).with(WindowSettings{});
+    const std::string twice = SettingsText::parse(once, "FILE", warnings).with(WindowSettings{});
+    EXPECT_EQ(twice, once) << before;
+    EXPECT_EQ(once.substr(0, once.find('\n') + 1), before == "key_no = wibble   # later\n" ? "key_no =    # later\n" : before)
+        << before;
+  }
+}
+
 class SettingsFileTest : public ::testing::Test {
  protected:
   fs::path file() const { return temp_.folder() / "config" / "trundlepaths" / "trundlepaths.conf"; }

@@ -67,6 +67,8 @@ TEST(KeyMap, RefusesUnknownNamesAndKeysOfAnotherActionAndThenChangesNothing) {
       {2, "q", "'q' is key_quit's already"},
       {2, "Y", "'Y' is key_yes's already"},
       {6, "space", "'space' is key_yes's already"},
+      // A name from the settings file is quoted, never put on the terminal as the control it holds.
+      {0, "w \x1b]0;title\x07", "no key is named '\\x1b]0;title\\x07'"},
   };
   for (const Refused& c : cases) {
     EXPECT_EQ(keys.give(c.action, c.names), std::optional<std::string>(c.reason)) << c.names;

@@ -168,6 +168,14 @@ forEachEngine('the maze editor', (engine) => {
     const differing = got.pixels.findIndex((colour, i) => expected.pixels[i] < 4 && colour !== expected.pixels[i]);
     assert.equal(differing, -1, `first differing pixel at x ${differing % 320}, y ${Math.floor(differing / 320)}`);
     assert.ok(expected.pixels.some((colour) => colour >= 4), 'the program marks the route');
+    // Typing is undone a line at a time: the last new line, then the last line's words.
+    await editor.undo(page);
+    assert.equal(await editor.getText(page), kMaze.slice(0, -1));
+    await editor.undo(page);
+    assert.equal(await editor.getText(page), `${kLines.slice(0, -2).join('\n')}\n`);
+    await editor.redo(page);
+    await editor.redo(page);
+    assert.equal(await editor.getText(page), kMaze);
     assert.deepEqual(errors, []);
     await page.close();
   });

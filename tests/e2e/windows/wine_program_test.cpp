@@ -279,12 +279,10 @@ fs::path window_program() { return fs::path(console_program()).replace_extension
 
 // What a program's headers say of it, by MinGW's objdump: its "Subsystem" line.
 std::string subsystem_line(const fs::path& program) {
-  const Finished dump = run_to_end({"x86_64-w64-mingw32-objdump", "-p", program.string()}, 30s);
-  std::istringstream lines(dump.output);
-  for (std::string line; std::getline(lines, line);) {
-    if (line.starts_with("Subsystem")) return line;
-  }
-  return "";
+  // Only that line through the pipe: the whole dump is more than a pipe holds.
+  const Finished dump = run_to_end(
+      {"sh", "-c", "x86_64-w64-mingw32-objdump -p \"$0\" | sed -n '/^Subsystem/p'", program.string()}, 30s);
+  return dump.output.substr(0, dump.output.find('\n'));
 }
 
 // A resource of the program, by icoutils' wrestool, as its bytes.
@@ -365,9 +363,10 @@ TEST(WineProgram, TheWindowAndConsoleProgramsCarryTheirSubsystemsAndResources) {
   const Ran wrong = run_windows({"--no-such-option"});
   EXPECT_EQ(wrong.status, run_linux({"--no-such-option"}).status);
   EXPECT_EQ(wrong.output, run_linux({"--no-such-option"}).output);
-  // The command prompt waits for the console program and has its status.
-  const Finished errorlevel =
-      run_to_end({"wine", "cmd", "/c", console_program().string() + " --volume 200 & echo status %ERRORLEVEL%"}, 60s);
+  // The command prompt waits for the console program and has its status
+  // (read when the echo runs, as a batch file reads it).
+  const Finished errorlevel = run_to_end(
+      {"wine", "cmd", "/v:on", "/c", on_drive_z(console_program()) + " --volume 200 & echo status !ERRORLEVEL!"}, 60s);
   EXPECT_NE(with_linux_line_ends(errorlevel.output).find("status 2\n"), std::string::npos) << errorlevel.output;
 }
 
