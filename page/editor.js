@@ -367,10 +367,28 @@
       if (waitingCheck) check();
     });
     worker.addEventListener('error', (event) => {
+      event.preventDefault();
+      const why = event.message || 'the workshop did not load';
+      setNote(`The maze check could not run: ${why}.`);
+      // The text it stopped on is not sent again; the next change is, to a new worker.
+      if (busy) failed = { text: sentText, why: why };
       busy = false;
-      setNote(`The maze check could not run: ${event.message || 'the workshop did not load'}.`);
+      worker.terminate();
+      worker = null;
+      if (++workerStarts <= kMostWorkerStarts) startWorker();
+      check();
     });
     worker.postMessage({ kind: 'catalogue' });
+  }
+  const kMostWorkerStarts = 3;
+  let workerStarts = 0;
+  let sentText = null;
+  let failed = null;
+  function settleFailed() {
+    if (!failed || failed.text !== text) return false;
+    const told = { ok: false, errors: [{ line: 0, message: `the check could not run: ${failed.why}` }], steps: null, turns: null, mazes: [] };
+    for (const waiter of resultWaiters.splice(0)) waiter(told);
+    return true;
   }
   function shownMaze() {
     if (!answer) return 0;
@@ -380,7 +398,7 @@
     return mazes.length - 1;
   }
   function check() {
-    if (!worker) return;
+    if (settleFailed() || !worker) return;
     if (busy) {
       waitingCheck = true;
       return;
@@ -392,6 +410,7 @@
     }
     waitingCheck = false;
     busy = true;
+    sentText = text;
     worker.postMessage({ kind: 'check', text: text, shown: shown, sent: performance.now() });
   }
   function settle() {
@@ -634,6 +653,7 @@
   }
   let catalogue = [];
   function offerCatalogue(mazes) {
+    if (catalogue.length > 0) return;
     catalogue = mazes;
     for (const maze of mazes) starts.append(element('option', { value: maze.letter, textContent: `${maze.letter}: ${maze.name}` }));
   }
