@@ -39,9 +39,7 @@ MazeText maze_text_of(const std::string& path) {
 std::variant<ProvedMaze, std::string> check_file(const std::string& path) {
   MazeText text = maze_text_of(path);
   if (!text.text) return text.refusal;
-  MazeCheck check = check_maze(*text.text);
-  if (auto* error = std::get_if<MazeFileError>(&check)) return maze_error_line(shown_path(path), *error);
-  return std::get<ProvedMaze>(std::move(check));
+  return check_own_maze(shown_path(path), *text.text);
 }
 
 }  // namespace
@@ -63,28 +61,23 @@ std::variant<std::vector<MazeDescription>, std::string> load_own_mazes(const std
   return lettered_mazes(std::move(mazes));
 }
 
-std::vector<std::string> maze_names_for_replay(const std::vector<MazeDescription>& own_mazes) {
-  std::vector<std::string> names;
-  for (const MazeDescription& maze : own_mazes) names.push_back(maze_hash(maze));
-  return names;
-}
-
 std::optional<std::string> replay_mazes_differ(const std::string& replay_path, const ReplayText& replay,
                                                const std::vector<std::string>& mazes) {
+  const std::optional<MazesMismatch> mismatch = mazes_mismatch(replay.mazes, mazes);
+  if (!mismatch) return std::nullopt;
   const std::string replay_words = "the replay " + quoted_path(replay_path);
-  if (replay.mazes == mazes) return std::nullopt;
-  if (mazes.empty()) {
-    return replay_words + " was played with mazes of one's own: give their files with '--maze', in the same order";
+  switch (mismatch->kind) {
+    case MazesMismatch::Kind::own_mazes_missing:
+      return replay_words + " was played with mazes of one's own: give their files with '--maze', in the same order";
+    case MazesMismatch::Kind::ten_mazes_wanted:
+      return replay_words + " was played with the ten mazes, not with the mazes of '--maze'";
+    case MazesMismatch::Kind::other_count:
+      return replay_words + " was played with " + std::to_string(replay.mazes.size()) + " mazes of one's own, not " +
+             std::to_string(mazes.size());
+    case MazesMismatch::Kind::other_maze: break;
   }
-  if (replay.mazes.empty()) return replay_words + " was played with the ten mazes, not with the mazes of '--maze'";
-  if (replay.mazes.size() != mazes.size()) {
-    return replay_words + " was played with " + std::to_string(replay.mazes.size()) + " mazes of one's own, not " +
-           std::to_string(mazes.size());
-  }
-  std::size_t first = 0;
-  while (replay.mazes[first] == mazes[first]) ++first;
-  return replay_words + " was played with other mazes: maze " + std::string(1, static_cast<char>('A' + first)) +
-         " of '--maze' is not the one it names";
+  return replay_words + " was played with other mazes: maze " +
+         std::string(1, static_cast<char>('A' + mismatch->maze)) + " of '--maze' is not the one it names";
 }
 
 namespace {

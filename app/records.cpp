@@ -218,7 +218,7 @@ int print_records(std::ostream& out, std::ostream& err) {
 
 GameRecords::GameRecords(fs::path folder, std::vector<MazeDescription> own_mazes)
     : folder_(std::move(folder)), own_mazes_(std::move(own_mazes)) {
-  for (const MazeDescription& maze : own_mazes_) maze_names_.push_back(maze_hash(maze));
+  maze_names_ = maze_names(own_mazes_);
 }
 
 void GameRecords::returned(std::uint64_t read, ReadKind, const KeyString& key) {

@@ -10,6 +10,9 @@
 #include <variant>
 
 #include "frontend/program.h"
+#include "maze/maze_catalogue.h"
+#include "maze/maze_check.h"
+#include "maze/maze_file.h"
 #include "page/page_mazes.h"
 #include "page/page_recording.h"
 #include "platform/web/page_calls.h"
@@ -115,11 +118,13 @@ EMSCRIPTEN_KEEPALIVE const char* tp_web_open_replay(const char* text, int length
     return m.replay_error.c_str();
   }
   tp::ReplayText& replay = std::get<tp::ReplayText>(parsed);
-  // A replay plays only on the mazes it was played with.
-  if (replay.mazes != m.mazes.names()) {
-    m.replay_error = replay.mazes.empty()     ? "it was played with the ten mazes; open the page without mazes of your own"
-                     : m.mazes.names().empty() ? "it was played with mazes of one's own: open them first"
-                                               : "it was played with other mazes than the ones open";
+  if (const auto mismatch = tp::mazes_mismatch(replay.mazes, m.mazes.names())) {
+    using Kind = tp::MazesMismatch::Kind;
+    m.replay_error = mismatch->kind == Kind::ten_mazes_wanted
+                         ? "it was played with the ten mazes; open the page without mazes of your own"
+                     : mismatch->kind == Kind::own_mazes_missing
+                         ? "it was played with mazes of one's own: open them first"
+                         : "it was played with other mazes than the ones open";
     return m.replay_error.c_str();
   }
   m.replay_to_open = std::move(replay.entries);
@@ -150,6 +155,20 @@ EMSCRIPTEN_KEEPALIVE int tp_web_play_mazes() {
 EMSCRIPTEN_KEEPALIVE const char* tp_web_maze_text(int i) {
   tp::Machine& m = tp::machine();
   m.maze_text = i >= 0 ? m.mazes.text_of(static_cast<std::size_t>(i)) : std::string();
+  return m.maze_text.c_str();
+}
+
+// How many mazes of one's own a game has at most, and how large a maze file
+// may be: the page refuses more before it hands them over.
+EMSCRIPTEN_KEEPALIVE int tp_web_most_mazes() { return static_cast<int>(tp::kMostOwnMazes); }
+EMSCRIPTEN_KEEPALIVE double tp_web_longest_maze_file() { return static_cast<double>(tp::kLongestMazeFile); }
+
+// The refusal of a maze file of `bytes` named `file_name`, told before the
+// page reads it, or null when its size is no reason.
+EMSCRIPTEN_KEEPALIVE const char* tp_web_refuse_maze_size(const char* file_name, double bytes) {
+  tp::Machine& m = tp::machine();
+  if (!(bytes > static_cast<double>(tp::kLongestMazeFile))) return nullptr;
+  m.maze_text = tp::maze_error_line(file_name, tp::maze_file_too_large());
   return m.maze_text.c_str();
 }
 

@@ -7,8 +7,9 @@
 (function () {
   'use strict';
 
-  const kMostMazes = 10;
-  const kLongestMazeFile = 256 * 1024;
+  // The game's own limits, asked of it once it runs.
+  const mostMazes = () => Module._tp_web_most_mazes();
+  const longestMazeFile = () => Module._tp_web_longest_maze_file();
   const page = Module.page;
   const links = Module.links;
 
@@ -62,7 +63,8 @@
   // Checks every file ({name, text}) and plays them all, or none. Returns
   // the line that refuses the first bad one, or null.
   function openMazes(files) {
-    if (files.length < 1 || files.length > kMostMazes) return `a game has 1 to ${kMostMazes} mazes, not ${files.length}`;
+    const most = mostMazes();
+    if (files.length < 1 || files.length > most) return `a game has 1 to ${most} mazes, not ${files.length}`;
     Module._tp_web_begin_mazes();
     for (const file of files) {
       const refusal = withText(file.name, (name) =>
@@ -77,10 +79,22 @@
   }
 
   input.addEventListener('change', async () => {
-    const files = [];
-    for (const file of input.files) files.push({ name: file.name, text: await file.text() });
+    const chosen = Array.from(input.files);
     input.value = '';
-    if (files.length === 0) return;
+    if (chosen.length === 0) return;
+    // Too many files, or one larger than any maze, are refused before any is read.
+    let refusedUnread = chosen.length > mostMazes() ? `a game has 1 to ${mostMazes()} mazes, not ${chosen.length}` : null;
+    for (const file of chosen) {
+      if (refusedUnread) break;
+      const tooLarge = withText(file.name, (name) => Module._tp_web_refuse_maze_size(name, file.size));
+      if (tooLarge) refusedUnread = UTF8ToString(tooLarge);
+    }
+    if (refusedUnread) {
+      page.setStatus(`Not mazes the game can play: ${refusedUnread}`, true);
+      return;
+    }
+    const files = [];
+    for (const file of chosen) files.push({ name: file.name, text: await file.text() });
     const refusal = openMazes(files);
     if (refusal) page.setStatus(`Not mazes the game can play: ${refusal}`, true);
   });
@@ -93,7 +107,7 @@
     let text;
     try {
       text = await links.unpack(packed, (bytes) =>
-        bytes > kMostMazes * kLongestMazeFile ? `more than ${kMostMazes} mazes could hold` : null);
+        bytes > mostMazes() * longestMazeFile() ? `more than ${mostMazes()} mazes could hold` : null);
     } catch (error) {
       page.setStatus(`Not mazes the game can play: ${error.message}`, true);
       return;
@@ -121,7 +135,7 @@
     if (replayRefusal) page.setStatus(`Not a replay the game can play: ${replayRefusal}`, true);
   }
   openCarriedMazes();
-  window.addEventListener('hashchange', openCarriedMazes);
+  links.onAddressChange(openCarriedMazes);
 
   window.trundlepaths.openMazes = openMazes;
 })();
