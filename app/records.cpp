@@ -7,10 +7,8 @@
 
 #include "app/program_name.h"
 #include "app/settings_disk.h"
-#include "app/verify.h"
+#include "proof/proof.h"
 #include "frontend/menus.h"
-#include "maze/maze_catalogue.h"
-#include "maze/maze_file.h"
 #include "outputs/output_file.h"
 #include "outputs/system_files.h"
 #include "outputs/user_folders.h"
@@ -29,15 +27,6 @@ constexpr std::string_view kRecordEnding = ".replay";
 // the replay reads as any other.
 constexpr std::string_view kMazeNote = "# maze ";
 constexpr std::string_view kPlayedNote = "# played ";
-
-// How a game alone starts: the answers that bring a new program to its
-// level menu, one read each.
-const KeyString kToTheLevelMenu[] = {"y", " ", "n"};
-
-std::string trimmed(const std::string& name) {
-  const std::size_t end = name.find_last_not_of(' ');
-  return end == std::string::npos ? std::string() : name.substr(0, end + 1);
-}
 
 std::string now_text() {
   const std::tm local = local_time(std::time(nullptr));
@@ -126,20 +115,6 @@ std::optional<fs::path> records_folder() {
   return std::nullopt;
 }
 
-ReplayText game_alone(const std::vector<ReplayEntry>& run_keys, const GameEnd& end,
-                      const std::vector<std::string>& maze_names) {
-  ReplayText alone;
-  alone.mazes = maze_names;
-  std::uint64_t read = 0;
-  for (const KeyString& key : kToTheLevelMenu) alone.entries.push_back(ReplayEntry{read++, key});
-  for (const ReplayEntry& entry : run_keys) {
-    if (entry.read >= end.first_read && entry.read < end.reads) {
-      alone.entries.push_back(ReplayEntry{entry.read - end.first_read + read, entry.key});
-    }
-  }
-  return alone;
-}
-
 std::variant<bool, std::string> keep_if_best(const fs::path& folder, const Record& record) {
   std::error_code error;
   fs::create_directories(folder, error);
@@ -217,44 +192,27 @@ int print_records(std::ostream& out, std::ostream& err) {
 }
 
 GameRecords::GameRecords(fs::path folder, std::vector<MazeDescription> own_mazes)
-    : folder_(std::move(folder)), own_mazes_(std::move(own_mazes)) {
-  for (const MazeDescription& maze : own_mazes_) maze_names_.push_back(maze_hash(maze));
-}
+    : folder_(std::move(folder)), own_mazes_(std::move(own_mazes)) {}
 
 void GameRecords::returned(std::uint64_t read, ReadKind, const KeyString& key) {
   if (!key.empty()) keys_.push_back(ReplayEntry{read, key});
 }
 
 std::optional<std::string> GameRecords::game_over(const GameEnd& end, std::string& failure) {
-  ReplayText alone = game_alone(keys_, end, maze_names_);
-  // The record is what the game alone comes to on the headless machine,
-  // where --verify will find it again; a game it does not play back the
-  // same is kept by no one.
-  const RunSeen seen = run_replay(alone, own_mazes_);
-  const RunResult played = result_of(end);
-  if (seen.ending != RunEnding::game_over || !seen.result || seen.result->maze != played.maze ||
-      seen.result->level != played.level || seen.result->score != played.score) {
-    return std::nullopt;
-  }
-  alone.result = seen.result;
-  const auto name = record_name(maze_names_, *alone.result);
-  if (!name) return std::nullopt;
+  std::optional<ProvedGame> proved = prove_game(keys_, end, own_mazes_);
+  if (!proved) return std::nullopt;
   Record record;
-  record.name = *name;
-  if (end.maze != kMultiLevelKey) {
-    const auto& offered = own_mazes_.empty() ? maze_catalogue() : own_mazes_;
-    record.maze_name = trimmed(offered.at(static_cast<std::size_t>(end.maze - 'A')).name);
-  }
+  record.name = proved->record_name;
+  record.maze_name = proved->maze_name;
   record.played = now_text();
-  record.replay = std::move(alone);
+  record.replay = std::move(proved->replay);
   auto kept = keep_if_best(folder_, record);
   if (auto* reason = std::get_if<std::string>(&kept)) {
     failure = *reason;
     return std::nullopt;
   }
   if (!std::get<bool>(kept)) return std::nullopt;
-  const std::string what = end.maze == kMultiLevelKey ? std::string("the multi-level game") : std::string("maze ") + end.maze;
-  return "a new best: " + what + " at " + std::string(level_name(end.level)) + ", " + std::to_string(end.score);
+  return new_best_words(*record.replay.result);
 }
 
 }  // namespace tp

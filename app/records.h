@@ -28,12 +28,6 @@ struct Record {
   ReplayText replay;      // with its result
 };
 
-// The replay of one game alone, as if the program had just started: the
-// colour monitor yes, a key on the title, no instructions, and then the
-// game's own keys from its level menu on.
-ReplayText game_alone(const std::vector<ReplayEntry>& run_keys, const GameEnd& end,
-                      const std::vector<std::string>& maze_names);
-
 // Keeps `record` in `folder` when it is better than the one there, or when
 // there is none: true when it was kept, false when the one there is as
 // good, or the reason it could not be. The file is written whole or not at
@@ -66,7 +60,6 @@ class GameRecords : public KeyReadHook {
  private:
   std::filesystem::path folder_;
   std::vector<MazeDescription> own_mazes_;
-  std::vector<std::string> maze_names_;
   std::vector<ReplayEntry> keys_;
 };
 
