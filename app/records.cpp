@@ -14,7 +14,6 @@
 #include "outputs/user_folders.h"
 #include "outputs/utf8_path.h"
 #include "services/quoted_text.h"
-#include "services/line_error.h"
 #include "services/machine_stop.h"
 
 namespace tp {
@@ -23,34 +22,11 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr std::string_view kRecordEnding = ".replay";
-// The lines a record keeps for its table beside the replay; comments, so
-// the replay reads as any other.
-constexpr std::string_view kMazeNote = "# maze ";
-constexpr std::string_view kPlayedNote = "# played ";
-
 std::string now_text() {
   const std::tm local = local_time(std::time(nullptr));
   char text[32];
   std::strftime(text, sizeof text, "%Y-%m-%d %H:%M", &local);
   return text;
-}
-
-std::string record_text(const Record& record) {
-  std::string text = replay_header_text(record.replay.mazes);
-  text += std::string(kMazeNote) + record.maze_name + "\n";
-  text += std::string(kPlayedNote) + record.played + "\n";
-  for (const ReplayEntry& entry : record.replay.entries) text += replay_line(entry);
-  if (record.replay.result) text += result_line(*record.replay.result);
-  return text;
-}
-
-// The note that follows `start` on a line of its own, if the text has one.
-std::string note_of(const std::string& text, std::string_view start) {
-  const std::size_t at = text.find("\n" + std::string(start));
-  if (at == std::string::npos) return {};
-  const std::size_t from = at + 1 + start.size();
-  const std::size_t end = text.find('\n', from);
-  return text.substr(from, end == std::string::npos ? std::string::npos : end - from);
 }
 
 std::variant<std::optional<Record>, std::string> read_record(const fs::path& path) {
@@ -59,17 +35,9 @@ std::variant<std::optional<Record>, std::string> read_record(const fs::path& pat
   const std::optional<FileOnDisk>& on_disk = std::get<std::optional<FileOnDisk>>(read);
   if (!on_disk) return std::optional<Record>{};
   if (on_disk->someone_elses) return std::string("it belongs to another user");
-  auto parsed = read_replay(on_disk->text);
-  if (auto* error = std::get_if<ReplayError>(&parsed)) {
-    return line_error_words("", *error);
-  }
-  Record record;
-  record.replay = std::get<ReplayText>(std::move(parsed));
-  if (!record.replay.result) return std::string("it claims no result");
-  record.name = utf8_of(path.stem());
-  record.maze_name = note_of(on_disk->text, kMazeNote);
-  record.played = note_of(on_disk->text, kPlayedNote);
-  return std::optional<Record>(std::move(record));
+  auto record = read_record_text(on_disk->text, utf8_of(path.stem()));
+  if (auto* reason = std::get_if<std::string>(&record)) return *reason;
+  return std::optional<Record>(std::get<Record>(std::move(record)));
 }
 
 // The table's order: the ten by letter, the multi-level game after them,
@@ -92,19 +60,11 @@ std::string padded(std::string text, std::size_t width) {
 
 std::string table_line(const Record& record) {
   const RunResult& result = *record.replay.result;
-  std::string maze;
-  if (result.maze == kMultiLevelKey) {
-    maze = record.replay.mazes.empty() ? "multi-level game" : "multi-level game of one's own";
-  } else if (record.replay.mazes.empty()) {
-    maze = std::string(1, result.maze) + " " + record.maze_name;
-  } else {
-    maze = record.maze_name + " " + record.name.substr(0, kMazeHashLength);
-  }
   char score[16];
   std::snprintf(score, sizeof score, "%5d", result.score);
   char time[32];
   std::snprintf(time, sizeof time, "%9s s", seconds_text(result.milliseconds).c_str());
-  return padded(maze, 38) + padded(std::string(level_name(result.level)), 10) + score + "  " +
+  return padded(record_label(record), 38) + padded(std::string(level_name(result.level)), 10) + score + "  " +
          padded(result.rating, 8) + time + "  " + record.played;
 }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "frontend/program.h"
+#include "proof/proof.h"
 #include "maze/maze_description.h"
 #include "replay/replay_file.h"
 #include "services/keyboard.h"
@@ -18,15 +19,6 @@ namespace tp {
 // (~/.local/share/trundlepaths/records), on Windows
 // %APPDATA%\trundlepaths\records. The one place that says so.
 std::optional<std::filesystem::path> records_folder();
-
-// One record: the best game played at a maze and level (or the multi-level
-// game at a level), kept as the replay of that game with its result.
-struct Record {
-  std::string name;       // record_name(), the file's name without ".replay"
-  std::string maze_name;  // as the maze menu shows it, without its blanks
-  std::string played;     // "2027-01-04 09:51", local time
-  ReplayText replay;      // with its result
-};
 
 // Keeps `record` in `folder` when it is better than the one there, or when
 // there is none: true when it was kept, false when the one there is as

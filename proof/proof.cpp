@@ -8,6 +8,7 @@
 #include "maze/maze_file.h"
 #include "platform/headless/headless_platform.h"
 #include "replay/replayer.h"
+#include "services/line_error.h"
 #include "services/machine_stop.h"
 
 namespace tp {
@@ -106,6 +107,50 @@ std::optional<ProvedGame> prove_game(const std::vector<ReplayEntry>& run_keys, c
     proved.maze_name = trimmed(offered.at(static_cast<std::size_t>(end.maze - 'A')).name);
   }
   return proved;
+}
+
+namespace {
+
+constexpr std::string_view kMazeNote = "# maze ";
+constexpr std::string_view kPlayedNote = "# played ";
+
+// The note that follows `start` on a line of its own, if the text has one.
+std::string note_of(std::string_view text, std::string_view start) {
+  const std::size_t at = text.find("\n" + std::string(start));
+  if (at == std::string_view::npos) return {};
+  const std::size_t from = at + 1 + start.size();
+  const std::size_t end = text.find('\n', from);
+  return std::string(text.substr(from, end == std::string_view::npos ? std::string_view::npos : end - from));
+}
+
+}  // namespace
+
+std::string record_text(const Record& record) {
+  std::string text = replay_header_text(record.replay.mazes);
+  text += std::string(kMazeNote) + record.maze_name + "\n";
+  text += std::string(kPlayedNote) + record.played + "\n";
+  for (const ReplayEntry& entry : record.replay.entries) text += replay_line(entry);
+  if (record.replay.result) text += result_line(*record.replay.result);
+  return text;
+}
+
+std::variant<Record, std::string> read_record_text(std::string_view text, std::string name) {
+  auto parsed = read_replay(text);
+  if (auto* error = std::get_if<ReplayError>(&parsed)) return line_error_words("", *error);
+  Record record;
+  record.replay = std::get<ReplayText>(std::move(parsed));
+  if (!record.replay.result) return std::string("it claims no result");
+  record.name = std::move(name);
+  record.maze_name = note_of(text, kMazeNote);
+  record.played = note_of(text, kPlayedNote);
+  return record;
+}
+
+std::string record_label(const Record& record) {
+  const RunResult& result = *record.replay.result;
+  if (result.maze == kMultiLevelKey) return record.replay.mazes.empty() ? "multi-level game" : "multi-level game of one's own";
+  if (record.replay.mazes.empty()) return std::string(1, result.maze) + " " + record.maze_name;
+  return record.maze_name + " " + record.name.substr(0, kMazeHashLength);
 }
 
 std::string new_best_words(const RunResult& result) {

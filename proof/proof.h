@@ -2,6 +2,8 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
+#include <variant>
 #include <vector>
 
 #include "frontend/program.h"
@@ -38,6 +40,24 @@ struct ProvedGame {
 };
 std::optional<ProvedGame> prove_game(const std::vector<ReplayEntry>& run_keys, const GameEnd& end,
                                      const std::vector<MazeDescription>& own_mazes);
+
+// One record: the best game played at a maze and level (or the multi-level
+// game at a level), kept as the replay of that game with its result, the
+// same in the window's folder and in the page's storage. Its text is a
+// replay, with the maze's name and the day it was played on comment lines
+// of their own for the table.
+struct Record {
+  std::string name;       // record_name(); a file's name without ".replay"
+  std::string maze_name;  // as the maze menu shows it, without its blanks
+  std::string played;     // "2027-01-04 09:51", local time
+  ReplayText replay;      // with its result
+};
+std::string record_text(const Record& record);
+// A record's text read back, or why it is none.
+std::variant<Record, std::string> read_record_text(std::string_view text, std::string name);
+// The maze as the records' table names it: "C BUILDING BLOCK", "ZIGZAG
+// a00cfb8d65eb22c3" for a maze of one's own, "multi-level game".
+std::string record_label(const Record& record);
 
 // How the player is told of a new best: "a new best: maze C at ROAMER, 97".
 std::string new_best_words(const RunResult& result);
