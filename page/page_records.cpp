@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <string>
+#include <utility>
 
 #include "frontend/menus.h"
 #include "proof/proof.h"
@@ -40,6 +41,21 @@ EM_JS(char*, tp_page_local_time, (), {
   return copy;
 });
 
+// The page's call to prove the game once the game waits for a key.
+EM_JS(void, tp_page_record_due, (), { Module.records.due(); });
+
+// The game that ended and waits for its proof: one at a time, as a game's
+// end comes only after the one before it has been proved or replaced.
+struct PendingGame {
+  std::vector<ReplayEntry> keys;
+  GameEnd end;
+  std::vector<MazeDescription> own_mazes;
+};
+std::optional<PendingGame>& pending() {
+  static std::optional<PendingGame> game;
+  return game;
+}
+
 std::string taken(char* text) {
   if (text == nullptr) return {};
   std::string copy(text);
@@ -50,7 +66,14 @@ std::string taken(char* text) {
 }  // namespace
 
 void PageRecords::game_over(const GameEnd& end) {
-  std::optional<ProvedGame> proved = prove_game(keys_, end, own_mazes_);
+  pending() = PendingGame{keys_, end, own_mazes_};
+  tp_page_record_due();
+}
+
+void prove_pending_game() {
+  std::optional<PendingGame> game = std::exchange(pending(), std::nullopt);
+  if (!game) return;
+  std::optional<ProvedGame> proved = prove_game(game->keys, game->end, game->own_mazes);
   if (!proved) return;
   char* stored = tp_page_stored_record(proved->record_name.c_str());
   const bool had_one = stored != nullptr;
@@ -73,6 +96,9 @@ void PageRecords::game_over(const GameEnd& end) {
 }  // namespace tp
 
 extern "C" {
+
+// The page's word that the game waits for a key: the time to prove.
+EMSCRIPTEN_KEEPALIVE void tp_web_prove_game() { tp::prove_pending_game(); }
 
 // The fields of the row of the record `name` in the page's table in the page's table, a line each: the maze,
 // the level's name, the score, the rating, the game time and the day it was

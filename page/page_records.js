@@ -29,26 +29,10 @@
     }
   }
 
-  const button = document.createElement('button');
-  button.id = 'records-button';
-  button.tabIndex = -1;
-  button.title = 'Your best game at every maze and level';
-  button.setAttribute('aria-expanded', 'false');
-  button.setAttribute('aria-controls', 'records');
-  for (const label of [{ kind: 'long', text: 'Records' }, { kind: 'short', text: 'Best' }]) {
-    const span = document.createElement('span');
-    span.className = label.kind;
-    span.textContent = label.text;
-    button.appendChild(span);
-  }
-  const helpButton = document.getElementById('help-button');
-  const bar = (helpButton && helpButton.parentNode) || document.getElementById('bar') || document.body;
-  bar.insertBefore(button, helpButton);
-
-  // The panel stands where the help does; one of the two is open at a time.
-  const panel = document.createElement('aside');
+  // The panel is the first part of the help's side panel, which the Help
+  // button opens: the bar has no room for one more button in a small window.
+  const panel = document.createElement('section');
   panel.id = 'records';
-  panel.hidden = true;
   const heading = document.createElement('h2');
   heading.textContent = 'Records';
   const table = document.createElement('table');
@@ -56,20 +40,10 @@
   none.textContent = 'No records yet: every game you play here keeps its best.';
   panel.append(heading, table, none);
   const help = document.getElementById('help');
-  document.body.insertBefore(panel, help ? help.nextSibling : null);
-
-  function showPanel(open) {
-    panel.hidden = !open;
-    if (open && help && !help.hidden) document.getElementById('help-button').click();
-    document.body.classList.toggle('help-open', open || (help && !help.hidden));
-    button.setAttribute('aria-expanded', String(open));
-    if (open) render();
-  }
-  button.addEventListener('mouseup', () => button.blur());
-  button.addEventListener('click', () => showPanel(panel.hidden));
-  if (helpButton) helpButton.addEventListener('click', () => {
-    if (!help.hidden && !panel.hidden) showPanel(false);
-  });
+  if (help) help.insertBefore(panel, help.firstChild);
+  else document.body.appendChild(panel);
+  const isOpen = () => !help || !help.hidden;
+  if (help) new MutationObserver(() => render()).observe(help, { attributes: true, attributeFilter: ['hidden'] });
 
   // A row's fields, as the game reads the record: the maze, the level, the
   // score, the rating, the game time and the day; null for one it cannot.
@@ -126,7 +100,7 @@
   }
 
   function render() {
-    if (panel.hidden || !page.started()) return;
+    if (!isOpen() || !page.started()) return;
     table.textContent = '';
     const entries = Object.entries(all()).filter((entry) => typeof entry[1] === 'string').sort(order);
     const head = document.createElement('tr');
@@ -175,7 +149,23 @@
 
   // The game's calls (page_records.cpp). A storage that takes nothing more
   // (private browsing, full) keeps no record, and the player is told.
+  // A game's end waits for its proof until the game waits for a key, where
+  // the proof holds nothing up.
+  let dueTimer = 0;
+  let proved = 0;
+  function proveWhenWaiting() {
+    dueTimer = 0;
+    if (!page.waitingForKey) {
+      dueTimer = setTimeout(proveWhenWaiting, 20);
+      return;
+    }
+    Module._tp_web_prove_game();
+    ++proved;
+  }
   Module.records = {
+    due: () => {
+      if (!dueTimer) dueTimer = setTimeout(proveWhenWaiting, 0);
+    },
     stored: (name) => {
       const text = all()[name];
       return typeof text === 'string' ? text : null;
@@ -192,4 +182,6 @@
     },
   };
   window.trundlepaths.records = all;
+  // How many games' ends have been proved, for tests to wait on.
+  window.trundlepaths.gamesProved = () => proved;
 })();

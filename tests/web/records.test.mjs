@@ -1,8 +1,8 @@
 // The page's records in both engines: a game's end that beats the record
 // kept in the browser's storage is told beside the picture and kept as the
 // replay the headless program verifies, the same the window keeps; one no
-// better, and a watched replay, keep nothing; the Records panel shows the
-// table, watches a record and copies its link.
+// better, and a watched replay, keep nothing; the Records part of the help's
+// panel shows the table, watches a record and copies its link.
 import assert from 'node:assert/strict';
 import { spawnSync } from 'node:child_process';
 import { mkdtempSync, rmSync, writeFileSync } from 'node:fs';
@@ -41,9 +41,14 @@ async function openWithoutRecords(browser) {
 }
 
 // Maze A at level E, given up at the first key: the game is over with 0.
+// The status is cleared first: it tells the game's end that follows alone.
+// It returns once the game's end is proved and kept, or not.
 async function giveUpMazeA(page, { first = true } = {}) {
+  await page.evaluate(() => Module.page.setStatus(''));
+  const proved = await page.evaluate(() => window.trundlepaths.gamesProved());
   await pressOneByOne(page, first ? ['y', 'Space', 'n', 'e', 'a'] : ['y', 'e', 'a']);
   await pressKey(page, 'q');
+  await page.waitForFunction((n) => window.trundlepaths.gamesProved() > n, kPatience, proved);
 }
 
 // The record of maze A at level E with another score in its claim, as a
@@ -111,7 +116,7 @@ forEachEngine('the records', (engine) => {
     await page.waitForFunction(() => /new best/.test(document.getElementById('status').textContent), kPatience);
     const kept = await records(page);
 
-    await page.click('#records-button');
+    await page.click('#help-button');
     const row = await page.$$eval('#records tr[data-record="A-E"] td', (cells) => cells.map((cell) => cell.textContent));
     assert.deepEqual(row.slice(0, 5), ['A ROCKING HORSE', 'EXPERT', '0', 'BAD!', '0.000 s']);
     assert.match(row[5], /^\d{4}-\d\d-\d\d \d\d:\d\d$/);
