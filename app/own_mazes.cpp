@@ -4,6 +4,7 @@
 #include <ostream>
 
 #include "app/program_name.h"
+#include "frontend/menus.h"
 #include "maze/maze_catalogue.h"
 #include "frontend/maze_picture.h"
 #include "maze/maze_check.h"
@@ -38,15 +39,8 @@ MazeText maze_text_of(const std::string& path) {
 std::variant<ProvedMaze, std::string> check_file(const std::string& path) {
   MazeText text = maze_text_of(path);
   if (!text.text) return text.refusal;
-  MazeCheck check = check_maze(*text.text);
-  if (auto* error = std::get_if<MazeFileError>(&check)) return maze_error_line(shown_path(path), *error);
-  return std::get<ProvedMaze>(std::move(check));
+  return check_own_maze(shown_path(path), *text.text);
 }
-
-// A game from start-up to its first maze: the colour monitor yes, any key
-// on the title, no instructions, the fastest level and maze A. The play
-// loop's key wait is the read after these.
-const std::vector<KeyString> kToTheFirstMaze = {"y", " ", "n", "E", "A"};
 
 }  // namespace
 
@@ -67,28 +61,23 @@ std::variant<std::vector<MazeDescription>, std::string> load_own_mazes(const std
   return lettered_mazes(std::move(mazes));
 }
 
-std::vector<std::string> maze_names_for_replay(const std::vector<MazeDescription>& own_mazes) {
-  std::vector<std::string> names;
-  for (const MazeDescription& maze : own_mazes) names.push_back(maze_hash(maze));
-  return names;
-}
-
 std::optional<std::string> replay_mazes_differ(const std::string& replay_path, const ReplayText& replay,
                                                const std::vector<std::string>& mazes) {
+  const std::optional<MazesMismatch> mismatch = mazes_mismatch(replay.mazes, mazes);
+  if (!mismatch) return std::nullopt;
   const std::string replay_words = "the replay " + quoted_path(replay_path);
-  if (replay.mazes == mazes) return std::nullopt;
-  if (mazes.empty()) {
-    return replay_words + " was played with mazes of one's own: give their files with '--maze', in the same order";
+  switch (mismatch->kind) {
+    case MazesMismatch::Kind::own_mazes_missing:
+      return replay_words + " was played with mazes of one's own: give their files with '--maze', in the same order";
+    case MazesMismatch::Kind::ten_mazes_wanted:
+      return replay_words + " was played with the ten mazes, not with the mazes of '--maze'";
+    case MazesMismatch::Kind::other_count:
+      return replay_words + " was played with " + std::to_string(replay.mazes.size()) + " mazes of one's own, not " +
+             std::to_string(mazes.size());
+    case MazesMismatch::Kind::other_maze: break;
   }
-  if (replay.mazes.empty()) return replay_words + " was played with the ten mazes, not with the mazes of '--maze'";
-  if (replay.mazes.size() != mazes.size()) {
-    return replay_words + " was played with " + std::to_string(replay.mazes.size()) + " mazes of one's own, not " +
-           std::to_string(mazes.size());
-  }
-  std::size_t first = 0;
-  while (replay.mazes[first] == mazes[first]) ++first;
-  return replay_words + " was played with other mazes: maze " + std::string(1, static_cast<char>('A' + first)) +
-         " of '--maze' is not the one it names";
+  return replay_words + " was played with other mazes: maze " +
+         std::string(1, static_cast<char>('A' + mismatch->maze)) + " of '--maze' is not the one it names";
 }
 
 namespace {
@@ -161,7 +150,7 @@ int write_solving_replay(const std::string& maze_path, const std::string& record
   }
   Recorder& recorder = *std::get<std::unique_ptr<Recorder>>(made);
   std::uint64_t read = 0;
-  for (const KeyString& key : kToTheFirstMaze) recorder.returned(read++, ReadKind::wait, key);
+  for (const KeyString& key : keys_to_first_maze()) recorder.returned(read++, ReadKind::wait, key);
   for (const auto& [at, key] : solution_keys(proved.way, read)) {
     recorder.returned(at, at == read ? ReadKind::wait : ReadKind::poll, key);
   }

@@ -19,9 +19,6 @@ std::string shown_path(const std::string& path);
 // in the order given, or the line that refuses the first bad one.
 std::variant<std::vector<MazeDescription>, std::string> load_own_mazes(const std::vector<std::string>& paths);
 
-// The names a recording gives the mazes it was played with; none for the ten.
-std::vector<std::string> maze_names_for_replay(const std::vector<MazeDescription>& own_mazes);
-
 // Why a replay cannot be played with these mazes, if it cannot.
 std::optional<std::string> replay_mazes_differ(const std::string& replay_path, const ReplayText& replay,
                                                const std::vector<std::string>& mazes);

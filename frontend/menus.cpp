@@ -166,6 +166,11 @@ void start_new_game(GameState& game, Services& services, const MazeDrawer& draw_
   play_new_game(game, services, maze_catalogue(), draw_maze);
 }
 
+const std::vector<KeyString>& keys_to_first_maze() {
+  static const std::vector<KeyString> keys = {"y", " ", "n", KeyString(1, kLevels[std::size(kLevels) - 1].letter), "A"};
+  return keys;
+}
+
 void start_new_game(GameState& game, Services& services, const std::vector<MazeDescription>& mazes) {
   play_new_game(game, services, mazes, [&mazes](Screen& screen, int number) {
     show_maze(screen, mazes.at(static_cast<std::size_t>(number - 1)));

@@ -3,6 +3,8 @@
 #include <string_view>
 #include <vector>
 
+#include "services/key_string.h"
+
 #include "maze/maze_description.h"
 #include "play/game_state.h"
 #include "play/maze_sequence.h"
@@ -27,5 +29,10 @@ void start_new_game(GameState& game, Services& services, const MazeDrawer& draw_
 // menu offers them under A, B, ... in their order, and Z plays them all in
 // that order as the multi-level game.
 void start_new_game(GameState& game, Services& services, const std::vector<MazeDescription>& mazes);
+
+// The keys of a game from start-up to the play loop's key wait in its
+// first maze: the colour monitor yes, any key on the title, no
+// instructions, the fastest level and maze A, one read each from read 0.
+const std::vector<KeyString>& keys_to_first_maze();
 
 }  // namespace tp

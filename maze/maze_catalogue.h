@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <vector>
 
 #include "maze/maze_description.h"
@@ -7,6 +8,9 @@
 namespace tp {
 
 constexpr int kMazeCount = 10;
+// A game of mazes of one's own has 1 to this many: the menu has a line for
+// each of the ten, and no more.
+constexpr std::size_t kMostOwnMazes = kMazeCount;
 
 // The ten mazes in letter order, A (number 1, the easiest) to J (number 10,
 // the hardest). Built and checked once, on first use.

@@ -10,6 +10,12 @@ MazeCheck check_maze(std::string_view text) {
   return ProvedMaze{std::move(examination.file), std::move(*examination.way)};
 }
 
+std::variant<ProvedMaze, std::string> check_own_maze(std::string_view file_name, std::string_view text) {
+  MazeCheck check = check_maze(text);
+  if (const auto* error = std::get_if<MazeFileError>(&check)) return maze_error_line(file_name, *error);
+  return std::get<ProvedMaze>(std::move(check));
+}
+
 std::vector<MazeDescription> lettered_mazes(std::vector<MazeDescription> mazes) {
   for (std::size_t i = 0; i < mazes.size(); ++i) {
     mazes[i].number = static_cast<int>(i) + 1;

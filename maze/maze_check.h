@@ -25,6 +25,10 @@ using MazeCheck = std::variant<ProvedMaze, MazeFileError>;
 // of examine_maze's (maze/maze_workshop.h), which has them all.
 MazeCheck check_maze(std::string_view text);
 
+// A maze file of one's own, opened from its text: the proved maze, or the
+// line that refuses it (its first fault), naming the file as `file_name`.
+std::variant<ProvedMaze, std::string> check_own_maze(std::string_view file_name, std::string_view text);
+
 // Mazes of one's own as a game offers them: lettered A, B, ... and numbered
 // from 1 in the order given.
 std::vector<MazeDescription> lettered_mazes(std::vector<MazeDescription> mazes);

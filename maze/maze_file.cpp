@@ -197,6 +197,12 @@ std::string maze_hash(const MazeDescription& maze) {
   return text;
 }
 
+std::vector<std::string> maze_names(const std::vector<MazeDescription>& mazes) {
+  std::vector<std::string> names;
+  for (const MazeDescription& maze : mazes) names.push_back(maze_hash(maze));
+  return names;
+}
+
 std::string padded_maze_name(std::string_view name) {
   std::string padded(name);
   if (padded.size() < kLongestMazeName) padded.resize(kLongestMazeName, ' ');

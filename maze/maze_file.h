@@ -75,6 +75,9 @@ std::string write_maze_file(const MazeDescription& maze);
 // hash of its written text, so comments and spacing in its file do not
 // count, and any change of a name or an operation does.
 std::string maze_hash(const MazeDescription& maze);
+// The names a recording gives mazes of one's own: their hashes, in the
+// order the game offers them.
+std::vector<std::string> maze_names(const std::vector<MazeDescription>& mazes);
 
 // The name as the menus show it: filled up with blanks to 18 characters.
 std::string padded_maze_name(std::string_view name);

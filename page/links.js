@@ -70,11 +70,15 @@ Module.links = (function () {
     return here.href;
   }
 
-  // What the page's address carries as `name`, still packed, or null.
+  // What the page's address carries as `name`, still packed, or null. An
+  // address may carry several texts, joined by '&' (mazes and the replay
+  // that plays them).
   function carried(name) {
-    const fragment = window.location.hash.slice(1);
     const prefix = `${name}=`;
-    return fragment.startsWith(prefix) ? fragment.slice(prefix.length) : null;
+    for (const item of window.location.hash.slice(1).split('&')) {
+      if (item.startsWith(prefix)) return item.slice(prefix.length);
+    }
+    return null;
   }
 
   return { pack: pack, unpack: unpack, address: address, carried: carried };
@@ -93,7 +97,8 @@ Module.links = (function () {
 
   async function openCarriedReplay() {
     const packed = links.carried('replay');
-    if (packed === null) return;
+    // A replay of mazes carried beside it plays once they are open (page_mazes.js).
+    if (packed === null || links.carried('mazes') !== null) return;
     // The replay waits for the game to have started, as the button does.
     while (!page.started()) await new Promise((resolve) => setTimeout(resolve, 20));
     let text;

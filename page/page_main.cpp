@@ -10,6 +10,8 @@
 #include <variant>
 
 #include "frontend/program.h"
+#include "maze/maze_catalogue.h"
+#include "maze/maze_file.h"
 #include "page/page_mazes.h"
 #include "page/page_recording.h"
 #include "page/page_records.h"
@@ -91,6 +93,7 @@ void run_forever() {
     tp_page_game_over(stopped->c_str());
     AnyKey any_key;
     m.platform.attach(any_key, m.game->program.services().screen);
+    m.platform.reading(ReadMode{ReadMode::Kind::any_key, {}});
     try {
       m.platform.wait_for_key();
     } catch (const MachineStop&) {
@@ -124,11 +127,13 @@ EMSCRIPTEN_KEEPALIVE const char* tp_web_open_replay(const char* text, int length
     return m.replay_error.c_str();
   }
   tp::ReplayText& replay = std::get<tp::ReplayText>(parsed);
-  // A replay plays only on the mazes it was played with.
-  if (replay.mazes != m.mazes.names()) {
-    m.replay_error = replay.mazes.empty()     ? "it was played with the ten mazes; open the page without mazes of your own"
-                     : m.mazes.names().empty() ? "it was played with mazes of one's own: open them first"
-                                               : "it was played with other mazes than the ones open";
+  if (const auto mismatch = tp::mazes_mismatch(replay.mazes, m.mazes.names())) {
+    using Kind = tp::MazesMismatch::Kind;
+    m.replay_error = mismatch->kind == Kind::ten_mazes_wanted
+                         ? "it was played with the ten mazes; open the page without mazes of your own"
+                     : mismatch->kind == Kind::own_mazes_missing
+                         ? "it was played with mazes of one's own: open them first"
+                         : "it was played with other mazes than the ones open";
     return m.replay_error.c_str();
   }
   m.replay_to_open = std::move(replay.entries);
@@ -161,6 +166,11 @@ EMSCRIPTEN_KEEPALIVE const char* tp_web_maze_text(int i) {
   m.maze_text = i >= 0 ? m.mazes.text_of(static_cast<std::size_t>(i)) : std::string();
   return m.maze_text.c_str();
 }
+
+// How many mazes of one's own a game has at most, and how large a maze file
+// may be: the page refuses more before it hands them over.
+EMSCRIPTEN_KEEPALIVE int tp_web_most_mazes() { return static_cast<int>(tp::kMostOwnMazes); }
+EMSCRIPTEN_KEEPALIVE double tp_web_longest_maze_file() { return static_cast<double>(tp::kLongestMazeFile); }
 
 EMSCRIPTEN_KEEPALIVE const char* tp_web_maze_titles() {
   tp::Machine& m = tp::machine();

@@ -5,18 +5,14 @@
 #include "maze/maze_file.h"
 
 namespace tp {
-namespace {
-
-constexpr std::size_t kMostMazes = 10;
-
-}  // namespace
 
 std::string PageMazes::add(const std::string& file_name, const std::string& text) {
-  if (opening_.size() >= kMostMazes) return file_name + ": a game has 1 to 10 mazes";
-  if (text.size() > kLongestMazeFile) return maze_error_line(file_name, MazeFileError{0, "larger than 256 KB: no maze is"});
-  MazeCheck check = check_maze(text);
-  if (const auto* error = std::get_if<MazeFileError>(&check)) return maze_error_line(file_name, *error);
-  opening_.push_back(std::get<ProvedMaze>(std::move(check)).file.maze);
+  if (opening_.size() >= kMostOwnMazes) {
+    return file_name + ": a game has 1 to " + std::to_string(kMostOwnMazes) + " mazes";
+  }
+  auto checked = check_own_maze(file_name, text);
+  if (auto* refusal = std::get_if<std::string>(&checked)) return *refusal;
+  opening_.push_back(std::get<ProvedMaze>(std::move(checked)).file.maze);
   return {};
 }
 
@@ -24,8 +20,7 @@ bool PageMazes::take_opening() {
   if (opening_.empty()) return false;
   mazes_ = lettered_mazes(std::move(opening_));
   opening_.clear();
-  names_.clear();
-  for (const MazeDescription& maze : mazes_) names_.push_back(maze_hash(maze));
+  names_ = maze_names(mazes_);
   return true;
 }
 

@@ -12,7 +12,7 @@ namespace tp {
 // opening are taken together or not at all.
 class PageMazes {
  public:
-  // Starts a new opening of 1 to 10 files.
+  // Starts a new opening of 1 to kMostOwnMazes files.
   void begin() { opening_.clear(); }
   // Checks one file of the opening; the line that refuses it, or empty.
   std::string add(const std::string& file_name, const std::string& text);

@@ -7,8 +7,9 @@
 (function () {
   'use strict';
 
-  const kMostMazes = 10;
-  const kLongestMazeFile = 256 * 1024;
+  // The game's own limits, asked of it once it runs.
+  const mostMazes = () => Module._tp_web_most_mazes();
+  const longestMazeFile = () => Module._tp_web_longest_maze_file();
   const page = Module.page;
   const links = Module.links;
 
@@ -62,7 +63,8 @@
   // Checks every file ({name, text}) and plays them all, or none. Returns
   // the line that refuses the first bad one, or null.
   function openMazes(files) {
-    if (files.length < 1 || files.length > kMostMazes) return `a game has 1 to ${kMostMazes} mazes, not ${files.length}`;
+    const most = mostMazes();
+    if (files.length < 1 || files.length > most) return `a game has 1 to ${most} mazes, not ${files.length}`;
     Module._tp_web_begin_mazes();
     for (const file of files) {
       const refusal = withText(file.name, (name) =>
@@ -93,14 +95,32 @@
     let text;
     try {
       text = await links.unpack(packed, (bytes) =>
-        bytes > kMostMazes * kLongestMazeFile ? `more than ${kMostMazes} mazes could hold` : null);
+        bytes > mostMazes() * longestMazeFile() ? `more than ${mostMazes()} mazes could hold` : null);
     } catch (error) {
       page.setStatus(`Not mazes the game can play: ${error.message}`, true);
       return;
     }
     const files = text.split(/^(?=trundlepaths maze )/m).map((maze, i) => ({ name: `the link's maze ${i + 1}`, text: maze }));
+    const replay = links.carried('replay');
     const refusal = openMazes(files);
-    if (refusal) page.setStatus(`Not mazes the game can play: ${refusal}`, true);
+    if (refusal) {
+      page.setStatus(`Not mazes the game can play: ${refusal}`, true);
+      return;
+    }
+    // The replay the link carries beside its mazes: their proof, played at once.
+    if (replay === null) return;
+    let replayText;
+    try {
+      replayText = await links.unpack(replay, (bytes) => {
+        const tooLong = Module._tp_web_refuse_replay_size(bytes);
+        return tooLong ? UTF8ToString(tooLong) : null;
+      });
+    } catch (error) {
+      page.setStatus(`Not a replay the game can play: ${error.message}`, true);
+      return;
+    }
+    const replayRefusal = page.openReplay(replayText, 'the replay of the link');
+    if (replayRefusal) page.setStatus(`Not a replay the game can play: ${replayRefusal}`, true);
   }
   openCarriedMazes();
   window.addEventListener('hashchange', openCarriedMazes);

@@ -9,8 +9,8 @@ namespace tp {
 
 // Why the game stands still, the one rule of the window and of the page:
 // while it is hidden (the page's tab in the background), while it lacks the
-// focus (unless the player turned that off), or while the player paused it
-// by hand.
+// focus (unless the player turned that off), while the player paused it by
+// hand, or while the pad that played a maze is gone.
 class PauseReasons {
  public:
   explicit PauseReasons(bool on_focus_loss) : on_focus_loss_(on_focus_loss) {}
@@ -19,14 +19,16 @@ class PauseReasons {
   void focus_gained() { unfocused_ = false; }
   void set_hidden(bool hidden) { hidden_ = hidden; }
   void toggle_by_hand() { by_hand_ = !by_hand_; }
+  void set_pad_missing(bool missing) { pad_missing_ = missing; }
   bool by_hand() const { return by_hand_; }
-  bool paused() const { return by_hand_ || hidden_ || (on_focus_loss_ && unfocused_); }
+  bool paused() const { return by_hand_ || hidden_ || pad_missing_ || (on_focus_loss_ && unfocused_); }
 
  private:
   bool on_focus_loss_;
   bool unfocused_ = false;
   bool hidden_ = false;
   bool by_hand_ = false;
+  bool pad_missing_ = false;
 };
 
 // The game's clock, run from the real one: it stops while the game is

@@ -87,10 +87,9 @@ ReplayText game_alone(const std::vector<ReplayEntry>& run_keys, const GameEnd& e
 
 std::optional<ProvedGame> prove_game(const std::vector<ReplayEntry>& run_keys, const GameEnd& end,
                                      const std::vector<MazeDescription>& own_mazes) {
-  std::vector<std::string> maze_names;
-  for (const MazeDescription& maze : own_mazes) maze_names.push_back(maze_hash(maze));
+  const std::vector<std::string> names = maze_names(own_mazes);
   ProvedGame proved;
-  proved.replay = game_alone(run_keys, end, maze_names);
+  proved.replay = game_alone(run_keys, end, names);
   // A game it does not play back the same is kept by no one.
   const RunSeen seen = run_replay(proved.replay, own_mazes);
   const RunResult played = result_of(end);
@@ -99,7 +98,7 @@ std::optional<ProvedGame> prove_game(const std::vector<ReplayEntry>& run_keys, c
     return std::nullopt;
   }
   proved.replay.result = seen.result;
-  const auto name = record_name(maze_names, *seen.result);
+  const auto name = record_name(names, *seen.result);
   if (!name) return std::nullopt;
   proved.record_name = *name;
   if (end.maze != kMultiLevelKey) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "replay/run_result.h"
+#include "services/key_names.h"
 #include "services/key_string.h"
 #include "services/line_error.h"
 
@@ -53,12 +54,6 @@ struct ReplayEntry {
 // What is wrong with a replay, on which line (counted from 1).
 using ReplayError = LineError;
 
-// The name of a key in a replay: up, down, left, right, f1 to f10, space,
-// enter, esc, tab, backspace, break, a printable character itself, or
-// hex:HH / hex:HHHH for any other one- or two-character key string.
-// The key must not be empty.
-std::string key_name(const KeyString& key);
-std::optional<KeyString> key_from_name(std::string_view name);
 
 // A replay's keys, and the mazes it was played with: none for the ten.
 inline constexpr std::size_t kMazeHashLength = 16;
@@ -74,6 +69,22 @@ std::variant<ReplayText, ReplayError> read_replay(std::string_view text);
 // The keys of a replay of the ten mazes; one made with mazes of one's own
 // is refused, as a player of the ten alone cannot play it.
 std::variant<std::vector<ReplayEntry>, ReplayError> parse_replay(std::string_view text);
+// How the mazes a replay was played with differ from the mazes a game
+// offers, both named as a recording names them (none for the ten): a
+// replay plays only on the mazes it was played with.
+struct MazesMismatch {
+  enum class Kind {
+    own_mazes_missing,  // the replay has mazes of one's own, the game the ten
+    ten_mazes_wanted,   // the replay has the ten, the game mazes of one's own
+    other_count,        // both have mazes of one's own, not as many
+    other_maze,         // as many, but `maze` (from 0) is the first that differs
+  };
+  Kind kind;
+  std::size_t maze = 0;
+};
+std::optional<MazesMismatch> mazes_mismatch(const std::vector<std::string>& replay_mazes,
+                                            const std::vector<std::string>& game_mazes);
+
 // The first line, and the mazes line when there are mazes of one's own.
 std::string replay_header_text(const std::vector<std::string>& mazes = {});
 // One line of a replay, newline included.

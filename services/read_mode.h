@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "services/key_string.h"
+
 namespace tp {
 
 // What the game reads from now on, told to its machine so that the machine
@@ -31,5 +33,11 @@ struct ReadMode {
 
   bool operator==(const ReadMode&) const = default;
 };
+
+// Whether a key is one the game asks for at this read, so that a machine can
+// let the other keys step back: every key on a page, Y and N at a question,
+// the menu's letters at a menu, the cursor keys and Q in play. The game
+// still decides what a key does; a key it does not ask for is only not shown.
+bool asks_for(const ReadMode& mode, const KeyString& key);
 
 }  // namespace tp

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "app/own_mazes.h"
+#include "maze/maze_file.h"
 #include "replay/replay_file.h"
 #include "tools/steered_game.h"
 
@@ -34,7 +35,7 @@ int main(int argc, char** argv) {
       std::cerr << "make_maze_replay: the game went wrong (" << played.reason << ", score " << played.game.score << ")\n";
       return 1;
     }
-    std::string text = tp::replay_header_text(tp::maze_names_for_replay(mazes));
+    std::string text = tp::replay_header_text(tp::maze_names(mazes));
     text += "# the multi-level game at level E over " + std::to_string(mazes.size()) +
             " mazes of our own, each by its shortest way\n# Made by tools/make_maze_replay.\n";
     for (const tp::ReplayEntry& entry : tp::tools::replay_entries(played.entries)) text += tp::replay_line(entry);

@@ -10,6 +10,7 @@
 
 #include "platform/sdl/quiet_stderr.h"
 #include "platform/sdl/sdl_keys.h"
+#include "platform/sdl/sdl_pads.h"
 #include "platform/sdl/sdl_window.h"
 #include "platform/sdl/sound_device.h"
 #include "platform/sdl/window_fit.h"
@@ -44,6 +45,10 @@ WindowSettings within_limits(WindowSettings settings) {
 // empty and would sleep on past it; it ends after this long at the latest.
 constexpr int kLongestQuietSleep_ms = 1000;
 
+// SDL reads a pad's state only as it looks for events, and a pad wakes no
+// sleep: while one is there, a wait looks this often.
+constexpr std::chrono::milliseconds kPadLookEvery{16};
+
 // Focus and the pointer leave the window's picture as it was.
 bool window_lost_picture(Uint8 window_event) {
   switch (window_event) {
@@ -76,6 +81,7 @@ struct SdlPlatform::Devices {
   std::optional<XEventWait> x_events;
   // Made once SDL is up, and gone before it goes.
   std::optional<SoundDevice> sound;
+  std::optional<SdlPads> pads;
 };
 
 SdlPlatform::SdlPlatform(Options options, Report report)
@@ -113,6 +119,7 @@ SdlPlatform::SdlPlatform(Options options, Report report)
   give_window_manners(devices_->window->sdl_window(), options_.icon);
   pointer_.set_fullscreen(current_.fullscreen);
   devices_->x_events.emplace(devices_->window->sdl_window());
+  devices_->pads.emplace();
   refresh_ = std::chrono::duration_cast<Duration>(std::chrono::duration<double>(devices_->window->refresh_seconds()));
   SDL_StartTextInput();
   devices_->sound.emplace(
@@ -122,6 +129,7 @@ SdlPlatform::SdlPlatform(Options options, Report report)
 
 SdlPlatform::~SdlPlatform() {
   devices_->sound.reset();
+  devices_->pads.reset();
   const std::optional<DisplayLost>& fault = devices_->faults->fault();
   if (fault && fault->loss != DisplayLoss::request_refused) {
     // A window that is gone cannot be said goodbye to: SDL would wait for
@@ -160,6 +168,8 @@ void SdlPlatform::press(const KeyString& key) {
   key_delivered_ = true;
   if (keys_) keys_->key_pressed(key);
 }
+
+void SdlPlatform::press_typed(const KeyString& key) { press(current_.keys.given(key, reading_)); }
 
 void SdlPlatform::changed() {
   if (settings_changed_) settings_changed_(current_);
@@ -211,10 +221,30 @@ void SdlPlatform::take_hotkey(Hotkey hotkey) {
       // Also at the end of the scale: the player sees that it is the end.
       note_in_title(volume_note(current_.volume, current_.mute));
       break;
+    case Hotkey::palette:
+      current_.palette = next_palette(current_.palette);
+      must_redraw_ = true;
+      changed();
+      note_in_title("palette " + std::string(name_of(current_.palette)));
+      break;
     case Hotkey::screenshot:
-      if (screenshot_ && picture_) screenshot_(picture_->picture());
+      if (screenshot_ && picture_) screenshot_(shown(picture_->picture()));
       break;
   }
+}
+
+void SdlPlatform::reading(const ReadMode& mode) {
+  reading_ = mode.kind;
+  devices_->pads->reading(mode);
+  title_.set_choice(devices_->pads->choice_words());
+}
+
+void SdlPlatform::follow_pad(const PadDoes& does) {
+  for (const KeyString& key : does.keys) press(key);
+  if (does.toggle_pause) take_hotkey(Hotkey::pause);
+  pause_.set_pad_missing(devices_->pads->missing());
+  follow_pause();
+  title_.set_choice(devices_->pads->choice_words());
 }
 
 void SdlPlatform::take_window_event(const SDL_Event& window_event) {
@@ -265,11 +295,15 @@ void SdlPlatform::take_key_down(const SDL_Event& key_event) {
     return;
   }
   const KeyPress press_kind = event.repeat ? KeyPress::repeat : KeyPress::first;
-  if (held_keys_.admit_key_down(press_kind, key_waiting()) && meaning.key) press(*meaning.key);
+  if (held_keys_.admit_key_down(press_kind, key_waiting()) && meaning.key) press_typed(*meaning.key);
 }
 
 void SdlPlatform::take(const SDL_Event& event) {
   if (devices_->sound->take(event)) return;
+  if (const std::optional<PadDoes> does = devices_->pads->take(event, real_now())) {
+    follow_pad(*does);
+    return;
+  }
   switch (event.type) {
     case SDL_QUIT:
       throw MachineStop(exit_status::kOk, "the window was closed");
@@ -291,7 +325,7 @@ void SdlPlatform::take(const SDL_Event& event) {
       break;
     case SDL_TEXTINPUT:
       if (held_keys_.admit_text(key_waiting())) {
-        for (const KeyString& key : key_strings_of_text(event.text.text)) press(key);
+        for (const KeyString& key : key_strings_of_text(event.text.text)) press_typed(key);
       }
       break;
     default:
@@ -316,10 +350,9 @@ TimePoint SdlPlatform::present_if_due(TimePoint now) {
   PictureView view = picture_->picture();
   if (view.version == presented_version_ && !must_redraw_) return kNever;
   if (now < next_present_) return next_present_;
+  view = shown(view);
   if (clock_.stopped()) {
-    dimmed_palette_.assign(view.palette.begin(), view.palette.end());
-    for (Rgb& colour : dimmed_palette_) colour = dimmed(colour);
-    view.palette = dimmed_palette_;
+    for (Rgb& colour : shown_palette_) colour = dimmed(colour);
   }
   const auto present_start = std::chrono::steady_clock::now();
   devices_->window->present(view, must_redraw_ ? PictureChanges::everything()
@@ -330,6 +363,13 @@ TimePoint SdlPlatform::present_if_due(TimePoint now) {
   must_redraw_ = false;
   next_present_ = now + refresh_;
   return kNever;
+}
+
+PictureView SdlPlatform::shown(PictureView view) {
+  shown_palette_.assign(view.palette.begin(), view.palette.end());
+  show_in(current_.palette, shown_palette_, view.width);
+  view.palette = shown_palette_;
+  return view;
 }
 
 TimePoint SdlPlatform::tidy_pointer(TimePoint real) {
@@ -385,14 +425,21 @@ void SdlPlatform::serve(TimePoint deadline, bool for_key) {
   for (;;) {
     if (look_for_events) take_events();
     devices_->sound->take_outcome();
-    const TimePoint real = real_now();
+    TimePoint real = real_now();
+    if (real >= devices_->pads->next_due()) {
+      follow_pad(devices_->pads->tick(real));
+      real = real_now();
+    }
     const TimePoint present_due = present_if_due(real);
     const TimePoint pointer_due = tidy_pointer(real);
     const TimePoint title_due = tidy_title(real);
     stop_if_display_lost();
     if (for_key ? key_delivered_ : clock_.game_time(real) >= deadline) return;
+    const bool pads = devices_->pads->any();
+    const TimePoint pad_due = pads ? std::min(devices_->pads->next_due(), real + kPadLookEvery) : kNever;
     look_for_events =
-        sleep_for_event(std::min({clock_.real_time_of(deadline), present_due, pointer_due, title_due}));
+        sleep_for_event(std::min({clock_.real_time_of(deadline), present_due, pointer_due, title_due, pad_due})) ||
+        pads;
   }
 }
 

@@ -24,6 +24,8 @@ union SDL_Event;
 
 namespace tp {
 
+struct PadDoes;
+
 // There is no display to open a window on. The message is one line that
 // says so and how to run without a window.
 struct SdlUnavailable : std::runtime_error {
@@ -48,7 +50,8 @@ struct SdlUnavailable : std::runtime_error {
 // clock with it; keys typed then are not given to it. Alt+M, Alt+Plus and
 // Alt+Minus set the sound, Alt+S takes a screenshot, Alt+Enter switches to
 // fullscreen. A held key's repeats go into the type-ahead only while it is
-// empty.
+// empty. Game controllers type keys as PadRule says; one that goes away in
+// play stops the game until a pad comes again.
 class SdlPlatform : public Platform {
  public:
   struct Options {
@@ -79,6 +82,7 @@ class SdlPlatform : public Platform {
   void start_tone(const Tone& tone) override;
   void silence(TimePoint at) override;
   bool has_colour_graphics() override { return !options_.monochrome; }
+  void reading(const ReadMode& mode) override;
 
   // What the player changed by a hotkey, a resize or Alt+Enter: called after
   // each change. What stands at the end is current().
@@ -112,7 +116,11 @@ class SdlPlatform : public Platform {
   void take_window_event(const SDL_Event& event);
   void take_key_down(const SDL_Event& event);
   void take_hotkey(Hotkey hotkey);
+  // What a pad did: keys typed, the pause asked for, a pad gone or back.
+  void follow_pad(const PadDoes& does);
   void press(const KeyString& key);
+  // A key typed on the keyboard, given as the key it stands for.
+  void press_typed(const KeyString& key);
   bool key_waiting() const;
   // The real time since the machine started; now() is the game's clock.
   TimePoint real_now() const;
@@ -126,6 +134,8 @@ class SdlPlatform : public Platform {
   // Presents a changed picture if a refresh has passed since the last one;
   // returns when the next present is due, or kNever when nothing waits.
   TimePoint present_if_due(TimePoint now);
+  // The picture in the player's palette, as the window shows it.
+  PictureView shown(PictureView view);
   // Sleeps until an event or the time, whichever comes first; true if events
   // may be waiting, which the caller then takes.
   bool sleep_for_event(TimePoint until);
@@ -158,7 +168,9 @@ class SdlPlatform : public Platform {
   WindowSettings current_;
   std::function<void(const WindowSettings&)> settings_changed_;
   std::function<void(const PictureView&)> screenshot_;
-  std::vector<Rgb> dimmed_palette_;
+  // The colours the picture is shown in: the palette's, dimmed while paused.
+  std::vector<Rgb> shown_palette_;
+  ReadMode::Kind reading_ = ReadMode::Kind::any_key;
 };
 
 }  // namespace tp

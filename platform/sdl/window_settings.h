@@ -1,6 +1,8 @@
 #pragma once
 
 #include "platform/sound/volume.h"
+#include "platform/ways/key_map.h"
+#include "platform/ways/palettes.h"
 
 namespace tp {
 
@@ -29,6 +31,10 @@ struct WindowSettings {
   // The window's size when not fullscreen.
   int window_width = 960;
   int window_height = 720;
+  // The colours the graphics screen is shown in; Alt+C steps through them.
+  Palette palette = Palette::game;
+  // The player's own keys for the game's keys (key_up = w).
+  KeyMap keys;
 
   friend bool operator==(const WindowSettings&, const WindowSettings&) = default;
 };

@@ -14,6 +14,7 @@ void WindowTitle::note(std::string note, TimePoint real, Duration shown_for) {
 std::string WindowTitle::text(TimePoint real) const {
   std::string title = kWindowTitle;
   if (paused_) title += " - paused";
+  if (!choice_.empty()) title += " - " + choice_;
   if (real < note_until_) title += " - " + note_;
   return title;
 }

@@ -2,13 +2,15 @@
 
 #include <chrono>
 #include <string>
+#include <utility>
 
 #include "services/game_time.h"
 
 namespace tp {
 
 // The window's title: the game's name, "paused" while the game stands
-// still, and for a moment after a sound hotkey the sound's new state. The
+// still, a pad's choice at a letter menu, and for a moment after a sound
+// hotkey the sound's new state. The one place that puts the title together. The
 // player sees what the key did where the window manager shows it, and the
 // game's picture stays exactly the game's. Times are real times.
 class WindowTitle {
@@ -16,6 +18,8 @@ class WindowTitle {
   static constexpr Duration kNoteShownFor = std::chrono::seconds(2);
 
   void set_paused(bool paused) { paused_ = paused; }
+  // A few words of the pad's choice ("level C ROAMER"), or none.
+  void set_choice(std::string choice) { choice_ = std::move(choice); }
   // Says `note` from `real` on for a moment, in place of any note before.
   void note(std::string note, TimePoint real, Duration shown_for = kNoteShownFor);
   std::string text(TimePoint real) const;
@@ -25,6 +29,7 @@ class WindowTitle {
 
  private:
   bool paused_ = false;
+  std::string choice_;
   std::string note_;
   TimePoint note_until_{};
 };

@@ -103,7 +103,8 @@ Module.page = (function () {
     return keys.shift();
   }
   document.addEventListener('keydown', (event) => {
-    startSound();
+    // What is typed into the maze editor is the editor's.
+    if (event.target instanceof Element && event.target.closest('[data-editor]')) return;
     // The machine's own keys, as in the window; the game never sees them.
     const machineKey = event.altKey && !event.ctrlKey && machineKeys[event.code];
     if (machineKey) {
@@ -220,7 +221,13 @@ Module.page = (function () {
 
   // Sound, on the sound clock by one mapping from game time (page_sound.js).
   const sound = Module.pageSound(now);
-  const startSound = sound.start;
+  sound.start();
+  // Every key, click and touch starts the sound, or starts it again after a
+  // silence, within the gesture as browsers require: a touch as the finger
+  // lifts, since that is when a phone allows it.
+  for (const type of ['keydown', 'mousedown', 'pointerdown', 'pointerup', 'touchend', 'click']) {
+    document.addEventListener(type, sound.unlock, { capture: true, passive: true });
+  }
 
   // While paused the game's sleep is held, its sound stops and its picture
   // is dimmed to half its brightness, as in the window.
@@ -286,11 +293,22 @@ Module.page = (function () {
     }
   }
   pauseButton.addEventListener('click', togglePause);
+  // How long the sound may take to start before the status says it has not.
+  const kSoundStartMs = 1000;
   function toggleMute() {
     const muted = sound.toggleMute();
     label(muteButton, muted ? 'Sound on' : 'Mute', muted ? 'Sound' : 'Mute');
-    setStatus(muted ? 'Sound off.' : 'Sound on.');
     muteButton.setAttribute('aria-pressed', String(muted));
+    if (muted) {
+      setStatus('Sound off.');
+      return;
+    }
+    // The button's own click or key lets the sound start; the status says
+    // it is on only once it is.
+    sound.unlock();
+    sound.whenRunning(kSoundStartMs).then((running) => {
+      if (!sound.muted()) setStatus(running ? 'Sound on.' : 'No sound: the browser has not let the page play any.');
+    });
   }
   muteButton.addEventListener('click', toggleMute);
 
@@ -412,25 +430,39 @@ Module.page = (function () {
     soundClock: sound.clock,
   };
 
+  // Who waits for the program's calls to be ready (volume.js).
+  const readyListeners = [];
   Module.onRuntimeInitialized = () => {
     programReady = true;
     readKeyCodes();
     setStatus('');
     if (document.hidden) pauseEvent(kPauseEvents.hidden);
     for (const event of earlyPauseEvents.splice(0)) pauseEvent(event);
+    for (const listener of readyListeners.splice(0)) listener();
   };
+
+  // What the game reads now, told to whoever listens (reading.js, pad.js).
+  const readingListeners = [];
+  function reading(kind) {
+    for (const listener of readingListeners) listener(kind);
+  }
 
   // The minifier of the build does not know shorthand properties: all are spelt out.
   const page = {
     now: now, sleep: sleep, takeKey: takeKey, show: show, soundRate: sound.rate, play: sound.play, tone: sound.tone,
     gameOver: gameOver,
     waitingForKey: false,
+    reading: reading, onReading: (listener) => readingListeners.push(listener),
     // For the touch keys and the links (touch.js, links.js).
     giveKey: giveKey, setStatus: setStatus, openReplay: openReplay, recording: recording,
     // For mazes of one's own (page_mazes.js).
     restarted: restarted,
     // Whether the game has shown its first picture (and its calls can be made).
     started: () => picture !== null,
+    onReady: (listener) => (programReady ? listener() : readyListeners.push(listener)),
+    // The volume's gain (volume.js), and the sound started by a gesture
+    // the page does not see itself (a pad's button).
+    setVolumeGain: sound.setVolumeGain, startSound: sound.unlock,
   };
   return page;
 })();

@@ -30,6 +30,9 @@ void tp_page_play(const std::int16_t* samples, int count, double first_sample, i
 void tp_page_tone(double frequency_hz, double start_ms, double length_ms);
 // What the game is doing, for the page's status and for tests.
 void tp_page_waiting_for_key(int waiting);
+// What the game reads from now on: ReadMode::Kind by its number, as
+// reading.js names them.
+void tp_page_reading(int kind);
 // The program ended (or stopped, for the reason given); a key starts it again.
 void tp_page_game_over(const char* reason);
 }

@@ -34,6 +34,9 @@ mergeInto(LibraryManager.library, {
   tp_page_waiting_for_key: function (waiting) {
     Module.page.waitingForKey = waiting !== 0;
   },
+  tp_page_reading: function (kind) {
+    Module.page.reading(kind);
+  },
   tp_page_game_over: function (reason) {
     Module.page.gameOver(UTF8ToString(reason));
   },

@@ -44,14 +44,67 @@ Module.pageSound = function (gameNow) {
     // Context time at which the last chunk handed over ends.
     end: 0,
     captured: null,
+    // The player's volume, as a gain on the game's own loudness.
+    gain: null, volumeGain: 1,
+    // Whether the player has done something on the page, so that the
+    // browser lets the clock run.
+    allowed: false,
   };
 
+  // The clock is made as the page opens, so that the game knows its rate
+  // and its first sound waits for it; a browser runs it only once the
+  // player has done something on the page (unlock()).
   function start() {
     if (sound.context) return;
     const AudioContextType = window.AudioContext || window.webkitAudioContext;
     if (!AudioContextType) return;
-    sound.context = new AudioContextType({ latencyHint: 'interactive' });
+    const context = new AudioContextType({ latencyHint: 'interactive' });
+    sound.context = context;
+    sound.gain = context.createGain();
+    sound.gain.gain.value = sound.volumeGain;
+    sound.gain.connect(context.destination);
+    // A clock that runs (again) is watched until it moves; one that stands
+    // still is not looked at.
+    context.addEventListener('statechange', () => {
+      if (context.state === 'running' && !sound.paused) watchClock();
+    });
     watchClock();
+  }
+
+  // A key, click or touch of the player's: the one moment every browser
+  // lets a page start its sound, and iOS only at the end of a touch. The
+  // clock is made, or run again after a silence, there and then, with
+  // nothing awaited before it.
+  function unlock() {
+    start();
+    sound.allowed = true;
+    const context = sound.context;
+    if (!context || sound.muted || sound.paused || context.state !== 'suspended') return;
+    resume();
+  }
+
+  // Resolves whether the clock runs, once it does or after `ms`.
+  function whenRunning(ms) {
+    const context = sound.context;
+    if (!context) return Promise.resolve(false);
+    if (context.state === 'running') return Promise.resolve(true);
+    return new Promise((resolve) => {
+      const done = () => {
+        clearTimeout(timer);
+        context.removeEventListener('statechange', changed);
+        resolve(context.state === 'running');
+      };
+      const changed = () => {
+        if (context.state === 'running') done();
+      };
+      const timer = setTimeout(done, ms);
+      context.addEventListener('statechange', changed);
+    });
+  }
+
+  function setVolumeGain(gain) {
+    sound.volumeGain = gain;
+    if (sound.gain) sound.gain.gain.value = gain;
   }
 
   function rate() {
@@ -89,11 +142,11 @@ Module.pageSound = function (gameNow) {
   // Looks at the clock until it moves, then makes the mapping and places
   // the chunks that waited.
   function watchClock() {
-    if (sound.watchTimer || sound.mapping) return;
+    if (sound.watchTimer || sound.mapping || sound.context.state !== 'running') return;
     const since = { contextTime: sound.context.currentTime, realMs: performance.now() };
     const look = () => {
       sound.watchTimer = 0;
-      if (sound.mapping || sound.paused) return;
+      if (sound.mapping || sound.paused || sound.context.state !== 'running') return;
       const output = outputNow(since);
       if (!output) {
         sound.watchTimer = setTimeout(look, kWatchMs);
@@ -154,7 +207,7 @@ Module.pageSound = function (gameNow) {
     for (let i = 0; i < chunk.samples.length; ++i) wave[i] = chunk.samples[i] / 32768;
     const source = context.createBufferSource();
     source.buffer = buffer;
-    source.connect(context.destination);
+    source.connect(sound.gain);
     source.start(when + cut, cut);
     sound.end = Math.max(sound.end, when + length);
     sound.sources = sound.sources.filter((playing) => playing.end > context.currentTime);
@@ -211,7 +264,8 @@ Module.pageSound = function (gameNow) {
       return;
     }
     if (sound.held.length < kMostHeldChunks) sound.held.push(chunk);
-    resume();
+    // Before the player's first gesture the chunks wait for it.
+    if (sound.allowed) resume();
   }
 
   // The game's clock stops at game time P: the sound clock stops with it at
@@ -296,11 +350,13 @@ Module.pageSound = function (gameNow) {
       state: context.state, currentTime: context.currentTime, contextTime: stamp.contextTime,
       performanceTime: stamp.performanceTime, realMs: performance.now(), gameMs: gameNow(),
       mapped: sound.mapping !== null, mappings: sound.mappings, leadSeconds: kLeadSeconds + (sound.latencySeconds || 0),
+      gain: sound.gain ? sound.gain.gain.value : null,
     };
   }
 
   return {
-    start: start, rate: rate, play: play, tone: tone, pause: pause, goOn: goOn, toggleMute: toggleMute,
+    start: start, unlock: unlock, whenRunning: whenRunning, setVolumeGain: setVolumeGain,
+    rate: rate, play: play, tone: tone, pause: pause, goOn: goOn, toggleMute: toggleMute,
     muted: () => sound.muted,
     state: () => (sound.context ? sound.context.state : 'none'),
     clock: clock,

@@ -27,6 +27,8 @@
     }
     return keyStrings.get(name);
   }
+  // For the other ways of giving keys (reading.js, pad.js).
+  page.keyNamed = keyString;
   function press(name) {
     const bytes = keyString(name);
     if (bytes) page.giveKey(bytes, false);
@@ -95,7 +97,7 @@
   // zooming, pull-to-refresh or going back, and no menu on a long press.
   // A button's own touch start is left alone, or it would never be clicked.
   const claim = (event) => {
-    if (!body.classList.contains('touch') || event.target.closest('#help')) return;
+    if (!body.classList.contains('touch') || event.target.closest('#help, [data-editor]')) return;
     if (event.type === 'touchstart' && event.target.closest('button:not([data-key])')) return;
     event.preventDefault();
   };

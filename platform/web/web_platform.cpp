@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "platform/web/page_calls.h"
+#include "platform/web/web_reading.h"
 #include "services/machine_stop.h"
 
 namespace tp {
@@ -110,6 +111,11 @@ void WebPlatform::set_paused(bool paused) {
   } else {
     sound_.resume(now());
   }
+}
+
+void WebPlatform::reading(const ReadMode& mode) {
+  web_reading(mode);
+  tp_page_reading(static_cast<int>(mode.kind));
 }
 
 void WebPlatform::start_tone(const Tone& tone) { sound_.start_tone(tone, now()); }

@@ -26,6 +26,8 @@ class WebPlatform : public Platform {
   void start_tone(const Tone& tone) override;
   void silence(TimePoint at) override;
   bool has_colour_graphics() override { return true; }
+  // Kept for the touch keys and the pad, and told to the page.
+  void reading(const ReadMode& mode) override;
 
   // Ends the running game from its next wait (MachineStop with this status),
   // e.g. to watch a replay the player opened.

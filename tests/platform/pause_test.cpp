@@ -102,6 +102,22 @@ TEST(Pause, ShownAgainGoesOnUnlessAnotherReasonHolds) {
   EXPECT_TRUE(reasons.paused()) << "still without the focus";
 }
 
+// The pad that played a maze went away: the game stands still until one
+// comes, whatever the focus does, and a pause by hand outlasts it.
+TEST(Pause, AMissingPadHoldsTheGameUntilOneComes) {
+  PauseReasons reasons(false);
+  reasons.set_pad_missing(true);
+  EXPECT_TRUE(reasons.paused());
+  reasons.focus_lost();
+  reasons.focus_gained();
+  EXPECT_TRUE(reasons.paused());
+  reasons.toggle_by_hand();
+  reasons.set_pad_missing(false);
+  EXPECT_TRUE(reasons.paused()) << "paused by hand as well";
+  reasons.toggle_by_hand();
+  EXPECT_FALSE(reasons.paused());
+}
+
 TEST(Pause, DimsEveryColourToHalfItsBrightness) {
   EXPECT_EQ(dimmed(Rgb{0xAA, 0xAA, 0xAA}), (Rgb{0x55, 0x55, 0x55}));
   EXPECT_EQ(dimmed(Rgb{0x00, 0x00, 0xAA}), (Rgb{0x00, 0x00, 0x55}));

@@ -36,6 +36,19 @@ TEST(WindowTitle, SaysPausedWhileTheGameStandsStillAndANoteForAMoment) {
   }
 }
 
+// A pad's choice at a letter menu stands after the pause and before a note.
+TEST(WindowTitle, ShowsAPadsChoiceUntilItIsTakenAway) {
+  WindowTitle title;
+  title.set_choice("level C ROAMER");
+  EXPECT_EQ(title.text(1s), "TRUNDLEPATHS - level C ROAMER");
+  title.set_paused(true);
+  title.note("volume 40", 1s);
+  EXPECT_EQ(title.text(1s), "TRUNDLEPATHS - paused - level C ROAMER - volume 40");
+  title.set_paused(false);
+  title.set_choice("");
+  EXPECT_EQ(title.text(5s), "TRUNDLEPATHS");
+}
+
 TEST(WindowTitle, ALaterNoteTakesThePlaceOfTheOneBeforeAndItsMoment) {
   WindowTitle title;
   title.note("volume 40", 10s);

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <variant>
+#include <vector>
 
 #include "replay/replay_file.h"
 
@@ -75,6 +77,45 @@ TEST(ReplayMazes, AreRefusedWhereOnlyTheTenCanBePlayed) {
   EXPECT_EQ(std::get<ReplayError>(parsed).what,
             "the replay was played with mazes of one's own, which this player does not have");
 }
+
+// A replay plays only on the mazes it was played with; each program words
+// the kind of difference its own way.
+struct Mismatch {
+  std::string name;
+  std::vector<std::string> replay;
+  std::vector<std::string> game;
+  std::optional<MazesMismatch::Kind> kind;  // none: the replay plays
+  std::size_t maze = 0;
+};
+
+class MazesOfAReplay : public ::testing::TestWithParam<Mismatch> {};
+
+TEST_P(MazesOfAReplay, DifferFromTheGamesByTheirKind) {
+  const Mismatch& c = GetParam();
+  const std::optional<MazesMismatch> mismatch = mazes_mismatch(c.replay, c.game);
+  ASSERT_EQ(mismatch.has_value(), c.kind.has_value());
+  if (!mismatch) return;
+  EXPECT_EQ(mismatch->kind, *c.kind);
+  if (mismatch->kind == MazesMismatch::Kind::other_maze) {
+    EXPECT_EQ(mismatch->maze, c.maze);
+  }
+}
+
+const std::string kThree = "00000000000000ff";
+using Kind = MazesMismatch::Kind;
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, MazesOfAReplay,
+    ::testing::Values(Mismatch{"TheTenOnBoth", {}, {}, std::nullopt},
+                      Mismatch{"TheSameOwnMazes", {kOne, kTwo}, {kOne, kTwo}, std::nullopt},
+                      Mismatch{"OwnMazesOnTheTen", {kOne}, {}, Kind::own_mazes_missing},
+                      Mismatch{"TheTenOnOwnMazes", {}, {kOne}, Kind::ten_mazes_wanted},
+                      Mismatch{"FewerMazes", {kOne, kTwo}, {kOne}, Kind::other_count},
+                      Mismatch{"MoreMazes", {kOne}, {kOne, kTwo}, Kind::other_count},
+                      Mismatch{"TheFirstDiffers", {kOne, kTwo}, {kThree, kTwo}, Kind::other_maze, 0},
+                      Mismatch{"TheLastDiffers", {kOne, kTwo, kThree}, {kOne, kTwo, kOne}, Kind::other_maze, 2},
+                      Mismatch{"TheOrderDiffers", {kOne, kTwo}, {kTwo, kOne}, Kind::other_maze, 0}),
+    [](const ::testing::TestParamInfo<Mismatch>& info) { return info.param.name; });
 
 }  // namespace
 }  // namespace tp

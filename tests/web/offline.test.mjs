@@ -114,6 +114,13 @@ forEachEngine('the page offline', (engine) => {
         assert.equal(size, icon.sizes, icon.src);
       }
       assert.ok(manifest.icons.some((icon) => icon.sizes === '192x192') && manifest.icons.some((icon) => icon.sizes === '512x512'));
+      // The maze editor's worker is kept too: it proves a maze with no network.
+      const proved = await page.evaluate(async (maze) => {
+        window.trundlepaths.editor.setText(maze);
+        return window.trundlepaths.editor.result();
+      }, 'trundlepaths maze 1\nname OFFLINE\nfill_box 150 95 155 100 1\nplot_point 90 155\ndraw_path c2 u120 r125 d125 l175 u5 r50\n');
+      assert.equal(proved.ok, true, JSON.stringify(proved.errors));
+      assert.ok(proved.steps > 0);
       assert.deepEqual(errors, []);
       // And the network was off: a file the site does not keep is not there.
       assert.equal(await page.evaluate(() => fetch('not-kept.txt').then(() => 'fetched', () => 'no network')), 'no network');

@@ -8,7 +8,7 @@ import { after, before, describe, it } from 'node:test';
 
 import {
   assertSameAsHeadless, assertSamePicture, cpuPercentOver, gameState, headlessPicture, kPatience, launchBrowser,
-  openGame, pagePicture, pressKey, pressOneByOne, replays, waitForFile, waitForKeyWait,
+  openGame, pagePicture, pitchOf, pressKey, pressOneByOne, renderedSound, replays, waitForFile, waitForKeyWait,
 } from './support.mjs';
 
 function canvasLayout(page) {
@@ -19,47 +19,6 @@ function canvasLayout(page) {
       width: canvas.width, height: canvas.height, shownWidth: shown.width, shownHeight: shown.height,
       rendering: getComputedStyle(canvas).imageRendering,
     };
-  });
-}
-
-// Frequency of a stretch of sound from its zero crossings, two a cycle.
-function pitchOf(wave, rate) {
-  const crossings = [];
-  for (let i = 1; i < wave.length; ++i) {
-    if ((wave[i - 1] < 0) !== (wave[i] < 0)) crossings.push(i - 1 + wave[i - 1] / (wave[i - 1] - wave[i]));
-  }
-  if (crossings.length < 3) return 0;
-  return ((crossings.length - 1) * rate) / (2 * (crossings[crossings.length - 1] - crossings[0]));
-}
-
-// The sound the page gave its sound clock since captureSound(), rendered
-// again offline, with the tones the game started meanwhile.
-async function renderedSound(page) {
-  // Every tone's samples handed over, and the sound clock stopped a second
-  // after the last.
-  await page.waitForFunction(() => {
-    const captured = window.trundlepaths.capturedSound();
-    const chunk = captured.chunks[captured.chunks.length - 1];
-    const tone = captured.tones[captured.tones.length - 1];
-    return window.trundlepaths.state().sound === 'suspended' && chunk && tone &&
-      chunk.gameMs + (1000 * chunk.wave.length) / chunk.rate >= tone.startMs + tone.lengthMs;
-  }, kPatience);
-  return page.evaluate(async () => {
-    const captured = window.trundlepaths.capturedSound();
-    const first = captured.chunks[0];
-    const last = captured.chunks[captured.chunks.length - 1];
-    const rate = first.rate;
-    const offline = new OfflineAudioContext(1, Math.ceil((last.when - first.when) * rate) + last.wave.length, rate);
-    for (const chunk of captured.chunks) {
-      const buffer = offline.createBuffer(1, chunk.wave.length, rate);
-      buffer.copyToChannel(chunk.wave, 0);
-      const source = offline.createBufferSource();
-      source.buffer = buffer;
-      source.connect(offline.destination);
-      source.start(chunk.when - first.when);
-    }
-    const rendered = await offline.startRendering();
-    return { rate, tones: captured.tones, wave: Array.from(rendered.getChannelData(0)), firstGameMs: first.gameMs };
   });
 }
 

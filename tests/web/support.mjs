@@ -209,7 +209,8 @@ export function decodePng(file) {
       pixels.push((byte >> shift) & ((1 << depth) - 1));
     }
   }
-  return { width, height, pixels };
+  // The palette as red, green and blue of each colour number.
+  return { width, height, pixels, palette: chunks.PLTE ? Array.from(chunks.PLTE) : [] };
 }
 
 // The CPU time so far, in clock ticks, of a process and each of its descendants.
@@ -290,4 +291,105 @@ export async function touchOneByOne(page, touches) {
     else await touchKey(page, touch);
     await page.waitForFunction((n) => window.trundlepaths.state().reads > n, kPatience, before);
   }
+}
+
+// The sound the page gave its sound clock since captureSound(), rendered
+// again offline, with the tones the game started meanwhile: once every
+// tone's samples are handed over and the sound clock has stopped a second
+// after the last.
+export async function renderedSound(page) {
+  await page.waitForFunction(() => {
+    const captured = window.trundlepaths.capturedSound();
+    const chunk = captured.chunks[captured.chunks.length - 1];
+    const tone = captured.tones[captured.tones.length - 1];
+    return window.trundlepaths.state().sound === 'suspended' && chunk && tone &&
+      chunk.gameMs + (1000 * chunk.wave.length) / chunk.rate >= tone.startMs + tone.lengthMs;
+  }, kPatience);
+  return page.evaluate(async () => {
+    const captured = window.trundlepaths.capturedSound();
+    const first = captured.chunks[0];
+    const last = captured.chunks[captured.chunks.length - 1];
+    const rate = first.rate;
+    const offline = new OfflineAudioContext(1, Math.ceil((last.when - first.when) * rate) + last.wave.length, rate);
+    for (const chunk of captured.chunks) {
+      const buffer = offline.createBuffer(1, chunk.wave.length, rate);
+      buffer.copyToChannel(chunk.wave, 0);
+      const source = offline.createBufferSource();
+      source.buffer = buffer;
+      source.connect(offline.destination);
+      source.start(chunk.when - first.when);
+    }
+    const rendered = await offline.startRendering();
+    return { rate, tones: captured.tones, wave: Array.from(rendered.getChannelData(0)), firstGameMs: first.gameMs };
+  });
+}
+
+// Frequency of a stretch of sound from its zero crossings, two a cycle.
+export function pitchOf(wave, rate) {
+  const crossings = [];
+  for (let i = 1; i < wave.length; ++i) {
+    if ((wave[i - 1] < 0) !== (wave[i] < 0)) crossings.push(i - 1 + wave[i - 1] / (wave[i - 1] - wave[i]));
+  }
+  if (crossings.length < 3) return 0;
+  return ((crossings.length - 1) * rate) / (2 * (crossings[crossings.length - 1] - crossings[0]));
+}
+
+// The headless program's WAV of a recording: its rate and its samples, on
+// the scale of full scale 1.
+export function headlessSound(replayText) {
+  const scratch = mkdtempSync(join(tmpdir(), 'tp-web-wav-'));
+  try {
+    const replay = join(scratch, 'game.replay');
+    const wav = join(scratch, 'game.wav');
+    writeFileSync(replay, replayText);
+    const run = spawnSync(program, ['--headless', '--replay', replay, '--wav', wav], { encoding: 'utf8' });
+    if (!existsSync(wav)) throw new Error(`the headless program made no WAV: ${run.stderr}`);
+    const file = readFileSync(wav);
+    const rate = file.readUInt32LE(24);
+    let at = 12;
+    while (file.toString('latin1', at, at + 4) !== 'data') at += 8 + file.readUInt32LE(at + 4);
+    const wave = new Float32Array(file.readUInt32LE(at + 4) / 2);
+    for (let i = 0; i < wave.length; ++i) wave[i] = file.readInt16LE(at + 8 + 2 * i) / 32768;
+    return { rate, wave };
+  } finally {
+    rmSync(scratch, { recursive: true, force: true });
+  }
+}
+
+// What a sound says to the ear, whatever its sample rate: from its first
+// sound on, the pitch of each 10 ms, 0 where it is quiet, and null where it
+// cannot say (a tone's end ringing out in the speaker's filter, or a tone
+// too low to be measured in so short a time).
+export function pitchTrack({ rate, wave }) {
+  const kWindowMs = 10;
+  const kLoud = 0.05;
+  const kQuiet = 0.005;
+  const first = wave.findIndex((sample) => Math.abs(sample) >= kLoud);
+  const track = [];
+  if (first < 0) return track;
+  const window = Math.round((rate * kWindowMs) / 1000);
+  for (let from = first; from + window <= wave.length; from += window) {
+    const part = wave.subarray(from, from + window);
+    const rms = Math.sqrt(part.reduce((sum, sample) => sum + sample * sample, 0) / part.length);
+    // A tone too low to cross zero three times in a window has no pitch there.
+    track.push(rms >= kLoud ? pitchOf(part, rate) || null : rms < kQuiet ? 0 : null);
+  }
+  while (track.length && !track[track.length - 1]) track.pop();
+  return track;
+}
+
+// Whether two pitch tracks sound alike: every 10 ms that is steady in
+// `expected` (its neighbours the same) is quiet in both or of the same pitch
+// within 1 %, unless `got` is too faint there to say. Returns the faults,
+// the first few.
+export function pitchTrackFaults(got, expected) {
+  const faults = [];
+  const same = (a, b) => (a === 0 ? b === 0 : a !== null && b !== null && b !== 0 && Math.abs(b / a - 1) < 0.01);
+  if (Math.abs(got.length - expected.length) > 1) faults.push(`${got.length * 10} ms of sound, ${expected.length * 10} expected`);
+  for (let i = 1; i + 1 < expected.length && faults.length < 5; ++i) {
+    if (expected[i] === null || !same(expected[i - 1], expected[i]) || !same(expected[i + 1], expected[i])) continue;
+    if (got[i] === null) continue;
+    if (!same(expected[i], got[i] ?? 0)) faults.push(`at ${i * 10} ms: ${(got[i] ?? 0).toFixed(1)} Hz for ${expected[i].toFixed(1)} Hz`);
+  }
+  return faults;
 }

@@ -29,6 +29,7 @@
 #include <vector>
 
 #include "app/own_mazes.h"
+#include "maze/maze_file.h"
 #include "replay/replay_file.h"
 #include "tests/support/check_log.h"
 #include "tests/support/child_process.h"
@@ -133,7 +134,7 @@ bool steer_multi_level_game(const Paths& paths, const Game& game) {
              "the steering player finishes every maze")) {
     return false;
   }
-  std::string text = replay_header_text(maze_names_for_replay(loaded));
+  std::string text = replay_header_text(maze_names(loaded));
   for (const GivenKey& given : played.entries) text += replay_line(ReplayEntry{given.read, given.key});
   std::ofstream(paths.replay) << text;
   return true;

@@ -1,0 +1,13 @@
+#pragma once
+
+#include "services/read_mode.h"
+
+namespace tp {
+
+// What the game reads now, told by the web machine at every change and kept
+// for the page's touch keys and pad, which ask about it between the game's
+// steps (web_reading.cpp).
+void web_reading(const ReadMode& mode);
+const ReadMode& web_read_mode();
+
+}  // namespace tp
