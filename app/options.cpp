@@ -23,7 +23,7 @@ constexpr double kLongestMaxTime = 1e9;
 // What only a window has: a run without one would quietly ignore them.
 constexpr std::string_view kWindowOnly[] = {"--fullscreen", "--integer-scale", "--volume",
                                             "--mute",       "--no-focus-pause", "--no-settings",
-                                            "--no-records"};
+                                            "--no-records", "--pace"};
 
 struct OptionRule {
   std::string_view name;
@@ -55,6 +55,18 @@ std::optional<std::string> set_present(Options& options, std::string_view value)
   const auto way = present_way_named(value);
   if (!way) return "option '--present' takes 'surface' or 'renderer', not " + quoted(value);
   options.present = *way;
+  return std::nullopt;
+}
+
+std::optional<std::string> set_pace(Options& options, std::string_view value) {
+  int percent = -1;
+  const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), percent);
+  if (error != std::errc{} || end != value.data() + value.size() || percent < pace::kSlowest ||
+      percent > pace::kFull) {
+    return "option '--pace' takes a whole number from " + std::to_string(pace::kSlowest) + " to " +
+           std::to_string(pace::kFull) + ", not " + quoted(value);
+  }
+  options.pace = percent;
   return std::nullopt;
 }
 
@@ -117,6 +129,7 @@ const std::vector<OptionRule>& option_rules() {
       {"--monochrome", false, [](Options& o, std::string_view) { return set_flag(o.monochrome); }},
       {"--present", true, set_present},
       {"--palette", true, set_palette},
+      {"--pace", true, set_pace},
       {"--maze", true, [](Options& o, std::string_view v) { return add_path(o.maze_paths, "--maze", v); }},
       {"--check-maze", true,
        [](Options& o, std::string_view v) { return add_path(o.check_maze_paths, "--check-maze", v); }},
@@ -320,6 +333,9 @@ std::string usage_text() {
          "      --monochrome         act as a machine with a monochrome-only display\n"
          "      --present WAY        show the picture through the window 'surface' or the\n"
          "                           graphics 'renderer' (default: chosen by itself)\n"
+         "      --pace PERCENT       in play, the game's clock at this share of real time,\n"
+         "                           25 to 100 (default 100): a slower ball and beeps;\n"
+         "                           the questions, menus and tunes keep their pace\n"
          "      --palette NAME       the maze screens' colours: game (the default),\n"
          "                           contrast, redgreen (for protanopia and deuteranopia)\n"
          "                           or blueyellow (for tritanopia); Alt+C steps through\n"
@@ -395,7 +411,7 @@ std::string usage_text() {
          std::string(help_words().settings_file) +
          "; lines 'name = value' for volume,\n"
          "mute, fullscreen, integer_scale, focus_pause, window_width, window_height,\n"
-         "palette,\n"
+         "pace, palette,\n"
          "and your own keys: key_up, key_down, key_left, key_right, key_quit, key_yes,\n"
          "key_no, each one or more key names as a replay writes them ('key_up = w k').\n"
          "The game writes it when a setting changes; options given here win for the run.\n"

@@ -29,6 +29,8 @@ struct Options {
   // Act as a machine whose only display is monochrome.
   bool monochrome = false;
   PresentWay present = PresentWay::automatic;
+  // The share of real time the game runs at in play, 25 to 100.
+  std::optional<int> pace;
   // The colours of the graphics screen, in the window and in the screenshot.
   std::optional<Palette> palette;
 

@@ -41,6 +41,7 @@ constexpr std::array kRules = {
                 WindowSettings::kLargestSide},
     SettingRule{"window_height", nullptr, &WindowSettings::window_height, WindowSettings::kSmallestHeight,
                 WindowSettings::kLargestSide},
+    SettingRule{"pace", nullptr, &WindowSettings::pace, pace::kSlowest, pace::kFull},
     SettingRule{"palette", nullptr, nullptr, 0, 0, -1, true},
     SettingRule{"key_up", nullptr, nullptr, 0, 0, 0},
     SettingRule{"key_down", nullptr, nullptr, 0, 0, 1},

@@ -51,7 +51,8 @@ if [ "${2:-}" = "--inside" ]; then
       -v span="$span" 'BEGIN { printf "%-28s %5.1f %% of a core", n, 100 * t / hz / span; if (n ~ /Wine/) printf ", wineserver %.1f %%", 100 * s / hz / span; print "" }'
   }
   measure "Linux program" "$root/build/release/trundlepaths"
-  measure "Windows program under Wine" "$root/tests/e2e/windows/wine_program.sh"
+  # Wine itself, not the tests' script around it: its process is the program's.
+  measure "Windows program under Wine" env LC_ALL=C.UTF-8 wine "$TP_WINDOWS_PROGRAM"
   wineserver -k || true
   exit 0
 fi

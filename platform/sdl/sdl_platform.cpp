@@ -34,6 +34,7 @@ bool driver_chosen_by_user() {
 // The settings as the machine can take them, whatever the caller gave.
 WindowSettings within_limits(WindowSettings settings) {
   settings.volume = volume_scale::within(settings.volume);
+  settings.pace = std::clamp(settings.pace, pace::kSlowest, pace::kFull);
   settings.window_width = std::clamp(settings.window_width, WindowSettings::kSmallestWidth, WindowSettings::kLargestSide);
   settings.window_height =
       std::clamp(settings.window_height, WindowSettings::kSmallestHeight, WindowSettings::kLargestSide);
@@ -157,7 +158,7 @@ TimePoint SdlPlatform::real_now() const {
   return std::chrono::duration_cast<Duration>(std::chrono::steady_clock::now() - created_);
 }
 
-TimePoint SdlPlatform::now() { return clock_.game_time(real_now()); }
+TimePoint SdlPlatform::now() { return game_time(real_now()); }
 
 bool SdlPlatform::key_waiting() const { return keys_ && keys_->has_waiting_key(); }
 
@@ -235,6 +236,8 @@ void SdlPlatform::take_hotkey(Hotkey hotkey) {
 
 void SdlPlatform::reading(const ReadMode& mode) {
   reading_ = mode.kind;
+  const int percent = mode.kind == ReadMode::Kind::play ? current_.pace : pace::kFull;
+  if (percent != paced_.percent()) paced_.set_percent(percent, clock_.game_time(real_now()));
   devices_->pads->reading(mode);
   title_.set_choice(devices_->pads->choice_words());
 }
@@ -434,11 +437,11 @@ void SdlPlatform::serve(TimePoint deadline, bool for_key) {
     const TimePoint pointer_due = tidy_pointer(real);
     const TimePoint title_due = tidy_title(real);
     stop_if_display_lost();
-    if (for_key ? key_delivered_ : clock_.game_time(real) >= deadline) return;
+    if (for_key ? key_delivered_ : game_time(real) >= deadline) return;
     const bool pads = devices_->pads->any();
     const TimePoint pad_due = pads ? std::min(devices_->pads->next_due(), real + kPadLookEvery) : kNever;
     look_for_events =
-        sleep_for_event(std::min({clock_.real_time_of(deadline), present_due, pointer_due, title_due, pad_due})) ||
+        sleep_for_event(std::min({real_time_of(deadline), present_due, pointer_due, title_due, pad_due})) ||
         pads;
   }
 }
@@ -450,8 +453,15 @@ void SdlPlatform::wait_for_key() {
   serve(kNever, true);
 }
 
-void SdlPlatform::start_tone(const Tone& tone) { devices_->sound->start_tone(tone); }
+// The sound runs on the machine's time: at a slower pace a tone lasts longer,
+// at its own pitch.
+void SdlPlatform::start_tone(const Tone& tone) {
+  Tone sounded = tone;
+  sounded.start = paced_.machine_time_of(tone.start);
+  sounded.length = paced_.machine_time_of(tone.start + tone.length) - sounded.start;
+  devices_->sound->start_tone(sounded);
+}
 
-void SdlPlatform::silence(TimePoint at) { devices_->sound->silence(at); }
+void SdlPlatform::silence(TimePoint at) { devices_->sound->silence(paced_.machine_time_of(at)); }
 
 }  // namespace tp

@@ -17,6 +17,7 @@
 #include "platform/sdl/window_title.h"
 #include "platform/sdl/window_manners.h"
 #include "platform/sdl/window_settings.h"
+#include "platform/ways/pace.h"
 #include "services/machine_stop.h"
 #include "services/platform.h"
 
@@ -124,6 +125,9 @@ class SdlPlatform : public Platform {
   bool key_waiting() const;
   // The real time since the machine started; now() is the game's clock.
   TimePoint real_now() const;
+  // The game's time at real time `real`; the real time of a game time.
+  TimePoint game_time(TimePoint real) const { return paced_.game_time(clock_.game_time(real)); }
+  TimePoint real_time_of(TimePoint game) const { return clock_.real_time_of(paced_.machine_time_of(game)); }
   // Stops or starts the game's clock and the sound as the pause reasons say.
   void follow_pause();
   void changed();
@@ -158,7 +162,10 @@ class SdlPlatform : public Platform {
   bool key_delivered_ = false;
   TimePoint next_present_{};
   Duration refresh_{};
+  // The machine's time: real time less the pauses; the sound runs on it.
   PausableClock clock_;
+  // The game's clock, run from the machine's at the player's pace in play.
+  PacedClock paced_;
   PauseReasons pause_;
   HeldKeys held_keys_;
   PointerHiding pointer_;

@@ -61,6 +61,9 @@ INSTANTIATE_TEST_SUITE_P(
                       BadLine{"--present", "'--present' needs a value"},
                       BadLine{"--palette sepia", "takes game, contrast, redgreen or blueyellow, not 'sepia'"},
                       BadLine{"--palette", "'--palette' needs a value"},
+                      BadLine{"--pace 24", "takes a whole number from 25 to 100, not '24'"},
+                      BadLine{"--pace 101", "not '101'"}, BadLine{"--pace half", "not 'half'"},
+                      BadLine{"--headless --pace 50", "option '--pace' does nothing with '--headless'"},
                       BadLine{"--headless --max-time 0", "'--max-time'"},
                       BadLine{"--headless --max-time -3", "'--max-time'"},
                       BadLine{"--headless --max-time nan", "not 'nan'"},
@@ -237,6 +240,12 @@ TEST(Options, Palettes) {
             Palette::blueyellow);
 }
 
+TEST(Options, PaceEndsAreAccepted) {
+  EXPECT_EQ(std::get<Options>(parsed("")).pace, std::nullopt);
+  EXPECT_EQ(std::get<Options>(parsed("--pace 25")).pace, 25);
+  EXPECT_EQ(std::get<Options>(parsed("--pace=100")).pace, 100);
+}
+
 TEST(Options, VolumeEndsAreAccepted) {
   EXPECT_EQ(std::get<Options>(parsed("--volume 0")).volume, 0);
   EXPECT_EQ(std::get<Options>(parsed("--volume=100")).volume, 100);
@@ -250,7 +259,7 @@ TEST(Options, HelpAndVersionAnswerAtOnceWhateverFollows) {
   for (const char* option : {"--fullscreen", "--integer-scale", "--volume", "--mute", "--no-focus-pause",
                              "--no-settings", "--monochrome", "--present", "--record", "--replay", "--headless",
                              "--screenshot", "--wav", "--max-time", "--version", "--verify", "--json",
-                             "--records", "--no-records", "--palette"}) {
+                             "--records", "--no-records", "--palette", "--pace"}) {
     EXPECT_NE(out.str().find(option), std::string::npos) << option;
   }
   EXPECT_NE(out.str().find("with --headless"), std::string::npos);

@@ -16,7 +16,7 @@ WindowSettings in_file() {
 }
 
 WindowSettings current_of(const WindowSettings& s) {
-  return {s.volume, s.mute, s.fullscreen, s.integer_scale, s.focus_pause, s.window_width, s.window_height, s.palette, s.keys};
+  return {s.volume, s.mute, s.fullscreen, s.integer_scale, s.focus_pause, s.window_width, s.window_height, s.pace, s.palette, s.keys};
 }
 
 // The run's options say --volume 20 --fullscreen --no-focus-pause.

@@ -82,6 +82,8 @@ TEST(SettingsText, ReadsGoodLinesAndWarnsOncePerBadLineWhileTheRestApplies) {
         "line 2: 'fullscreen' takes true or false, not 'caf\\xc3'"}},
       {"mute = \xc3\xa9t\xc3\xa9\n", no_change, {"line 1: 'mute' takes true or false, not '\xc3\xa9t\xc3\xa9'"}},
       {"palette = redgreen\n", [](WindowSettings& s) { s.palette = Palette::redgreen; }, {}},
+      {"pace = 25\n", [](WindowSettings& s) { s.pace = 25; }, {}},
+      {"pace = 24\n", no_change, {"line 1: 'pace' takes a whole number from 25 to 100, not '24'"}},
       {"palette = Contrast\n", no_change,
        {"line 1: 'palette' takes game, contrast, redgreen or blueyellow, not 'Contrast'"}},
       // The player's own keys, named as a replay names keys.
@@ -166,13 +168,14 @@ TEST(SettingsText, WritingChangesValuesInPlaceKeepsEveryOtherLineAndAppendsTheMi
             "focus_pause = true\n"
             "window_width = 1280\n"
             "window_height = 720\n"
+            "pace = 100\n"
             "palette = game\n");
 }
 
 TEST(SettingsText, AFileWithEverySettingWritesBackUnchangedAndANewOneReadsBackCleanly) {
   const std::string complete =
       "volume = 30\nmute = true\n# a comment\nfullscreen = false\ninteger_scale = true\n"
-      "focus_pause = false\nwindow_width = 800\nwindow_height = 600\npalette = blueyellow\n";
+      "focus_pause = false\nwindow_width = 800\nwindow_height = 600\npace = 40\npalette = blueyellow\n";
   std::vector<std::string> warnings;
   const SettingsText text = SettingsText::parse(complete, "FILE", warnings);
   EXPECT_EQ(text.with(text.settings()), complete);
@@ -242,7 +245,7 @@ TEST_F(SettingsFileTest, AWriteKeepsTheUsersLinesAndLaterWritesBuildOnIt) {
   ASSERT_EQ(settings.write(changed), std::nullopt);
   EXPECT_EQ(testing::read_text(file().string()),
             "# mine\nvolume = 40 # low\nshader = crt\nmute = true\nfullscreen = false\n"
-            "integer_scale = false\nfocus_pause = true\nwindow_width = 960\nwindow_height = 720\npalette = game\n");
+            "integer_scale = false\nfocus_pause = true\nwindow_width = 960\nwindow_height = 720\npace = 100\npalette = game\n");
 }
 
 TEST_F(SettingsFileTest, ABrokenFileWarnsNamingFileAndLineAndTheRestApplies) {
