@@ -405,8 +405,8 @@ Module.page = (function () {
   function gameOver(reason) {
     over = true;
     watching = false;
-    setStatus(reason ? `The game stopped: ${reason}. A key starts it again.` : 'The game has ended. A key starts it again.',
-      true);
+    const again = document.body.classList.contains('touch') ? 'A key or a tap starts it again.' : 'A key starts it again.';
+    setStatus(reason ? `The game stopped: ${reason}. ${again}` : `The game has ended. ${again}`, true);
   }
 
   window.trundlepaths = {
@@ -470,6 +470,8 @@ Module.page = (function () {
     // The volume's gain (volume.js), and the sound started by a gesture
     // the page does not see itself (a pad's button).
     setVolumeGain: sound.setVolumeGain, startSound: sound.unlock,
+    // For the help, which stands the game still while it is open in play (site.js).
+    togglePause: togglePause, pausedByHand: () => pausedByHand,
   };
   return page;
 })();
