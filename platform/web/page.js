@@ -445,9 +445,12 @@ Module.page = (function () {
     for (const listener of readyListeners.splice(0)) listener();
   };
 
-  // What the game reads now, told to whoever listens (reading.js, pad.js).
+  // What the game reads now, told to whoever listens (reading.js, pad.js),
+  // by the names of ReadMode::Kind in its order (services/read_mode.h).
+  const kReadKinds = ['any_key', 'yes_no', 'level_letter', 'maze_letter', 'play', 'none'];
   const readingListeners = [];
   function reading(kind) {
+    sound.playing(kReadKinds[kind] === 'play');
     for (const listener of readingListeners) listener(kind);
   }
 
@@ -456,7 +459,7 @@ Module.page = (function () {
     now: now, sleep: sleep, takeKey: takeKey, show: show, soundRate: sound.rate, play: sound.play, tone: sound.tone,
     gameOver: gameOver,
     waitingForKey: false,
-    reading: reading, onReading: (listener) => readingListeners.push(listener),
+    reading: reading, onReading: (listener) => readingListeners.push(listener), readKinds: kReadKinds,
     onSleep: (listener) => sleepListeners.push(listener),
     // For the pad (pad.js): Start pauses and goes on as Alt+P.
     togglePause: togglePause, pausedByHand: () => pausedByHand,

@@ -49,6 +49,10 @@ Module.pageSound = function (gameNow) {
     // Whether the player has done something on the page, so that the
     // browser lets the clock run.
     allowed: false,
+    // Whether a maze is in play: then the clock runs through every silence,
+    // as a beep or the rating's tune may come at any step and a clock woken
+    // for it would sound its first tens of milliseconds too late.
+    inPlay: false,
   };
 
   // The clock is made as the page opens, so that the game knows its rate
@@ -223,7 +227,7 @@ Module.pageSound = function (gameNow) {
       sound.silenceTimer = 0;
       const context = sound.context;
       if (context.state !== 'running' || !sound.mapping) return;
-      const left = sound.end + kSilenceBeforeSuspendSeconds - context.currentTime;
+      const left = sound.inPlay ? kSilenceBeforeSuspendSeconds : sound.end + kSilenceBeforeSuspendSeconds - context.currentTime;
       if (left <= 0) {
         suspend();
       } else {
@@ -250,6 +254,19 @@ Module.pageSound = function (gameNow) {
       });
     } else {
       watchClock();
+    }
+  }
+
+  // The game starts or ends a maze's play. A clock stopped by a silence
+  // before it (the menus) runs again as play starts, ahead of the first beep.
+  function playing(inPlay) {
+    sound.inPlay = inPlay;
+    const context = sound.context;
+    if (!inPlay || !context || !sound.allowed || sound.muted || sound.paused) return;
+    if (context.state === 'suspended') {
+      resume();
+    } else {
+      watchSilence();
     }
   }
 
@@ -356,7 +373,7 @@ Module.pageSound = function (gameNow) {
 
   return {
     start: start, unlock: unlock, whenRunning: whenRunning, setVolumeGain: setVolumeGain,
-    rate: rate, play: play, tone: tone, pause: pause, goOn: goOn, toggleMute: toggleMute,
+    rate: rate, play: play, tone: tone, pause: pause, goOn: goOn, toggleMute: toggleMute, playing: playing,
     muted: () => sound.muted,
     state: () => (sound.context ? sound.context.state : 'none'),
     clock: clock,

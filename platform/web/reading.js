@@ -5,10 +5,8 @@
 (function () {
   'use strict';
 
-  // ReadMode::Kind, in its order.
-  const kReadKinds = ['any_key', 'yes_no', 'level_letter', 'maze_letter', 'play', 'none'];
-
   const page = Module.page;
+  const kReadKinds = page.readKinds;
   const keys = Array.from(document.querySelectorAll('button[data-key]'));
 
   function asksFor(bytes) {

@@ -284,6 +284,27 @@ describe('the page in headless Chromium', () => {
     await page.close();
   });
 
+  it('runs its sound clock again as play starts after a long silence, so the tune of a Q sounds whole', async () => {
+    const { page, errors } = await openGame(browser);
+    await pressOneByOne(page, ['y', 'Space', 'n', 'Shift+KeyA']);
+    // A silence at the maze menu long enough for the sound clock to stop.
+    await page.waitForFunction(() => window.trundlepaths.state().sound === 'suspended', kPatience);
+    await pressOneByOne(page, ['Shift+KeyA']);
+    // In play the clock runs before any beep or tune asks for it, and a
+    // silence of play (the ball rolls slowly at NOVICE, far from any wall)
+    // longer than the one that stopped it at the menu does not stop it.
+    await page.waitForFunction(() => window.trundlepaths.state().sound === 'running', { timeout: 2000, polling: 10 });
+    await new Promise((resolve) => setTimeout(resolve, 4500));
+    assert.equal((await gameState(page)).sound, 'running', 'the sound clock after 4.5 s of silent play');
+    await page.evaluate(() => window.trundlepaths.captureSound());
+    await pressKey(page, 'q');
+    const sound = await renderedSound(page);
+    assert.ok(sound.tones.length > 0, 'the rating\'s tune is heard');
+    assertTonesInTune(sound, sound.tones);
+    assert.deepEqual(errors, []);
+    await page.close();
+  });
+
   it('lets a held key\'s repeats in only while no key waits, as the window does', async () => {
     const { page, errors } = await openGame(browser);
     await pressOneByOne(page, ['y', 'Space', 'n', 'Shift+KeyA', 'Shift+KeyA', 'ArrowRight']);
