@@ -208,6 +208,9 @@ EMSCRIPTEN_KEEPALIVE const char* tp_web_screen_words() {
   return words.c_str();
 }
 
+// The pace of play, in per cent of the game's own (25 to 100).
+EMSCRIPTEN_KEEPALIVE void tp_web_set_pace(int percent) { tp::machine().platform.set_pace(percent); }
+
 // The maze screens' colours, by a palette's name; 0 for a name no palette has.
 EMSCRIPTEN_KEEPALIVE int tp_web_set_palette(const char* name) {
   const std::optional<tp::Palette> palette = tp::palette_named(name);

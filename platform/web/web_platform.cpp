@@ -1,5 +1,6 @@
 #include "platform/web/web_platform.h"
 
+#include <algorithm>
 #include <array>
 #include <limits>
 
@@ -28,9 +29,11 @@ void WebPlatform::attach(KeySink& keys, const PictureSource& picture) {
   shown_version_.reset();
 }
 
-TimePoint WebPlatform::now() {
+TimePoint WebPlatform::machine_now() {
   return std::chrono::duration_cast<Duration>(std::chrono::duration<double, std::milli>(tp_page_now_ms()));
 }
+
+TimePoint WebPlatform::now() { return paced_.game_time(machine_now()); }
 
 void WebPlatform::take_keys() {
   std::array<char, kLongestKey> buffer{};
@@ -82,11 +85,12 @@ void WebPlatform::stop_if_requested() {
 void WebPlatform::request_stop(int exit_status, std::string reason) { stop_ = Stop{exit_status, std::move(reason)}; }
 
 void WebPlatform::sleep(TimePoint deadline, bool wake_on_key) {
-  const TimePoint time = now();
+  // The page's clock and the sound run on the machine's time.
+  const TimePoint time = machine_now();
   sound_.catch_up(time);
   show_if_changed();
   // While a tone sounds the page must get its samples ahead of time.
-  const TimePoint wake = std::min(deadline, sound_.next_chunk_due(time));
+  const TimePoint wake = std::min(paced_.machine_time_of(deadline), sound_.next_chunk_due(time));
   tp_page_sleep(to_milliseconds(wake), wake_on_key ? 1 : 0);
   stop_if_requested();
 }
@@ -94,7 +98,7 @@ void WebPlatform::sleep(TimePoint deadline, bool wake_on_key) {
 void WebPlatform::wait_until(TimePoint deadline) {
   stop_if_requested();
   while (now() < deadline) sleep(deadline, false);
-  sound_.catch_up(now());
+  sound_.catch_up(machine_now());
   take_keys();
 }
 
@@ -112,15 +116,26 @@ void WebPlatform::wait_for_key() {
 
 void WebPlatform::set_paused(bool paused) {
   if (paused) {
-    sound_.pause(now());
+    sound_.pause(machine_now());
   } else {
-    sound_.resume(now());
+    sound_.resume(machine_now());
   }
 }
 
 void WebPlatform::reading(const ReadMode& mode) {
+  follow_pace(mode.kind);
   web_reading(mode);
   tp_page_reading(static_cast<int>(mode.kind));
+}
+
+void WebPlatform::follow_pace(ReadMode::Kind kind) {
+  const int percent = kind == ReadMode::Kind::play ? pace_ : pace::kFull;
+  if (percent != paced_.percent()) paced_.set_percent(percent, machine_now());
+}
+
+void WebPlatform::set_pace(int percent) {
+  pace_ = std::clamp(percent, pace::kSlowest, pace::kFull);
+  follow_pace(web_read_mode().kind);
 }
 
 void WebPlatform::set_palette(Palette palette) {
@@ -130,8 +145,14 @@ void WebPlatform::set_palette(Palette palette) {
   show_if_changed();
 }
 
-void WebPlatform::start_tone(const Tone& tone) { sound_.start_tone(tone, now()); }
+// At a slower pace a tone lasts longer on the machine's time, at its own pitch.
+void WebPlatform::start_tone(const Tone& tone) {
+  Tone sounded = tone;
+  sounded.start = paced_.machine_time_of(tone.start);
+  sounded.length = paced_.machine_time_of(tone.start + tone.length) - sounded.start;
+  sound_.start_tone(sounded, machine_now());
+}
 
-void WebPlatform::silence(TimePoint at) { sound_.silence(at, now()); }
+void WebPlatform::silence(TimePoint at) { sound_.silence(paced_.machine_time_of(at), machine_now()); }
 
 }  // namespace tp

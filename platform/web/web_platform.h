@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/held_keys.h"
+#include "platform/ways/pace.h"
 #include "platform/ways/palettes.h"
 #include "platform/web/web_sound.h"
 #include "services/platform.h"
@@ -40,8 +41,13 @@ class WebPlatform : public Platform {
   // The colours the maze screens are shown in from now on; the picture
   // keeps its colour numbers. Called while the game sleeps.
   void set_palette(Palette palette);
+  // In play the game's clock runs at this share of the machine's (25 to
+  // 100); questions, menus and tunes keep the game's pace.
+  void set_pace(int percent);
 
  private:
+  TimePoint machine_now();
+  void follow_pace(ReadMode::Kind kind);
   void take_keys();
   void show_if_changed();
   // Sleeps until the deadline (or a key, if asked), rendering sound as it goes.
@@ -52,6 +58,8 @@ class WebPlatform : public Platform {
   const PictureSource* picture_ = nullptr;
   std::optional<std::uint64_t> shown_version_;
   Palette palette_ = Palette::game;
+  int pace_ = pace::kFull;
+  PacedClock paced_;
   // The picture's colours as shown, in the palette chosen.
   std::vector<Rgb> shown_colours_;
   bool key_delivered_ = false;
