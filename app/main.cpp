@@ -6,12 +6,14 @@
 
 #include "app/interrupt_end.h"
 #include "app/own_output.h"
+#include "app/program_console.h"
 #include "app/program_arguments.h"
 #include "app/program_name.h"
 #include "app/run.h"
 #include "platform/sdl/quiet_stderr.h"
 
 int main(int argc, char** argv) {
+  tp::find_program_console();
   tp::keep_on_when_the_reader_goes();
   tp::remember_output_errors();
   tp::keep_program_stderr_apart();
@@ -20,9 +22,11 @@ int main(int argc, char** argv) {
   try {
     const std::vector<std::string> arguments = tp::program_arguments(argc, argv);
     const std::vector<std::string_view> args(arguments.begin(), arguments.end());
-    status = tp::run_command_line(args, std::cout, std::cerr);
+    status = tp::run_command_line(args, tp::program_out(), tp::program_err());
   } catch (const std::exception& error) {
-    std::cerr << tp::kProgramName << "internal error: " << error.what() << '\n';
+    tp::program_err() << tp::kProgramName << "internal error: " << error.what() << '\n';
   }
-  return tp::status_after_own_output(status, std::cout, std::cerr);
+  status = tp::status_after_own_output(status, tp::program_out(), tp::program_err());
+  tp::show_kept_lines(status);
+  return status;
 }

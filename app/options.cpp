@@ -8,6 +8,7 @@
 #include <set>
 #include <string>
 
+#include "app/help_words.h"
 #include "app/version.h"
 #include "maze/maze_catalogue.h"
 #include "platform/sdl/window_settings.h"
@@ -22,7 +23,7 @@ constexpr double kLongestMaxTime = 1e9;
 // What only a window has: a run without one would quietly ignore them.
 constexpr std::string_view kWindowOnly[] = {"--fullscreen", "--integer-scale", "--volume",
                                             "--mute",       "--no-focus-pause", "--no-settings",
-                                            "--no-records"};
+                                            "--no-records", "--pace"};
 
 struct OptionRule {
   std::string_view name;
@@ -54,6 +55,25 @@ std::optional<std::string> set_present(Options& options, std::string_view value)
   const auto way = present_way_named(value);
   if (!way) return "option '--present' takes 'surface' or 'renderer', not " + quoted(value);
   options.present = *way;
+  return std::nullopt;
+}
+
+std::optional<std::string> set_pace(Options& options, std::string_view value) {
+  int percent = -1;
+  const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), percent);
+  if (error != std::errc{} || end != value.data() + value.size() || percent < pace::kSlowest ||
+      percent > pace::kFull) {
+    return "option '--pace' takes a whole number from " + std::to_string(pace::kSlowest) + " to " +
+           std::to_string(pace::kFull) + ", not " + quoted(value);
+  }
+  options.pace = percent;
+  return std::nullopt;
+}
+
+std::optional<std::string> set_palette(Options& options, std::string_view value) {
+  const auto palette = palette_named(value);
+  if (!palette) return "option '--palette' takes game, contrast, redgreen or blueyellow, not " + quoted(value);
+  options.palette = *palette;
   return std::nullopt;
 }
 
@@ -108,6 +128,8 @@ const std::vector<OptionRule>& option_rules() {
       {"--no-settings", false, [](Options& o, std::string_view) { return set_flag(o.no_settings); }},
       {"--monochrome", false, [](Options& o, std::string_view) { return set_flag(o.monochrome); }},
       {"--present", true, set_present},
+      {"--palette", true, set_palette},
+      {"--pace", true, set_pace},
       {"--maze", true, [](Options& o, std::string_view v) { return add_path(o.maze_paths, "--maze", v); }},
       {"--check-maze", true,
        [](Options& o, std::string_view v) { return add_path(o.check_maze_paths, "--check-maze", v); }},
@@ -207,6 +229,12 @@ std::optional<std::string> check_combination(const Options& options, const std::
   return std::nullopt;
 }
 
+// A word that names a file is shown as a path is, its folders parted as the
+// system parts them (a dropped file's backslashes on Windows, not doubled).
+std::string quoted_word(std::string_view arg) {
+  return arg.find_first_of("/\\") != std::string_view::npos ? quoted_path(arg) : quoted(arg);
+}
+
 // A maze file's name, as a file manager or a drop on the program gives it.
 bool names_a_maze_file(std::string_view arg) {
   constexpr std::string_view kEnding = ".maze";
@@ -222,7 +250,7 @@ bool names_a_maze_file(std::string_view arg) {
 std::optional<OptionError> stray_word_after(std::span<const std::string_view> rest) {
   for (std::size_t i = 0; i < rest.size(); ++i) {
     const std::string_view arg = rest[i];
-    if (!arg.starts_with("-") || arg == "-") return OptionError{"unexpected argument " + quoted(arg)};
+    if (!arg.starts_with("-") || arg == "-") return OptionError{"unexpected argument " + quoted_word(arg)};
     const OptionRule* rule = find_rule(arg);
     if (rule != nullptr && rule->takes_value) ++i;  // its value
   }
@@ -258,7 +286,7 @@ std::variant<Options, OptionError> parse_options(std::span<const std::string_vie
       }
     } else if (!arg.starts_with("-") || arg == "-") {
       // Only --verify takes files of its own after it.
-      if (!options.verify) return OptionError{"unexpected argument " + quoted(arg)};
+      if (!options.verify) return OptionError{"unexpected argument " + quoted_word(arg)};
       options.verify_paths.emplace_back(arg);
       continue;
     }
@@ -305,6 +333,13 @@ std::string usage_text() {
          "      --monochrome         act as a machine with a monochrome-only display\n"
          "      --present WAY        show the picture through the window 'surface' or the\n"
          "                           graphics 'renderer' (default: chosen by itself)\n"
+         "      --pace PERCENT       in play, the game's clock at this share of real time,\n"
+         "                           25 to 100 (default 100): a slower ball and beeps;\n"
+         "                           the questions, menus and tunes keep their pace\n"
+         "      --palette NAME       the maze screens' colours: game (the default),\n"
+         "                           contrast, redgreen (for protanopia and deuteranopia)\n"
+         "                           or blueyellow (for tritanopia); Alt+C steps through\n"
+         "                           them; with --headless, the screenshot's colours\n"
          "\n"
          "Keys:\n"
          "      --record FILE        write every key the game reads to FILE, which must\n"
@@ -362,8 +397,9 @@ std::string usage_text() {
          "                            its window does not have the focus)\n"
          "  Alt+M                     sound off and on\n"
          "  Alt+Plus, Alt+Minus       volume up and down by 10\n"
-         "  Alt+S                     save a screenshot in $XDG_PICTURES_DIR, else the\n"
-         "                            current folder\n"
+         "  Alt+S                     save a screenshot " +
+         std::string(help_words().screenshots) +
+         "  Alt+C                     the next palette (see --palette)\n"
          "\n"
          "A game controller in the window (plugged in at any time; SDL's mappings and\n"
          "$SDL_GAMECONTROLLERCONFIG): the D-pad or left stick steers, A is Y (elsewhere\n"
@@ -371,9 +407,13 @@ std::string usage_text() {
          "takes it, Back held half a second is Q, Start pauses. Unplugged in play, the\n"
          "game pauses until a pad comes back.\n"
          "\n"
-         "Settings file: $XDG_CONFIG_HOME/trundlepaths/trundlepaths.conf, else\n"
-         "~/.config/trundlepaths/trundlepaths.conf; lines 'name = value' for volume,\n"
-         "mute, fullscreen, integer_scale, focus_pause, window_width, window_height.\n"
+         "Settings file: " +
+         std::string(help_words().settings_file) +
+         "; lines 'name = value' for volume,\n"
+         "mute, fullscreen, integer_scale, focus_pause, window_width, window_height,\n"
+         "pace, palette,\n"
+         "and your own keys: key_up, key_down, key_left, key_right, key_quit, key_yes,\n"
+         "key_no, each one or more key names as a replay writes them ('key_up = w k').\n"
          "The game writes it when a setting changes; options given here win for the run.\n"
          "\n"
          "Exit status: 0 the game or the run ended; 1 no display; 2 a wrong command line\n"
@@ -381,10 +421,8 @@ std::string usage_text() {
          "5 an output could not be written, or the recording is incomplete (its disk\n"
          "filled up), however the run ended; 6 the display went away or ended the\n"
          "window; 7 the program's own output or lines could not be written (a full\n"
-         "disk, a closed pipe) in a run that had ended well; 129, 130 or 143 hung up\n"
-         "(SIGHUP) or interrupted (Ctrl-C, SIGTERM); after 6, 129, 130 and 143 the\n"
-         "recording is kept whole and no output is left half-written; 70 an internal\n"
-         "error.\n";
+         "disk, a closed pipe) in a run that had ended well; " +
+         std::string(help_words().ending);
 }
 
 }  // namespace tp

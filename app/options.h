@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/sdl/present_way.h"
+#include "platform/ways/palettes.h"
 
 namespace tp {
 
@@ -28,6 +29,10 @@ struct Options {
   // Act as a machine whose only display is monochrome.
   bool monochrome = false;
   PresentWay present = PresentWay::automatic;
+  // The share of real time the game runs at in play, 25 to 100.
+  std::optional<int> pace;
+  // The colours of the graphics screen, in the window and in the screenshot.
+  std::optional<Palette> palette;
 
   // Mazes of one's own, 1 to 10, played in place of the ten.
   std::vector<std::string> maze_paths;

@@ -88,8 +88,14 @@ RunEnd ended(int exit_status, const std::string& reason, Preparation& prep) {
   return end;
 }
 
-std::optional<std::string> write_screenshot(PendingOutput& output, const HeadlessOutcome& outcome) {
-  auto png = encode_png(outcome.picture());
+std::optional<std::string> write_screenshot(PendingOutput& output, const HeadlessOutcome& outcome,
+                                            std::optional<Palette> palette) {
+  // The colour numbers stay the game's; the PNG's palette is the colours shown.
+  std::vector<Rgb> colours = outcome.palette;
+  if (palette) show_in(*palette, colours, outcome.width);
+  PictureView view = outcome.picture();
+  view.palette = colours;
+  auto png = encode_png(view);
   if (auto* reason = std::get_if<std::string>(&png)) return "cannot save " + quoted_path(output.path()) + ": " + *reason;
   if (auto reason = output.append(std::get<std::vector<std::uint8_t>>(png))) return reason;
   return output.commit();
@@ -125,7 +131,7 @@ int run_headless_with(const Options& options, Preparation& prep, std::ostream& o
 
   RunEnd end = ended(outcome.exit_status, outcome.reason, prep);
   if (prep.screenshot) {
-    if (auto reason = write_screenshot(*prep.screenshot, outcome)) end.failures.push_back(*reason);
+    if (auto reason = write_screenshot(*prep.screenshot, outcome, options.palette)) end.failures.push_back(*reason);
   }
   if (prep.wav) {
     if (auto reason = write_wav(*prep.wav, outcome)) end.failures.push_back(*reason);

@@ -134,6 +134,8 @@ WindowSettings settings_for_run(const WindowSettings& from_file, const Options& 
   }
   if (options.mute) run.mute = true;
   if (options.no_focus_pause) run.focus_pause = false;
+  if (options.palette) run.palette = *options.palette;
+  if (options.pace) run.pace = *options.pace;
   return run;
 }
 

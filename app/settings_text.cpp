@@ -25,6 +25,9 @@ struct SettingRule {
   int WindowSettings::*number = nullptr;
   int lowest = 0;
   int highest = 0;
+  // The player's own keys for action number `action` of key_actions().
+  int action = -1;
+  bool palette = false;
 };
 
 // In the order a new file lists them.
@@ -38,6 +41,15 @@ constexpr std::array kRules = {
                 WindowSettings::kLargestSide},
     SettingRule{"window_height", nullptr, &WindowSettings::window_height, WindowSettings::kSmallestHeight,
                 WindowSettings::kLargestSide},
+    SettingRule{"pace", nullptr, &WindowSettings::pace, pace::kSlowest, pace::kFull},
+    SettingRule{"palette", nullptr, nullptr, 0, 0, -1, true},
+    SettingRule{"key_up", nullptr, nullptr, 0, 0, 0},
+    SettingRule{"key_down", nullptr, nullptr, 0, 0, 1},
+    SettingRule{"key_left", nullptr, nullptr, 0, 0, 2},
+    SettingRule{"key_right", nullptr, nullptr, 0, 0, 3},
+    SettingRule{"key_quit", nullptr, nullptr, 0, 0, 4},
+    SettingRule{"key_yes", nullptr, nullptr, 0, 0, 5},
+    SettingRule{"key_no", nullptr, nullptr, 0, 0, 6},
 };
 
 // A file of nothing but lines it cannot read says the first few and then
@@ -74,6 +86,18 @@ std::optional<bool> read_flag(std::string_view text) {
 
 // Applies the value to the setting; the reason when it cannot.
 std::optional<std::string> apply(const SettingRule& rule, std::string_view text, WindowSettings& settings) {
+  if (rule.palette) {
+    const std::optional<Palette> palette = palette_named(text);
+    if (!palette) return quoted(rule.name) + " takes game, contrast, redgreen or blueyellow, not " + quoted(text);
+    settings.palette = *palette;
+    return std::nullopt;
+  }
+  if (rule.action >= 0) {
+    if (auto reason = settings.keys.give(static_cast<std::size_t>(rule.action), text)) {
+      return quoted(rule.name) + ": " + *reason;
+    }
+    return std::nullopt;
+  }
   if (rule.flag != nullptr) {
     const std::optional<bool> flag = read_flag(text);
     if (!flag) return quoted(rule.name) + " takes true or false, not " + quoted(text);
@@ -91,6 +115,8 @@ std::optional<std::string> apply(const SettingRule& rule, std::string_view text,
 }
 
 std::string value_text(const SettingRule& rule, const WindowSettings& settings) {
+  if (rule.action >= 0) return settings.keys.names_of(static_cast<std::size_t>(rule.action));
+  if (rule.palette) return std::string(name_of(settings.palette));
   if (rule.flag != nullptr) return settings.*rule.flag ? "true" : "false";
   return std::to_string(settings.*rule.number);
 }
@@ -211,14 +237,20 @@ std::string SettingsText::with(const WindowSettings& settings, SettingNames name
       continue;
     }
     written[r] = true;
-    // A value written where there was none stays apart from its neighbours.
-    const bool after_equals = layout.value_begin == layout.value_end && line[layout.value_begin - 1] == '=';
-    const bool comment_follows = layout.value_end < line.size() && line[layout.value_end] == '#';
-    text += line.substr(0, layout.value_begin) + (after_equals ? " " : "") + value_text(*rule, settings) +
-            (comment_follows ? " " : "") + line.substr(layout.value_end) + "\n";
+    // A value written where there was none stays apart from its neighbours;
+    // an empty one (no keys of the player's own) adds nothing, so writing it
+    // again leaves the line as it was.
+    const std::string value = value_text(*rule, settings);
+    const bool after_equals =
+        !value.empty() && layout.value_begin == layout.value_end && line[layout.value_begin - 1] == '=';
+    const bool comment_follows = !value.empty() && layout.value_end < line.size() && line[layout.value_end] == '#';
+    text += line.substr(0, layout.value_begin) + (after_equals ? " " : "") + value + (comment_follows ? " " : "") +
+            line.substr(layout.value_end) + "\n";
   }
   for (std::size_t r = 0; r < kRules.size(); ++r) {
-    if (!written[r] && (names & bit_of(r)) != 0)
+    // A new file names no keys of the player's own until the player does.
+    const bool no_keys_given = kRules[r].action >= 0 && value_text(kRules[r], settings).empty();
+    if (!written[r] && (names & bit_of(r)) != 0 && !no_keys_given)
       text += std::string(kRules[r].name) + " = " + value_text(kRules[r], settings) + "\n";
   }
   return text;

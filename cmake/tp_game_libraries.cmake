@@ -3,7 +3,8 @@
 # page's (page/CMakeLists.txt). Each build adds its own machine and program.
 tp_library(tp_services services)
 tp_library(tp_platform_sound platform/sound tp_services)
-# The ways of playing that the window and the page offer alike: the pad's rule.
+# The ways of playing that the window and the page offer alike: the pad's rule,
+# one's own keys, the palettes.
 tp_library(tp_platform_ways platform/ways tp_services)
 # The replay format, read and written: no system calls, so the page and the
 # fuzzers use it as the desktop does.

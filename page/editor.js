@@ -19,8 +19,10 @@
   // A game has 1 to 10 mazes, each file at most 256 KB.
   const kMostMazes = 10;
   const kLongestText = kMostMazes * 256 * 1024;
-  // Typing within this long of the last key is one change to undo.
+  // Typing within this long of the last key is one change to undo, up to
+  // a new line or this many characters.
   const kTypingMergeMs = 1000;
+  const kLongestTyping = 40;
   // The history kept: the oldest changes go first beyond this many
   // characters of changed text, and beyond this many changes.
   const kMostHistoryChars = 1 << 20;
@@ -158,8 +160,10 @@
     const step = Object.assign(difference(text, newText), { caretBefore: lastCaret, caret: caret });
     const now = Date.now();
     const top = undoStack[undoStack.length - 1];
-    if (kind === 'type' && lastChange.kind === 'type' && top && now - lastChange.at < kTypingMergeMs) {
-      // One word typed is one change: the two join into one.
+    const joins = kind === 'type' && lastChange.kind === 'type' && top && now - lastChange.at < kTypingMergeMs &&
+      !step.inserted.includes('\n') && !top.inserted.includes('\n') && top.inserted.length + top.removed.length < kLongestTyping;
+    if (joins) {
+      // A word typed is one change: the keys join into one, up to a line.
       const older = applied(text, reversed(top));
       undoStack[undoStack.length - 1] = Object.assign(difference(older, newText), { caretBefore: top.caretBefore, caret: caret });
     } else {
@@ -363,10 +367,28 @@
       if (waitingCheck) check();
     });
     worker.addEventListener('error', (event) => {
+      event.preventDefault();
+      const why = event.message || 'the workshop did not load';
+      setNote(`The maze check could not run: ${why}.`);
+      // The text it stopped on is not sent again; the next change is, to a new worker.
+      if (busy) failed = { text: sentText, why: why };
       busy = false;
-      setNote(`The maze check could not run: ${event.message || 'the workshop did not load'}.`);
+      worker.terminate();
+      worker = null;
+      if (++workerStarts <= kMostWorkerStarts) startWorker();
+      check();
     });
     worker.postMessage({ kind: 'catalogue' });
+  }
+  const kMostWorkerStarts = 3;
+  let workerStarts = 0;
+  let sentText = null;
+  let failed = null;
+  function settleFailed() {
+    if (!failed || failed.text !== text) return false;
+    const told = { ok: false, errors: [{ line: 0, message: `the check could not run: ${failed.why}` }], steps: null, turns: null, mazes: [] };
+    for (const waiter of resultWaiters.splice(0)) waiter(told);
+    return true;
   }
   function shownMaze() {
     if (!answer) return 0;
@@ -376,7 +398,7 @@
     return mazes.length - 1;
   }
   function check() {
-    if (!worker) return;
+    if (settleFailed() || !worker) return;
     if (busy) {
       waitingCheck = true;
       return;
@@ -388,10 +410,11 @@
     }
     waitingCheck = false;
     busy = true;
+    sentText = text;
     worker.postMessage({ kind: 'check', text: text, shown: shown, sent: performance.now() });
   }
   function settle() {
-    if (!answer || answer.text !== text) return;
+    if (!answer || answer.text !== text || answer.shown !== shownMaze()) return;
     for (const waiter of resultWaiters.splice(0)) waiter(summary());
   }
   function summary() {
@@ -577,9 +600,7 @@
   // Typing. The browser's own undo would not know the drawn changes, so
   // the editor's history answers for both.
   textArea.addEventListener('input', () => {
-    if (puttingText) return;
-    lastCaret = textArea.selectionStart;
-    if (!change(textArea.value, 'type', textArea.selectionStart)) return;
+    if (!puttingText) change(textArea.value, 'type', textArea.selectionStart);
   });
   textArea.addEventListener('beforeinput', (event) => {
     if (event.inputType === 'historyUndo' || event.inputType === 'historyRedo') {
@@ -632,6 +653,7 @@
   }
   let catalogue = [];
   function offerCatalogue(mazes) {
+    if (catalogue.length > 0) return;
     catalogue = mazes;
     for (const maze of mazes) starts.append(element('option', { value: maze.letter, textContent: `${maze.letter}: ${maze.name}` }));
   }

@@ -81,7 +81,21 @@ Module.links = (function () {
     return null;
   }
 
-  return { pack: pack, unpack: unpack, address: address, carried: carried };
+  // A changed address is acted on only before the player's first key: after
+  // it, a page that opened or framed this one could otherwise put another
+  // game in place of the one being played, without a word. Then the status
+  // says how to open the link, and the game goes on.
+  function onAddressChange(act) {
+    window.addEventListener('hashchange', () => {
+      if (!Module.page.started() || Module._tp_web_reads() === 0) {
+        act();
+        return;
+      }
+      Module.page.setStatus('The address changed to a link; the game goes on. Reload the page to open the link.', true);
+    });
+  }
+
+  return { pack: pack, unpack: unpack, address: address, carried: carried, onAddressChange: onAddressChange };
 })();
 
 // The replay of the game as a link, and a link opened as a replay.
@@ -115,7 +129,7 @@ Module.links = (function () {
     if (refusal) page.setStatus(`Not a replay the game can play: ${refusal}`, true);
   }
   openCarriedReplay();
-  window.addEventListener('hashchange', openCarriedReplay);
+  links.onAddressChange(openCarriedReplay);
 
   document.getElementById('copy-link').addEventListener('click', async () => {
     const link = await replayLink();

@@ -11,6 +11,7 @@
 
 #include "frontend/program.h"
 #include "maze/maze_catalogue.h"
+#include "maze/maze_check.h"
 #include "maze/maze_file.h"
 #include "page/page_mazes.h"
 #include "page/page_recording.h"
@@ -161,6 +162,15 @@ EMSCRIPTEN_KEEPALIVE const char* tp_web_maze_text(int i) {
 // may be: the page refuses more before it hands them over.
 EMSCRIPTEN_KEEPALIVE int tp_web_most_mazes() { return static_cast<int>(tp::kMostOwnMazes); }
 EMSCRIPTEN_KEEPALIVE double tp_web_longest_maze_file() { return static_cast<double>(tp::kLongestMazeFile); }
+
+// The refusal of a maze file of `bytes` named `file_name`, told before the
+// page reads it, or null when its size is no reason.
+EMSCRIPTEN_KEEPALIVE const char* tp_web_refuse_maze_size(const char* file_name, double bytes) {
+  tp::Machine& m = tp::machine();
+  if (!(bytes > static_cast<double>(tp::kLongestMazeFile))) return nullptr;
+  m.maze_text = tp::maze_error_line(file_name, tp::maze_file_too_large());
+  return m.maze_text.c_str();
+}
 
 EMSCRIPTEN_KEEPALIVE const char* tp_web_maze_titles() {
   tp::Machine& m = tp::machine();

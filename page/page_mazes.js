@@ -79,10 +79,22 @@
   }
 
   input.addEventListener('change', async () => {
-    const files = [];
-    for (const file of input.files) files.push({ name: file.name, text: await file.text() });
+    const chosen = Array.from(input.files);
     input.value = '';
-    if (files.length === 0) return;
+    if (chosen.length === 0) return;
+    // Too many files, or one larger than any maze, are refused before any is read.
+    let refusedUnread = chosen.length > mostMazes() ? `a game has 1 to ${mostMazes()} mazes, not ${chosen.length}` : null;
+    for (const file of chosen) {
+      if (refusedUnread) break;
+      const tooLarge = withText(file.name, (name) => Module._tp_web_refuse_maze_size(name, file.size));
+      if (tooLarge) refusedUnread = UTF8ToString(tooLarge);
+    }
+    if (refusedUnread) {
+      page.setStatus(`Not mazes the game can play: ${refusedUnread}`, true);
+      return;
+    }
+    const files = [];
+    for (const file of chosen) files.push({ name: file.name, text: await file.text() });
     const refusal = openMazes(files);
     if (refusal) page.setStatus(`Not mazes the game can play: ${refusal}`, true);
   });
@@ -123,7 +135,7 @@
     if (replayRefusal) page.setStatus(`Not a replay the game can play: ${replayRefusal}`, true);
   }
   openCarriedMazes();
-  window.addEventListener('hashchange', openCarriedMazes);
+  links.onAddressChange(openCarriedMazes);
 
   window.trundlepaths.openMazes = openMazes;
 })();

@@ -130,6 +130,7 @@ PlayOutcome play_loop(GameState& game, Services& s) {
 
   StepPacer pacer(s.clock, game.delay_count);
   while (keeps_playing(game)) step(game, s, pacer);
+  s.keyboard.will_read(ReadMode{ReadMode::Kind::none, {}});
 
   // A quit wins over the goal and over running out in the same step.
   if (is_quit(game.last_key)) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "replay/run_result.h"
+#include "services/key_names.h"
 #include "services/key_string.h"
 #include "services/line_error.h"
 
@@ -53,12 +54,6 @@ struct ReplayEntry {
 // What is wrong with a replay, on which line (counted from 1).
 using ReplayError = LineError;
 
-// The name of a key in a replay: up, down, left, right, f1 to f10, space,
-// enter, esc, tab, backspace, break, a printable character itself, or
-// hex:HH / hex:HHHH for any other one- or two-character key string.
-// The key must not be empty.
-std::string key_name(const KeyString& key);
-std::optional<KeyString> key_from_name(std::string_view name);
 
 // A replay's keys, and the mazes it was played with: none for the ten.
 inline constexpr std::size_t kMazeHashLength = 16;

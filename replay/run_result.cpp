@@ -1,5 +1,7 @@
 #include "replay/run_result.h"
 
+#include "services/quoted_text.h"
+
 #include <charconv>
 #include <cstdio>
 
@@ -67,29 +69,29 @@ std::variant<RunResult, std::string> parse_result_words(std::string_view text) {
     return std::string("a result names its maze, level, score, rating, time and reads, in that order");
   }
   for (std::size_t i = 0; i < kPairs; ++i) {
-    if (words[2 * i] != kWords[i]) return "expected " + std::string(kWords[i]) + ", not '" + std::string(words[2 * i]) + "'";
+    if (words[2 * i] != kWords[i]) return "expected " + std::string(kWords[i]) + ", not " + quoted(words[2 * i]);
   }
   RunResult result;
   const std::string_view maze = words[1];
   if (maze.size() != 1 || maze[0] < 'A' || (maze[0] > 'J' && maze[0] != kMultiLevelMaze)) {
-    return "the maze is a letter A to J, or Z for the multi-level game, not '" + std::string(maze) + "'";
+    return "the maze is a letter A to J, or Z for the multi-level game, not " + quoted(maze);
   }
   result.maze = maze[0];
   const std::string_view level = words[3];
   if (level.size() != 1 || level[0] < 'A' || level[0] > 'E') {
-    return "the level is a letter A to E, not '" + std::string(level) + "'";
+    return "the level is a letter A to E, not " + quoted(level);
   }
   result.level = level[0];
   const auto score = whole_number<int>(words[5]);
-  if (!score) return "bad score '" + std::string(words[5]) + "'";
+  if (!score) return "bad score " + quoted(words[5]);
   result.score = *score;
-  if (!is_rating_word(words[7])) return "bad rating '" + std::string(words[7]) + "'";
+  if (!is_rating_word(words[7])) return "bad rating " + quoted(words[7]);
   result.rating = words[7];
   const auto milliseconds = milliseconds_of(words[9]);
-  if (!milliseconds) return "bad time '" + std::string(words[9]) + "': seconds with three decimals";
+  if (!milliseconds) return "bad time " + quoted(words[9]) + ": seconds with three decimals";
   result.milliseconds = *milliseconds;
   const auto reads = whole_number<std::uint64_t>(words[11]);
-  if (!reads || words[11].front() == '-') return "bad read count '" + std::string(words[11]) + "'";
+  if (!reads || words[11].front() == '-') return "bad read count " + quoted(words[11]);
   result.reads = *reads;
   return result;
 }

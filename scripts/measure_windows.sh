@@ -7,10 +7,20 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root="$PWD"
-replay="${1:-tests/replays/maze_e.replay}"
+# The multi-level replay by default: its play lasts a minute, the whole span.
+replay="${1:-tests/replays/multi_level_start_over.replay}"
+# Measured from 4 s to 24 s after the start.
+settle=4
+span=20
 scripts/windows.sh --tests >/dev/null
 cmake --preset release >/dev/null
 cmake --build build/release -j "${TP_JOBS:-$(nproc)}" --target trundlepaths >/dev/null
+# Play, not a key wait: the replay's keys must last past the span.
+played="$(build/release/trundlepaths --headless --replay "$replay" | sed -n 's/.*game time \([0-9.]*\) s$/\1/p')"
+if ! awk -v p="${played:-0}" -v need=$((settle + span)) 'BEGIN { exit !(p > need) }'; then
+  echo "measure_windows: $replay plays for ${played:-0} s, less than the $((settle + span)) s measured" >&2
+  exit 2
+fi
 
 if [ "${2:-}" = "--inside" ]; then
   work="$3"
@@ -23,7 +33,7 @@ if [ "${2:-}" = "--inside" ]; then
     SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/$name.raw" "$@" --no-settings --replay "$root/$replay" \
       >"$work/$name.log" 2>&1 &
     local pid=$!
-    sleep 4
+    sleep "$settle"
     # The server of this prefix, not another one on the machine.
     local server="" p
     for p in $(pgrep -x 'wineserver(64)?' || true); do
@@ -32,16 +42,17 @@ if [ "${2:-}" = "--inside" ]; then
     local t0 s0 t1 s1
     t0="$(ticks "$pid")"
     s0="$( [ -n "$server" ] && ticks "$server" || echo 0)"
-    sleep 20
+    sleep "$span"
     t1="$(ticks "$pid")"
     s1="$( [ -n "$server" ] && ticks "$server" || echo 0)"
     kill "$pid" 2>/dev/null || true
     wait "$pid" 2>/dev/null || true
     awk -v n="$name" -v t=$((t1 - t0)) -v s=$((s1 - s0)) -v hz="$hz" \
-      'BEGIN { printf "%-28s %5.1f %% of a core", n, 100 * t / hz / 20; if (n ~ /Wine/) printf ", wineserver %.1f %%", 100 * s / hz / 20; print "" }'
+      -v span="$span" 'BEGIN { printf "%-28s %5.1f %% of a core", n, 100 * t / hz / span; if (n ~ /Wine/) printf ", wineserver %.1f %%", 100 * s / hz / span; print "" }'
   }
   measure "Linux program" "$root/build/release/trundlepaths"
-  measure "Windows program under Wine" "$root/tests/e2e/windows/wine_program.sh"
+  # Wine itself, not the tests' script around it: its process is the program's.
+  measure "Windows program under Wine" env LC_ALL=C.UTF-8 wine "$TP_WINDOWS_PROGRAM"
   wineserver -k || true
   exit 0
 fi
@@ -55,5 +66,5 @@ trap cleanup EXIT
 mkdir -p "$work/home"
 export WINEPREFIX="$work/prefix" HOME="$work/home" WINEDEBUG=-all
 export TP_WINDOWS_PROGRAM="$root/build/windows/build/trundlepaths.exe"
-echo "CPU in play, over 20 s of $replay in a window:"
+echo "CPU in play, over $span s of $replay in a window:"
 xvfb-run -a -s "-screen 0 1280x1024x24" "$0" "$replay" --inside "$work"

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# Builds the Windows edition on Debian: a static 64-bit trundlepaths.exe
-# cross-built with MinGW-w64, and build/windows/trundlepaths-VERSION-windows-x86_64.zip
-# holding it, a README and the licences of what is linked in.
+# Builds the Windows edition on Debian: a static 64-bit trundlepaths.exe (the
+# window program) and trundlepaths.com (the same for the command prompt)
+# cross-built with MinGW-w64; build/windows/trundlepaths-VERSION-windows-x86_64.zip
+# holding them, a README, the example mazes and the licences; and the
+# installer of the same, ...-setup.exe, made with NSIS.
 #   scripts/windows.sh           installs what is missing, builds the program and the zip
 #   scripts/windows.sh --tests   the same, with the test programs of the cross build too
 #   TP_JOBS=N                    builds N at a time (default: every core)
@@ -31,7 +33,8 @@ fi
 
 # The -posix compilers: the -win32 ones have no std::thread.
 packages=(g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix mingw-w64-x86-64-dev binutils-mingw-w64-x86-64
-          cmake make pkg-config dpkg-dev zip wine wine64 googletest libsdl2-dev libpng-dev zlib1g-dev)
+          cmake make pkg-config dpkg-dev zip wine wine64 googletest libsdl2-dev libpng-dev zlib1g-dev
+          python3 nsis icoutils)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
@@ -181,9 +184,15 @@ name="trundlepaths-$version-windows-x86_64"
 stage="build/windows/$name"
 rm -rf "$stage" "build/windows/$name.zip"
 mkdir -p "$stage/licences"
-cp "$build/trundlepaths.exe" "$stage/"
-x86_64-w64-mingw32-strip "$stage/trundlepaths.exe"
-sed "s/@VERSION@/$version/" packaging/windows/README.txt | sed 's/$/\r/' >"$stage/README.txt"
+cp "$build/trundlepaths.exe" "$build/trundlepaths.com" "$stage/"
+x86_64-w64-mingw32-strip "$stage/trundlepaths.exe" "$stage/trundlepaths.com"
+# Text files with Windows' line ends.
+crlf() { sed 's/$/\r/' "$@"; }
+sed "s/@VERSION@/$version/g" packaging/windows/README.txt | crlf >"$stage/README.txt"
+crlf LICENSE >"$stage/LICENSE.txt"
+crlf packaging/copyright >"$stage/COPYRIGHT.txt"
+mkdir -p "$stage/mazes"
+for maze in mazes/*.maze; do crlf "$maze" >"$stage/mazes/$(basename "$maze")"; done
 cp "$deps"/licences/*.txt "$stage/licences/"
 cp /usr/share/doc/mingw-w64-x86-64-dev/copyright "$stage/licences/mingw-w64.txt"
 cp /usr/share/doc/gcc-mingw-w64-base/copyright "$stage/licences/gcc-runtime.txt" 2>/dev/null ||
@@ -191,3 +200,11 @@ cp /usr/share/doc/gcc-mingw-w64-base/copyright "$stage/licences/gcc-runtime.txt"
 cp "$prefix/versions.txt" "$stage/licences/versions.txt"
 (cd build/windows && zip -q -r "$name.zip" "$name")
 say "made build/windows/$name.zip"
+
+# The installer of the same files.
+setup="build/windows/$name-setup.exe"
+rm -f "$setup"
+makensis -V2 -DVERSION="$version" -DSTAGE="$root/$stage" -DOUTFILE="$root/$setup" \
+  -DICON="$root/$build/windows/trundlepaths.ico" -DSIZE_KB="$(du -sk "$stage" | cut -f1)" \
+  packaging/windows/installer.nsi >/dev/null
+say "made $setup"

@@ -18,6 +18,10 @@ jobs="${TP_JOBS:-$(nproc)}"
 if [ "${1:-}" = "--inside" ]; then
   logs="$2"
   wineboot --init >/dev/null 2>&1
+  # A crash under Wine prints its backtrace, the modules named, into the
+  # test's log, instead of a dialog on the virtual display that nobody closes:
+  # so the next one says whose it is.
+  wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f >/dev/null 2>&1
   ctest --test-dir build/windows/build --output-on-failure --no-tests=error -j "$jobs" | tee "$logs/unit.txt"
   (cd "$logs" && "$root/build/release/tests/wine_program_test") | tee "$logs/program.txt"
   for check in sdl_game_e2e sdl_sound_e2e; do
@@ -26,7 +30,8 @@ if [ "${1:-}" = "--inside" ]; then
       sdl_game_e2e) game=(short-game) args=("$(command -v xdotool)" "$(command -v import)" "$root/mazes") ;;
       sdl_sound_e2e) game=() args=("$(command -v xdotool)" "$root/tests/e2e/window/sound/six_beeps_then_quit.replay") ;;
     esac
-    (cd "$logs" && "$root/build/release/tests/$check" "${game[@]}" "$TP_WINE_PROGRAM" "${args[@]}") |
+    (cd "$logs" && TP_WINDOWS_PROGRAM="${TP_WINDOWS_PROGRAM%.com}.exe" \
+      "$root/build/release/tests/$check" "${game[@]}" "$TP_WINE_PROGRAM" "${args[@]}") |
       tee "$logs/$check.txt"
     echo "windows: $check passed" >>"$logs/windows_checks.txt"
   done
@@ -49,8 +54,15 @@ mkdir -p "$work/home" "$work/logs"
 # A prefix and a home of the test's own: Wine links the user's folders of a
 # new prefix into the home, and the screenshots must not land in the real one.
 export WINEPREFIX="$work/prefix" HOME="$work/home" WINEDEBUG=-all
-export TP_WINDOWS_PROGRAM="$root/build/windows/build/trundlepaths.exe"
+# The command prompt's program for the command-line checks; the window
+# checks above play trundlepaths.exe, the one a double-click starts.
+export TP_WINDOWS_PROGRAM="$root/build/windows/build/trundlepaths.com"
 export TP_WINE_PROGRAM="$root/tests/e2e/windows/wine_program.sh"
+version="$(sed -n 's/^project(trundlepaths VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)"
+export TP_WINDOWS_INSTALLER="$root/build/windows/trundlepaths-$version-windows-x86_64-setup.exe"
+# Wine's menu builder would write the installer's Start menu entry out as
+# Linux desktop entries; the test's own home keeps them from the user's.
+export WINEDLLOVERRIDES="winemenubuilder.exe=d"
 xvfb-run -a -s "-screen 0 1280x1024x24" "$0" --inside "$work/logs"
 
 unit="$(grep -cE '^ *[0-9]+/[0-9]+ Test +#[0-9]+: .* Passed +[0-9.]+ sec$' "$work/logs/unit.txt" || true)"

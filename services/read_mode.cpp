@@ -21,6 +21,7 @@ bool asks_for(const ReadMode& mode, const KeyString& key) {
       return letter() == 'Q' || std::any_of(kSteering.begin(), kSteering.end(),
                                             [&](unsigned char code) { return key == extended_key(code); });
     }
+    case ReadMode::Kind::none: return false;
   }
   return false;
 }

@@ -18,6 +18,7 @@ struct ReadMode {
     level_letter,  // the level-of-play menu
     maze_letter,   // the maze menu
     play,          // a maze in play: the cursor keys steer, Q leaves it
+    none,          // nothing: the maze is over (its tune, the next screen's drawing)
   };
   // A letter menu's choice: the letter in upper case (the menu takes both
   // cases) and what the menu names it.

@@ -23,6 +23,25 @@ std::optional<std::filesystem::path> known_folder(const KNOWNFOLDERID& which) {
   return folder;
 }
 
+// The program's own folder when a file named "portable" is there: a game
+// carried on a USB stick keeps its settings, records and screenshots with it.
+std::optional<std::filesystem::path> portable_folder() {
+  std::wstring path(MAX_PATH, L'\0');
+  for (;;) {
+    const DWORD length = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
+    if (length == 0) return std::nullopt;
+    if (length < path.size()) {
+      path.resize(length);
+      break;
+    }
+    path.resize(path.size() * 2);
+  }
+  const std::filesystem::path folder = std::filesystem::path(path).parent_path();
+  std::error_code error;
+  if (!std::filesystem::is_regular_file(folder / L"portable", error)) return std::nullopt;
+  return folder;
+}
+
 }  // namespace
 
 // The environment's own UTF-16, carried on as UTF-8.
@@ -33,6 +52,7 @@ std::optional<std::string> environment_variable(const char* name) {
 }
 
 std::optional<std::filesystem::path> config_folder() {
+  if (auto folder = portable_folder()) return folder;
   if (auto folder = known_folder(FOLDERID_RoamingAppData)) return folder;
   if (const wchar_t* appdata = ::_wgetenv(L"APPDATA"); appdata != nullptr && *appdata != L'\0') {
     return std::filesystem::path(appdata);
@@ -44,6 +64,9 @@ std::string no_config_folder_reason() { return "%APPDATA% is not known"; }
 
 std::optional<std::filesystem::path> data_folder() { return config_folder(); }
 
-std::optional<std::filesystem::path> system_pictures_folder() { return known_folder(FOLDERID_Pictures); }
+std::optional<std::filesystem::path> system_pictures_folder() {
+  if (auto folder = portable_folder()) return folder;
+  return known_folder(FOLDERID_Pictures);
+}
 
 }  // namespace tp

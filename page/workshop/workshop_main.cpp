@@ -8,20 +8,15 @@
 
 #include <algorithm>
 #include <array>
-#include <cstdlib>
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <string_view>
-#include <variant>
 #include <vector>
 
 #include "frontend/maze_picture.h"
 #include "frontend/menus.h"
-#include "frontend/start_up.h"
 #include "maze/maze_catalogue.h"
 #include "maze/maze_file.h"
-#include "maze/maze_frame.h"
 #include "maze/maze_search.h"
 #include "maze/maze_workshop.h"
 #include "maze/show_maze.h"
@@ -121,7 +116,8 @@ Screen graphics_screen() {
 void mark_operation(const MazeFile& file, std::size_t op, std::array<std::uint8_t, kPixels>& marks) {
   Screen before = graphics_screen();
   MazeDescription earlier;
-  earlier.operations.assign(file.maze.operations.begin(), file.maze.operations.begin() + static_cast<std::ptrdiff_t>(op));
+  earlier.operations.assign(file.maze.operations.begin(),
+                            file.maze.operations.begin() + static_cast<std::ptrdiff_t>(op));
   show_maze(before, earlier);
   Screen alone = graphics_screen();
   const MazeOperation& operation = file.maze.operations[op];

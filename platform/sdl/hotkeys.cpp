@@ -20,6 +20,7 @@ std::optional<Hotkey> hotkey_of(const SDL_Keysym& key) {
     case SDLK_MINUS:
     case SDLK_KP_MINUS: return Hotkey::volume_down;
     case SDLK_s: return Hotkey::screenshot;
+    case SDLK_c: return Hotkey::palette;
     default: return std::nullopt;
   }
 }

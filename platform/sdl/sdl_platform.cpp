@@ -34,6 +34,7 @@ bool driver_chosen_by_user() {
 // The settings as the machine can take them, whatever the caller gave.
 WindowSettings within_limits(WindowSettings settings) {
   settings.volume = volume_scale::within(settings.volume);
+  settings.pace = std::clamp(settings.pace, pace::kSlowest, pace::kFull);
   settings.window_width = std::clamp(settings.window_width, WindowSettings::kSmallestWidth, WindowSettings::kLargestSide);
   settings.window_height =
       std::clamp(settings.window_height, WindowSettings::kSmallestHeight, WindowSettings::kLargestSide);
@@ -157,7 +158,7 @@ TimePoint SdlPlatform::real_now() const {
   return std::chrono::duration_cast<Duration>(std::chrono::steady_clock::now() - created_);
 }
 
-TimePoint SdlPlatform::now() { return clock_.game_time(real_now()); }
+TimePoint SdlPlatform::now() { return game_time(real_now()); }
 
 bool SdlPlatform::key_waiting() const { return keys_ && keys_->has_waiting_key(); }
 
@@ -168,6 +169,8 @@ void SdlPlatform::press(const KeyString& key) {
   key_delivered_ = true;
   if (keys_) keys_->key_pressed(key);
 }
+
+void SdlPlatform::press_typed(const KeyString& key) { press(current_.keys.given(key, reading_)); }
 
 void SdlPlatform::changed() {
   if (settings_changed_) settings_changed_(current_);
@@ -219,13 +222,22 @@ void SdlPlatform::take_hotkey(Hotkey hotkey) {
       // Also at the end of the scale: the player sees that it is the end.
       note_in_title(volume_note(current_.volume, current_.mute));
       break;
+    case Hotkey::palette:
+      current_.palette = next_palette(current_.palette);
+      must_redraw_ = true;
+      changed();
+      note_in_title("palette " + std::string(name_of(current_.palette)));
+      break;
     case Hotkey::screenshot:
-      if (screenshot_ && picture_) screenshot_(picture_->picture());
+      if (screenshot_ && picture_) screenshot_(shown(picture_->picture()));
       break;
   }
 }
 
 void SdlPlatform::reading(const ReadMode& mode) {
+  reading_ = mode.kind;
+  const int percent = mode.kind == ReadMode::Kind::play ? current_.pace : pace::kFull;
+  if (percent != paced_.percent()) paced_.set_percent(percent, clock_.game_time(real_now()));
   devices_->pads->reading(mode);
   title_.set_choice(devices_->pads->choice_words());
 }
@@ -286,7 +298,7 @@ void SdlPlatform::take_key_down(const SDL_Event& key_event) {
     return;
   }
   const KeyPress press_kind = event.repeat ? KeyPress::repeat : KeyPress::first;
-  if (held_keys_.admit_key_down(press_kind, key_waiting()) && meaning.key) press(*meaning.key);
+  if (held_keys_.admit_key_down(press_kind, key_waiting()) && meaning.key) press_typed(*meaning.key);
 }
 
 void SdlPlatform::take(const SDL_Event& event) {
@@ -316,7 +328,7 @@ void SdlPlatform::take(const SDL_Event& event) {
       break;
     case SDL_TEXTINPUT:
       if (held_keys_.admit_text(key_waiting())) {
-        for (const KeyString& key : key_strings_of_text(event.text.text)) press(key);
+        for (const KeyString& key : key_strings_of_text(event.text.text)) press_typed(key);
       }
       break;
     default:
@@ -341,10 +353,9 @@ TimePoint SdlPlatform::present_if_due(TimePoint now) {
   PictureView view = picture_->picture();
   if (view.version == presented_version_ && !must_redraw_) return kNever;
   if (now < next_present_) return next_present_;
+  view = shown(view);
   if (clock_.stopped()) {
-    dimmed_palette_.assign(view.palette.begin(), view.palette.end());
-    for (Rgb& colour : dimmed_palette_) colour = dimmed(colour);
-    view.palette = dimmed_palette_;
+    for (Rgb& colour : shown_palette_) colour = dimmed(colour);
   }
   const auto present_start = std::chrono::steady_clock::now();
   devices_->window->present(view, must_redraw_ ? PictureChanges::everything()
@@ -355,6 +366,13 @@ TimePoint SdlPlatform::present_if_due(TimePoint now) {
   must_redraw_ = false;
   next_present_ = now + refresh_;
   return kNever;
+}
+
+PictureView SdlPlatform::shown(PictureView view) {
+  shown_palette_.assign(view.palette.begin(), view.palette.end());
+  show_in(current_.palette, shown_palette_, view.width);
+  view.palette = shown_palette_;
+  return view;
 }
 
 TimePoint SdlPlatform::tidy_pointer(TimePoint real) {
@@ -419,11 +437,11 @@ void SdlPlatform::serve(TimePoint deadline, bool for_key) {
     const TimePoint pointer_due = tidy_pointer(real);
     const TimePoint title_due = tidy_title(real);
     stop_if_display_lost();
-    if (for_key ? key_delivered_ : clock_.game_time(real) >= deadline) return;
+    if (for_key ? key_delivered_ : game_time(real) >= deadline) return;
     const bool pads = devices_->pads->any();
     const TimePoint pad_due = pads ? std::min(devices_->pads->next_due(), real + kPadLookEvery) : kNever;
     look_for_events =
-        sleep_for_event(std::min({clock_.real_time_of(deadline), present_due, pointer_due, title_due, pad_due})) ||
+        sleep_for_event(std::min({real_time_of(deadline), present_due, pointer_due, title_due, pad_due})) ||
         pads;
   }
 }
@@ -435,8 +453,15 @@ void SdlPlatform::wait_for_key() {
   serve(kNever, true);
 }
 
-void SdlPlatform::start_tone(const Tone& tone) { devices_->sound->start_tone(tone); }
+// The sound runs on the machine's time: at a slower pace a tone lasts longer,
+// at its own pitch.
+void SdlPlatform::start_tone(const Tone& tone) {
+  Tone sounded = tone;
+  sounded.start = paced_.machine_time_of(tone.start);
+  sounded.length = paced_.machine_time_of(tone.start + tone.length) - sounded.start;
+  devices_->sound->start_tone(sounded);
+}
 
-void SdlPlatform::silence(TimePoint at) { devices_->sound->silence(at); }
+void SdlPlatform::silence(TimePoint at) { devices_->sound->silence(paced_.machine_time_of(at)); }
 
 }  // namespace tp

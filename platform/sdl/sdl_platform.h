@@ -17,6 +17,7 @@
 #include "platform/sdl/window_title.h"
 #include "platform/sdl/window_manners.h"
 #include "platform/sdl/window_settings.h"
+#include "platform/ways/pace.h"
 #include "services/machine_stop.h"
 #include "services/platform.h"
 
@@ -119,9 +120,14 @@ class SdlPlatform : public Platform {
   // What a pad did: keys typed, the pause asked for, a pad gone or back.
   void follow_pad(const PadDoes& does);
   void press(const KeyString& key);
+  // A key typed on the keyboard, given as the key it stands for.
+  void press_typed(const KeyString& key);
   bool key_waiting() const;
   // The real time since the machine started; now() is the game's clock.
   TimePoint real_now() const;
+  // The game's time at real time `real`; the real time of a game time.
+  TimePoint game_time(TimePoint real) const { return paced_.game_time(clock_.game_time(real)); }
+  TimePoint real_time_of(TimePoint game) const { return clock_.real_time_of(paced_.machine_time_of(game)); }
   // Stops or starts the game's clock and the sound as the pause reasons say.
   void follow_pause();
   void changed();
@@ -132,6 +138,8 @@ class SdlPlatform : public Platform {
   // Presents a changed picture if a refresh has passed since the last one;
   // returns when the next present is due, or kNever when nothing waits.
   TimePoint present_if_due(TimePoint now);
+  // The picture in the player's palette, as the window shows it.
+  PictureView shown(PictureView view);
   // Sleeps until an event or the time, whichever comes first; true if events
   // may be waiting, which the caller then takes.
   bool sleep_for_event(TimePoint until);
@@ -154,7 +162,10 @@ class SdlPlatform : public Platform {
   bool key_delivered_ = false;
   TimePoint next_present_{};
   Duration refresh_{};
+  // The machine's time: real time less the pauses; the sound runs on it.
   PausableClock clock_;
+  // The game's clock, run from the machine's at the player's pace in play.
+  PacedClock paced_;
   PauseReasons pause_;
   HeldKeys held_keys_;
   PointerHiding pointer_;
@@ -164,7 +175,9 @@ class SdlPlatform : public Platform {
   WindowSettings current_;
   std::function<void(const WindowSettings&)> settings_changed_;
   std::function<void(const PictureView&)> screenshot_;
-  std::vector<Rgb> dimmed_palette_;
+  // The colours the picture is shown in: the palette's, dimmed while paused.
+  std::vector<Rgb> shown_palette_;
+  ReadMode::Kind reading_ = ReadMode::Kind::any_key;
 };
 
 }  // namespace tp

@@ -1,6 +1,9 @@
 #pragma once
 
 #include "platform/sound/volume.h"
+#include "platform/ways/key_map.h"
+#include "platform/ways/pace.h"
+#include "platform/ways/palettes.h"
 
 namespace tp {
 
@@ -29,6 +32,12 @@ struct WindowSettings {
   // The window's size when not fullscreen.
   int window_width = 960;
   int window_height = 720;
+  // The share of real time the game's clock runs at in play, in percent.
+  int pace = pace::kFull;
+  // The colours the graphics screen is shown in; Alt+C steps through them.
+  Palette palette = Palette::game;
+  // The player's own keys for the game's keys (key_up = w).
+  KeyMap keys;
 
   friend bool operator==(const WindowSettings&, const WindowSettings&) = default;
 };

@@ -424,12 +424,15 @@ Module.page = (function () {
     soundClock: sound.clock,
   };
 
+  // Who waits for the program's calls to be ready (volume.js).
+  const readyListeners = [];
   Module.onRuntimeInitialized = () => {
     programReady = true;
     readKeyCodes();
     setStatus('');
     if (document.hidden) pauseEvent(kPauseEvents.hidden);
     for (const event of earlyPauseEvents.splice(0)) pauseEvent(event);
+    for (const listener of readyListeners.splice(0)) listener();
   };
 
   // What the game reads now, told to whoever listens (reading.js, pad.js).
@@ -450,6 +453,10 @@ Module.page = (function () {
     restarted: restarted,
     // Whether the game has shown its first picture (and its calls can be made).
     started: () => picture !== null,
+    onReady: (listener) => (programReady ? listener() : readyListeners.push(listener)),
+    // The volume's gain (volume.js), and the sound started by a gesture
+    // the page does not see itself (a pad's button).
+    setVolumeGain: sound.setVolumeGain, startSound: sound.unlock,
   };
   return page;
 })();

@@ -104,7 +104,7 @@ Module.pageSound = function (gameNow) {
 
   function setVolumeGain(gain) {
     sound.volumeGain = gain;
-    if (sound.gain) sound.gain.gain.setValueAtTime(gain, sound.context.currentTime);
+    if (sound.gain) sound.gain.gain.value = gain;
   }
 
   function rate() {
@@ -350,6 +350,7 @@ Module.pageSound = function (gameNow) {
       state: context.state, currentTime: context.currentTime, contextTime: stamp.contextTime,
       performanceTime: stamp.performanceTime, realMs: performance.now(), gameMs: gameNow(),
       mapped: sound.mapping !== null, mappings: sound.mappings, leadSeconds: kLeadSeconds + (sound.latencySeconds || 0),
+      gain: sound.gain ? sound.gain.gain.value : null,
     };
   }
 

@@ -6,7 +6,7 @@
   'use strict';
 
   // ReadMode::Kind, in its order.
-  const kReadKinds = ['any_key', 'yes_no', 'level_letter', 'maze_letter', 'play'];
+  const kReadKinds = ['any_key', 'yes_no', 'level_letter', 'maze_letter', 'play', 'none'];
 
   const page = Module.page;
   const keys = Array.from(document.querySelectorAll('button[data-key]'));

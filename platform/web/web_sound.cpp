@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <span>
 
+#include <emscripten/emscripten.h>
+
+#include "platform/sound/volume.h"
 #include "platform/web/page_calls.h"
 #include "services/speaker.h"
 
@@ -97,3 +100,17 @@ TimePoint WebSound::next_chunk_due(TimePoint now) const {
 bool WebSound::sounding(TimePoint now) const { return scheduler_ && (now < sounding_until_ || !quiet_); }
 
 }  // namespace tp
+
+// The player's volume on the page, by the one scale of every machine
+// (platform/sound/volume.h): the game's sound is rendered at the default, and
+// the page's volume control turns it up or down by a gain.
+extern "C" {
+
+EMSCRIPTEN_KEEPALIVE int tp_web_volume_default() { return tp::volume_scale::kDefault; }
+
+EMSCRIPTEN_KEEPALIVE int tp_web_volume_most() { return tp::volume_scale::kMost; }
+
+EMSCRIPTEN_KEEPALIVE double tp_web_volume_gain(int volume) {
+  return tp::wave_height_of(volume, false) / tp::kDefaultWaveHeight;
+}
+}

@@ -60,6 +60,22 @@ TEST(Manual, DescribesEveryOptionAndHotkeyTheHelpLists) {
   }
 }
 
+// The Windows program's README.txt, which a Windows player reads in place of
+// the manual page, lists every option the help names, at the head of a line.
+TEST(Manual, TheWindowsReadmeListsEveryOptionTheHelpNames) {
+  const std::string readme = "\n" + testing::read_text(kSource + "/packaging/windows/README.txt");
+  const std::string help = usage_text();
+  const std::regex option(R"(\n +(?:-\w, )?(--[a-z][a-z-]*))");
+  std::set<std::string> listed;
+  for (auto it = std::sregex_iterator(help.begin(), help.end(), option); it != std::sregex_iterator(); ++it) {
+    listed.insert((*it)[1]);
+  }
+  EXPECT_TRUE(listed.contains("--maze") && listed.contains("--check-maze") && listed.contains("--headless"));
+  for (const std::string& name : listed) {
+    EXPECT_TRUE(std::regex_search(readme, std::regex("\n +(-\\w, )?" + name + "(?![\\w-])"))) << name;
+  }
+}
+
 TEST(Manual, ThePlayingPagesSettingsFileReadsCleanlyAsTheDefaults) {
   const std::string readme = testing::read_text(kSource + "/docs/playing.md");
   const std::size_t begin = readme.find("```ini\n");

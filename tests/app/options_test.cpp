@@ -59,6 +59,11 @@ INSTANTIATE_TEST_SUITE_P(
                       BadLine{"--volume 2.5", "not '2.5'"},
                       BadLine{"--present gpu", "'surface' or 'renderer', not 'gpu'"},
                       BadLine{"--present", "'--present' needs a value"},
+                      BadLine{"--palette sepia", "takes game, contrast, redgreen or blueyellow, not 'sepia'"},
+                      BadLine{"--palette", "'--palette' needs a value"},
+                      BadLine{"--pace 24", "takes a whole number from 25 to 100, not '24'"},
+                      BadLine{"--pace 101", "not '101'"}, BadLine{"--pace half", "not 'half'"},
+                      BadLine{"--headless --pace 50", "option '--pace' does nothing with '--headless'"},
                       BadLine{"--headless --max-time 0", "'--max-time'"},
                       BadLine{"--headless --max-time -3", "'--max-time'"},
                       BadLine{"--headless --max-time nan", "not 'nan'"},
@@ -227,6 +232,20 @@ TEST(Options, PresentWays) {
   EXPECT_EQ(std::get<Options>(parsed("--present renderer")).present, PresentWay::renderer);
 }
 
+TEST(Options, Palettes) {
+  EXPECT_EQ(std::get<Options>(parsed("")).palette, std::nullopt);
+  EXPECT_EQ(std::get<Options>(parsed("--palette=game")).palette, Palette::game);
+  EXPECT_EQ(std::get<Options>(parsed("--palette redgreen")).palette, Palette::redgreen);
+  EXPECT_EQ(std::get<Options>(parsed("--headless --palette blueyellow --screenshot s.png")).palette,
+            Palette::blueyellow);
+}
+
+TEST(Options, PaceEndsAreAccepted) {
+  EXPECT_EQ(std::get<Options>(parsed("")).pace, std::nullopt);
+  EXPECT_EQ(std::get<Options>(parsed("--pace 25")).pace, 25);
+  EXPECT_EQ(std::get<Options>(parsed("--pace=100")).pace, 100);
+}
+
 TEST(Options, VolumeEndsAreAccepted) {
   EXPECT_EQ(std::get<Options>(parsed("--volume 0")).volume, 0);
   EXPECT_EQ(std::get<Options>(parsed("--volume=100")).volume, 100);
@@ -240,7 +259,7 @@ TEST(Options, HelpAndVersionAnswerAtOnceWhateverFollows) {
   for (const char* option : {"--fullscreen", "--integer-scale", "--volume", "--mute", "--no-focus-pause",
                              "--no-settings", "--monochrome", "--present", "--record", "--replay", "--headless",
                              "--screenshot", "--wav", "--max-time", "--version", "--verify", "--json",
-                             "--records", "--no-records"}) {
+                             "--records", "--no-records", "--palette", "--pace"}) {
     EXPECT_NE(out.str().find(option), std::string::npos) << option;
   }
   EXPECT_NE(out.str().find("with --headless"), std::string::npos);

@@ -16,7 +16,7 @@ WindowSettings in_file() {
 }
 
 WindowSettings current_of(const WindowSettings& s) {
-  return {s.volume, s.mute, s.fullscreen, s.integer_scale, s.focus_pause, s.window_width, s.window_height};
+  return {s.volume, s.mute, s.fullscreen, s.integer_scale, s.focus_pause, s.window_width, s.window_height, s.pace, s.palette, s.keys};
 }
 
 // The run's options say --volume 20 --fullscreen --no-focus-pause.
@@ -56,6 +56,8 @@ INSTANTIATE_TEST_SUITE_P(
         ChangeCase{"VolumeDown", [](WindowSettings& c) { c.volume = 10; },
                    [](WindowSettings& s) { s.volume = 10; }},
         ChangeCase{"Mute", [](WindowSettings& c) { c.mute = true; }, [](WindowSettings& s) { s.mute = true; }},
+        ChangeCase{"NextPalette", [](WindowSettings& c) { c.palette = Palette::contrast; },
+                   [](WindowSettings& s) { s.palette = Palette::contrast; }},
         // Alt+Enter out of a fullscreen the command line asked for.
         ChangeCase{"LeaveFullscreen", [](WindowSettings& c) { c.fullscreen = false; },
                    [](WindowSettings& s) { s.fullscreen = false; }},

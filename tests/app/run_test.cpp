@@ -12,7 +12,10 @@
 #include <string>
 #include <vector>
 
+#include "platform/ways/palettes.h"
+#include "replay/replay_file.h"
 #include "services/quoted_text.h"
+#include "services/screen.h"
 #include "services/machine_stop.h"
 #include "tests/support/png_file.h"
 #include "tests/support/temp_folder.h"
@@ -59,6 +62,33 @@ TEST_F(Run, WithNoKeysTheRunStopsAtTheFirstKeyWaitAndSavesTheStartScreen) {
   EXPECT_EQ(png.pixels, outcome_.pixels);
   EXPECT_EQ(png.palette, outcome_.palette);
   EXPECT_EQ(temp_.files(), 1u) << "no temporary file is left";
+}
+
+// The exact PNG keeps the game's colour numbers; its palette chunk holds the
+// colours the palette shows them in, on the graphics screen only.
+TEST_F(Run, AScreenshotWithAPaletteKeepsTheColourNumbersAndShowsThePalettesColours) {
+  const std::string keys = temp_.path("keys.txt");
+  std::ofstream(keys) << kReplayHeader << "\n0 y\n";
+  ASSERT_EQ(run({"--headless", "--replay", keys, "--screenshot", temp_.path("game.png")}), 0);
+  const HeadlessOutcome game = outcome_;
+  ASSERT_EQ(game.width, Screen::kGraphicsWidth) << "the title, on the graphics screen";
+  for (const Palette palette : kPalettes) {
+    const std::string shot = temp_.path((std::string(name_of(palette)) + ".png").c_str());
+    ASSERT_EQ(run({"--headless", "--replay", keys, "--palette", std::string(name_of(palette)), "--screenshot", shot}),
+              0);
+    EXPECT_EQ(outcome_.pixels, game.pixels) << "the game's picture is the same: " << name_of(palette);
+    const testing::ReadPng png = testing::read_png(shot);
+    ASSERT_TRUE(png.ok);
+    EXPECT_EQ(png.pixels, game.pixels) << name_of(palette);
+    std::vector<Rgb> expected = game.palette;
+    if (const auto colours = colours_of(palette)) std::copy(colours->begin(), colours->end(), expected.begin());
+    EXPECT_EQ(png.palette, expected) << name_of(palette);
+  }
+  // The text screen of the first question keeps its colours.
+  ASSERT_EQ(run({"--headless", "--screenshot", temp_.path("text.png")}), 0);
+  const std::vector<Rgb> text_colours = outcome_.palette;
+  ASSERT_EQ(run({"--headless", "--palette", "contrast", "--screenshot", temp_.path("text-contrast.png")}), 0);
+  EXPECT_EQ(testing::read_png(temp_.path("text-contrast.png")).palette, text_colours);
 }
 
 TEST_F(Run, TheSummaryNamesTheReasonTheReadsAndTheGameTime) {

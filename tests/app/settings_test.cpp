@@ -81,6 +81,23 @@ TEST(SettingsText, ReadsGoodLinesAndWarnsOncePerBadLineWhileTheRestApplies) {
        {"line 1: 'mute' takes true or false, not '\\xff\\xfe'",
         "line 2: 'fullscreen' takes true or false, not 'caf\\xc3'"}},
       {"mute = \xc3\xa9t\xc3\xa9\n", no_change, {"line 1: 'mute' takes true or false, not '\xc3\xa9t\xc3\xa9'"}},
+      {"palette = redgreen\n", [](WindowSettings& s) { s.palette = Palette::redgreen; }, {}},
+      {"pace = 25\n", [](WindowSettings& s) { s.pace = 25; }, {}},
+      {"pace = 24\n", no_change, {"line 1: 'pace' takes a whole number from 25 to 100, not '24'"}},
+      {"palette = Contrast\n", no_change,
+       {"line 1: 'palette' takes game, contrast, redgreen or blueyellow, not 'Contrast'"}},
+      // The player's own keys, named as a replay names keys.
+      {"key_up = w\n", [](WindowSettings& s) { s.keys.give(0, "w"); }, {}},
+      {"key_up = w  k\nkey_quit = esc\nkey_yes = j\nkey_no = space f1\n",
+       [](WindowSettings& s) { s.keys.give(0, "w k"), s.keys.give(4, "esc"), s.keys.give(5, "j"), s.keys.give(6, "space f1"); },
+       {}},
+      {"key_up = wibble\nkey_down = s\n", [](WindowSettings& s) { s.keys.give(1, "s"); },
+       {"line 1: 'key_up': no key is named 'wibble'"}},
+      {"key_up = w\nkey_down = W\n", [](WindowSettings& s) { s.keys.give(0, "w"); },
+       {"line 2: 'key_down': 'W' is key_up's already"}},
+      {"key_left = q\n", no_change, {"line 1: 'key_left': 'q' is key_quit's already"}},
+      {"key_right = a up\n", no_change, {"line 1: 'key_right': 'up' is key_up's already"}},
+      {"key_yes = N\n", no_change, {"line 1: 'key_yes': 'N' is key_no's already"}},
   };
   for (const ReadCase& c : cases) {
     std::vector<std::string> warnings;
@@ -150,13 +167,15 @@ TEST(SettingsText, WritingChangesValuesInPlaceKeepsEveryOtherLineAndAppendsTheMi
             "volume = 70\n"
             "focus_pause = true\n"
             "window_width = 1280\n"
-            "window_height = 720\n");
+            "window_height = 720\n"
+            "pace = 100\n"
+            "palette = game\n");
 }
 
 TEST(SettingsText, AFileWithEverySettingWritesBackUnchangedAndANewOneReadsBackCleanly) {
   const std::string complete =
       "volume = 30\nmute = true\n# a comment\nfullscreen = false\ninteger_scale = true\n"
-      "focus_pause = false\nwindow_width = 800\nwindow_height = 600\n";
+      "focus_pause = false\nwindow_width = 800\nwindow_height = 600\npace = 40\npalette = blueyellow\n";
   std::vector<std::string> warnings;
   const SettingsText text = SettingsText::parse(complete, "FILE", warnings);
   EXPECT_EQ(text.with(text.settings()), complete);
@@ -165,10 +184,26 @@ TEST(SettingsText, AFileWithEverySettingWritesBackUnchangedAndANewOneReadsBackCl
   settings.volume = 0;
   settings.fullscreen = true;
   settings.window_height = 1000;
+  settings.keys.give(2, "a hex:4b");
   const std::string fresh = SettingsText{}.with(settings);
+  EXPECT_NE(fresh.find("\nkey_left = a K\n"), std::string::npos) << fresh;
+  EXPECT_EQ(fresh.find("key_up"), std::string::npos) << "no line for keys the player did not give";
   EXPECT_EQ(fresh.front(), '#') << "a new file says what it is";
   EXPECT_EQ(SettingsText::parse(fresh, "FILE", warnings).settings(), settings);
   EXPECT_EQ(warnings, std::vector<std::string>{});
+}
+
+TEST(SettingsText, AKeyLineWithNoKeysOfThePlayersOwnWritesBackTheSameEveryTime) {
+  // A refused or empty key line keeps no keys; writing its empty value again
+  // and again must not grow the line, or every game would add a space.
+  for (const std::string before : {"key_no = wibble   # later\n", "key_no =    # later\n", "key_no =\n"}) {
+    std::vector<std::string> warnings;
+    const std::string once = SettingsText::parse(before, "FILE", warnings).with(WindowSettings{});
+    const std::string twice = SettingsText::parse(once, "FILE", warnings).with(WindowSettings{});
+    EXPECT_EQ(twice, once) << before;
+    EXPECT_EQ(once.substr(0, once.find('\n') + 1), before == "key_no = wibble   # later\n" ? "key_no =    # later\n" : before)
+        << before;
+  }
 }
 
 class SettingsFileTest : public ::testing::Test {
@@ -210,7 +245,7 @@ TEST_F(SettingsFileTest, AWriteKeepsTheUsersLinesAndLaterWritesBuildOnIt) {
   ASSERT_EQ(settings.write(changed), std::nullopt);
   EXPECT_EQ(testing::read_text(file().string()),
             "# mine\nvolume = 40 # low\nshader = crt\nmute = true\nfullscreen = false\n"
-            "integer_scale = false\nfocus_pause = true\nwindow_width = 960\nwindow_height = 720\n");
+            "integer_scale = false\nfocus_pause = true\nwindow_width = 960\nwindow_height = 720\npace = 100\npalette = game\n");
 }
 
 TEST_F(SettingsFileTest, ABrokenFileWarnsNamingFileAndLineAndTheRestApplies) {

@@ -96,7 +96,7 @@ TEST_F(Program, EveryWaitTellsTheMachineWhatItReads) {
   std::vector<Kind> told;
   for (const ReadMode& mode : run.machine.platform.read_modes()) told.push_back(mode.kind);
   EXPECT_EQ(told, (std::vector<Kind>{Kind::yes_no, Kind::any_key, Kind::yes_no, Kind::any_key, Kind::any_key,
-                                     Kind::level_letter, Kind::maze_letter, Kind::play, Kind::yes_no}));
+                                     Kind::level_letter, Kind::maze_letter, Kind::play, Kind::none, Kind::yes_no}));
 
   const std::vector<ReadMode::Choice> levels{
       {'A', "NOVICE"}, {'B', "AMATEUR"}, {'C', "ROAMER"}, {'D', "ASSISTANT"}, {'E', "EXPERT"}};

@@ -113,6 +113,7 @@ INSTANTIATE_TEST_SUITE_P(
                       HotkeyCase{"AltMinus", key(SDLK_MINUS, KMOD_LALT), Hotkey::volume_down},
                       HotkeyCase{"AltKeypadMinus", key(SDLK_KP_MINUS, KMOD_LALT), Hotkey::volume_down},
                       HotkeyCase{"AltS", key(SDLK_s, KMOD_LALT), Hotkey::screenshot},
+                      HotkeyCase{"AltC", key(SDLK_c, KMOD_LALT), Hotkey::palette},
                       // Without Alt these are the game's keys; with Ctrl+Alt the desktop's.
                       HotkeyCase{"P", key(SDLK_p, KMOD_NONE), std::nullopt},
                       HotkeyCase{"ShiftM", key(SDLK_m, KMOD_LSHIFT), std::nullopt},

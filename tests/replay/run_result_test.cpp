@@ -50,7 +50,11 @@ INSTANTIATE_TEST_SUITE_P(
                       BadResult{" maze C level E score 97 rating GREAT time 8 reads 245", "three decimals"},
                       BadResult{" maze C level E score 97 rating GREAT time -8.231 reads 245", "three decimals"},
                       BadResult{" maze C level E score 97 rating GREAT time 8.-23 reads 245", "three decimals"},
-                      BadResult{" maze C level E score 97 rating GREAT time 8.231 reads -245", "bad read count"}));
+                      BadResult{" maze C level E score 97 rating GREAT time 8.231 reads -245", "bad read count"},
+                      // A word from the file reaches the terminal quoted, never as the control it holds.
+                      BadResult{" maze \x1b[31m level E score 97 rating GREAT time 8.231 reads 245", "'\\x1b[31m'"},
+                      BadResult{" maze C level E score 97 rating \x04\x04hs time 8.231 reads 245", "'\\x04\\x04hs'"},
+                      BadResult{" maze C level E score 97 rating GREAT time 8.231 bytes\x1b 245", "'bytes\\x1b'"}));
 
 TEST(ReplayResult, IsKeptApartFromTheKeys) {
   const std::string text =

@@ -168,6 +168,14 @@ forEachEngine('the maze editor', (engine) => {
     const differing = got.pixels.findIndex((colour, i) => expected.pixels[i] < 4 && colour !== expected.pixels[i]);
     assert.equal(differing, -1, `first differing pixel at x ${differing % 320}, y ${Math.floor(differing / 320)}`);
     assert.ok(expected.pixels.some((colour) => colour >= 4), 'the program marks the route');
+    // Typing is undone a line at a time: the last new line, then the last line's words.
+    await editor.undo(page);
+    assert.equal(await editor.getText(page), kMaze.slice(0, -1));
+    await editor.undo(page);
+    assert.equal(await editor.getText(page), `${kLines.slice(0, -2).join('\n')}\n`);
+    await editor.redo(page);
+    await editor.redo(page);
+    assert.equal(await editor.getText(page), kMaze);
     assert.deepEqual(errors, []);
     await page.close();
   });
@@ -235,6 +243,39 @@ forEachEngine('the maze editor', (engine) => {
     await page.close();
   });
 
+  it('checks several mazes one after the other, tells each fault on its line of the whole text, and shows the caret\'s maze', async () => {
+    const { page, errors } = await openEditor(browser);
+    const second = withLine(6, 'draw_line 110 141 215 141 2').replace('FIRST STEPS', 'SECOND').replace('draw_box 170 80 180 95 2', 'draw_box 130 80 140 95 2');
+    const both = `${kMaze}${second}`;
+    await editor.setText(page, both);
+    const moveCaret = (line) => page.evaluate((at) => {
+      const area = document.querySelector('#editor textarea');
+      const offset = area.value.split('\n').slice(0, at - 1).join('\n').length + 1;
+      area.focus();
+      area.setSelectionRange(offset, offset);
+      area.dispatchEvent(new KeyboardEvent('keyup'));
+    }, line);
+    await moveCaret(2);
+    const result = await editor.result(page);
+    assert.equal(result.ok, false);
+    assert.deepEqual(result.mazes.map((maze) => [maze.name, maze.ok, maze.first]), [['FIRST STEPS', true, 1], ['SECOND', false, 9]]);
+    assert.deepEqual(result.errors.map((error) => error.line), [14], JSON.stringify(result.errors));
+    for (const [line, maze] of [[2, kMaze], [12, second], [3, kMaze]]) {
+      await moveCaret(line);
+      const expected = headlessMazePicture(maze);
+      const got = await editorPicture(page, expected.palette);
+      const differing = got.pixels.findIndex((colour, i) => expected.pixels[i] < 4 && colour !== expected.pixels[i]);
+      assert.equal(differing, -1, `caret on line ${line}: first differing pixel at x ${differing % 320}, y ${Math.floor(differing / 320)}`);
+    }
+    // Mended, the two play as one game.
+    await editor.setText(page, `${kMaze}${second.replace('draw_line 110 141 215 141 2', 'draw_line 110 140 215 140 2')}`);
+    assert.equal((await editor.result(page)).ok, true);
+    assert.equal(await page.evaluate(() => window.trundlepaths.editor.play()), true);
+    await page.waitForFunction(() => document.getElementById('status').textContent.startsWith('Mazes of your own: FIRST STEPS, SECOND.'), kPatience);
+    assert.deepEqual(errors, []);
+    await page.close();
+  });
+
   it('opens each of the ten as --write-maze writes it, and proves it', async () => {
     const { page, errors } = await openEditor(browser);
     for (const letter of 'ABCDEFGHIJ') {
@@ -294,6 +335,15 @@ forEachEngine('the maze editor', (engine) => {
     const drawn = await editor.getText(page);
     await page.reload();
     await page.waitForFunction(() => window.trundlepaths && window.trundlepaths.editor, kPatience);
+    // The bar's button opens the editor on the work kept, and so does the help's.
+    await page.click('#editor-button');
+    assert.equal(await page.evaluate(() => window.trundlepaths.editor.isOpen()), true);
+    assert.equal(await page.$eval('#editor textarea', (area) => area.value), drawn);
+    await page.keyboard.press('Escape');
+    assert.equal(await page.evaluate(() => window.trundlepaths.editor.isOpen()), false);
+    await page.click('#help-button');
+    await page.click('#help-editor');
+    assert.equal(await page.evaluate(() => window.trundlepaths.editor.isOpen()), true);
     assert.equal(await editor.getText(page), drawn);
     assert.equal((await editor.result(page)).ok, true);
     assert.equal(await editor.undo(page), true);

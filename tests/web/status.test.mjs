@@ -8,7 +8,7 @@ import { join } from 'node:path';
 import { after, before, describe, it } from 'node:test';
 
 import {
-  engines, headlessPicture, kPatience, openGame, pressKey, pressOneByOne, replays, waitForFile, waitForKeyWait,
+  engines, forEachEngine, headlessPicture, kPatience, openGame, pressKey, pressOneByOne, replays, waitForFile, waitForKeyWait,
 } from './support.mjs';
 
 const statusText = (page) => page.evaluate(() => document.getElementById('status').textContent);
@@ -88,6 +88,64 @@ describe('what the page tells a visitor, in Chromium', () => {
     await page.click('#help-button');
     assert.equal(await helpShown(), false);
     assert.equal(await page.evaluate(() => window.trundlepaths.recording()), 'trundlepaths replay 1\n0 y\n1 space\n');
+    assert.deepEqual(errors, []);
+    await page.close();
+  });
+});
+
+// The sound's words are the truth: Sound on only while the page can sound,
+// and the volume beside Mute heard at once and kept for the next visit.
+forEachEngine('what the page says of its sound', (engine) => {
+  let browser;
+  before(async () => {
+    browser = await engine.launch();
+  });
+  after(async () => {
+    await browser?.close();
+  });
+
+  it('says the sound is on only while it sounds', async () => {
+    const { page, errors } = await openGame(browser);
+    await page.click('#mute');
+    await waitForStatus(page, /^Sound off\.$/);
+    assert.equal(await page.evaluate(() => document.getElementById('mute').getAttribute('aria-pressed')), 'true');
+    await page.click('#mute');
+    await waitForStatus(page, /^(Sound on\.|No sound: .*)$/);
+    // A browser with no sound card runs no sound clock: then the status says so.
+    const sounding = (await page.evaluate(() => window.trundlepaths.state().sound)) === 'running';
+    assert.equal(await statusText(page), sounding ? 'Sound on.' : 'No sound: the browser has not let the page play any.');
+    assert.equal(await page.evaluate(() => document.getElementById('mute').getAttribute('aria-pressed')), 'false');
+    assert.deepEqual(errors, []);
+    await page.close();
+  });
+
+  it('turns the sound up and down by the volume beside Mute, and keeps it for the next visit', async () => {
+    const { page, errors } = await openGame(browser);
+    const slider = () => page.evaluate(() => {
+      const volume = document.getElementById('volume');
+      return { min: volume.min, max: volume.max, value: volume.value, gain: window.trundlepaths.soundClock().gain };
+    });
+    assert.deepEqual(await slider(), { min: '0', max: '100', value: '50', gain: 1 }, 'the game\'s own loudness at first');
+    const setVolume = (value) => page.evaluate((wanted) => {
+      const volume = document.getElementById('volume');
+      volume.value = String(wanted);
+      volume.dispatchEvent(new Event('input'));
+      volume.dispatchEvent(new Event('change'));
+    }, value);
+    // [volume, the gain on the game's own loudness]: the window's scale.
+    for (const [volume, gain] of [[100, 2], [0, 0], [25, 0.5], [80, 1.6]]) {
+      await setVolume(volume);
+      const got = await slider();
+      assert.equal(got.value, String(volume));
+      assert.ok(Math.abs(got.gain - gain) < 1e-6, `volume ${volume}: gain ${got.gain}`);
+      assert.equal(await statusText(page), `Volume ${volume}.`);
+    }
+    await page.reload();
+    await waitForKeyWait(page, 0);
+    const again = await slider();
+    assert.equal(again.value, '80', 'the next visit keeps the volume');
+    assert.ok(Math.abs(again.gain - 1.6) < 1e-6);
+    await setVolume(50);
     assert.deepEqual(errors, []);
     await page.close();
   });

@@ -4,7 +4,7 @@
 // settings file and the screenshots go where Windows keeps them.
 //
 // Run by scripts/windows_test.sh inside one xvfb-run, after the Wine prefix
-// was made there: TP_WINDOWS_PROGRAM names trundlepaths.exe, TP_WINE_PROGRAM
+// was made there: TP_WINDOWS_PROGRAM names trundlepaths.com, TP_WINE_PROGRAM
 // the script that starts it under Wine as a Linux program is started.
 
 #include <gtest/gtest.h>
@@ -19,6 +19,7 @@
 #include <fstream>
 #include <iostream>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -270,27 +271,117 @@ TEST(WineOutputs, AnOutputThatCannotBeWrittenIsToldWithThePathAsGiven) {
   EXPECT_EQ(listed(files_under(scratch.folder())), listed({}));
 }
 
-// A program of the window subsystem has no console: --help and every error
-// would reach no terminal.
-TEST(WineProgram, IsAConsoleProgramWhoseHelpAndVersionReachTheTerminal) {
-  const std::string exe = bytes_of(std::getenv("TP_WINDOWS_PROGRAM"));
-  ASSERT_GT(exe.size(), 0x200u);
-  const auto byte = [&](std::size_t at) { return static_cast<unsigned>(static_cast<unsigned char>(exe.at(at))); };
-  const std::size_t pe = byte(0x3c) | byte(0x3d) << 8 | byte(0x3e) << 16 | byte(0x3f) << 24;
-  ASSERT_EQ(exe.substr(pe, 4), std::string("PE\0\0", 4));
-  const std::size_t optional_header = pe + 24;
-  EXPECT_EQ(byte(optional_header) | byte(optional_header + 1) << 8, 0x20bu) << "a 64-bit program";
-  constexpr unsigned kConsoleSubsystem = 3;
-  EXPECT_EQ(byte(optional_header + 68) | byte(optional_header + 69) << 8, kConsoleSubsystem);
+// trundlepaths.com, the program of the command prompt, is the one the
+// command-line tests run (TP_WINDOWS_PROGRAM, through TP_WINE_PROGRAM);
+// trundlepaths.exe beside it the one Explorer starts.
+fs::path console_program() { return std::getenv("TP_WINDOWS_PROGRAM"); }
+fs::path window_program() { return fs::path(console_program()).replace_extension(".exe"); }
+
+// What a program's headers say of it, by MinGW's objdump: its "Subsystem" line.
+std::string subsystem_line(const fs::path& program) {
+  // Only that line through the pipe: the whole dump is more than a pipe holds.
+  const Finished dump = run_to_end(
+      {"sh", "-c", "x86_64-w64-mingw32-objdump -p \"$0\" | sed -n '/^Subsystem/p'", program.string()}, 30s);
+  return dump.output.substr(0, dump.output.find('\n'));
+}
+
+// A resource of the program, by icoutils' wrestool, as its bytes.
+std::string resource(const fs::path& program, const std::string& type, bool raw) {
+  std::vector<std::string> command = {"wrestool", "-x", "--type=" + type, program.string()};
+  if (raw) command.insert(command.begin() + 2, "--raw");
+  return run_to_end(command, 30s).output;
+}
+
+// UTF-16 as the version resource keeps its texts.
+std::string utf16(const std::string& text) {
+  std::string wide;
+  for (const char c : text) wide += std::string{c, '\0'};
+  return wide;
+}
+
+// The window program is what Explorer starts; beside it the same program for
+// the command prompt. Both carry the icon, the version details and the
+// manifest, and both answer the command line as the Linux program does.
+TEST(WineProgram, TheWindowAndConsoleProgramsCarryTheirSubsystemsAndResources) {
+  EXPECT_EQ(subsystem_line(window_program()), "Subsystem\t\t00000002\t(Windows GUI)");
+  EXPECT_EQ(subsystem_line(console_program()), "Subsystem\t\t00000003\t(Windows CUI)");
+  for (const fs::path& program : {window_program(), console_program()}) {
+    const std::string manifest = resource(program, "24", true);
+    for (const char* setting : {"<dpiAwareness xmlns=\"http://schemas.microsoft.com/SMI/2016/WindowsSettings\">PerMonitorV2",
+                                "<dpiAware xmlns=\"http://schemas.microsoft.com/SMI/2005/WindowsSettings\">true/pm",
+                                ">true</longPathAware>", ">UTF-8</activeCodePage>", "level=\"asInvoker\"",
+                                "<supportedOS Id=\"{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}\"/>",
+                                "<supportedOS Id=\"{35138b9a-5d96-4fbd-8e2d-a2440225f93a}\"/>"}) {
+      EXPECT_NE(manifest.find(setting), std::string::npos) << program << ": " << setting;
+    }
+    const std::string version = resource(program, "16", true);
+    const std::string file = program.filename().string();
+    // Each name, then its value after the zeros that align it.
+    const std::pair<const char*, std::string> details[] = {
+        {"ProductName", "TRUNDLEPATHS"},
+        {"FileDescription", "TRUNDLEPATHS, the maze game"},
+        {"ProductVersion", "1.0.0"},
+        {"FileVersion", "1.0.0"},
+        {"OriginalFilename", file},
+        {"LegalCopyright", "Copyright 2026 the TRUNDLEPATHS developers; MIT licence"}};
+    for (const auto& [name, value] : details) {
+      const std::size_t at = version.find(utf16(name) + std::string(2, '\0'));
+      ASSERT_NE(at, std::string::npos) << program << ": " << name;
+      const std::size_t from = version.find_first_not_of('\0', at + 2 * std::strlen(name));
+      EXPECT_EQ(version.substr(from, 2 * value.size()), utf16(value)) << program << ": " << name;
+    }
+    // The icon at the sizes Explorer, the taskbar and Alt+Tab take.
+    const Scratch scratch("wine_icon");
+    const fs::path icon = scratch.folder() / "icon.ico";
+    std::ofstream(icon, std::ios::binary) << resource(program, "14", false);
+    const Finished sizes = run_to_end({"icotool", "-l", icon.string()}, 30s);
+    for (const char* size : {"--width=16 --height=16", "--width=32 --height=32", "--width=48 --height=48",
+                             "--width=256 --height=256"}) {
+      EXPECT_NE(sizes.output.find(size), std::string::npos) << program << ": " << size << "\n" << sizes.output;
+    }
+  }
 
   for (const char* option : {"--help", "--version"}) {
-    const Ran windows = run_windows({option});
-    EXPECT_EQ(windows.status, 0) << option;
-    EXPECT_FALSE(windows.output.empty()) << option;
+    const Ran linux = run_linux({option});
+    for (const fs::path& program : {window_program(), console_program()}) {
+      const Ran windows = run({"wine", program.string(), option});
+      EXPECT_EQ(windows.status, 0) << program << " " << option;
+      if (std::string(option) == "--version") {
+        EXPECT_EQ(windows.output, linux.output) << program;
+      }
+    }
+  }
+  // Windows words in the help: its folders and its ways to end a program.
+  const std::string help = run({"wine", console_program().string(), "--help"}).output;
+  for (const char* words : {"%APPDATA%\\trundlepaths\\trundlepaths.conf", "Pictures folder", "portable",
+                            "Ctrl-C or Ctrl-Break", "the console\nwas closed"}) {
+    EXPECT_NE(help.find(words), std::string::npos) << words;
+  }
+  for (const char* words : {"SIGHUP", "SIGTERM", "XDG", "~/.config"}) {
+    EXPECT_EQ(help.find(words), std::string::npos) << words;
   }
   const Ran wrong = run_windows({"--no-such-option"});
   EXPECT_EQ(wrong.status, run_linux({"--no-such-option"}).status);
   EXPECT_EQ(wrong.output, run_linux({"--no-such-option"}).output);
+  // The command prompt waits for the console program and has its status
+  // (read when the echo runs, as a batch file reads it).
+  const Finished errorlevel = run_to_end(
+      {"wine", "cmd", "/v:on", "/c", on_drive_z(console_program()) + " --volume 200 & echo status !ERRORLEVEL!"}, 60s);
+  EXPECT_NE(with_linux_line_ends(errorlevel.output).find("status 2\n"), std::string::npos) << errorlevel.output;
+}
+
+// Started with no console at all, as Explorer starts it, the window program
+// shows a fault that stops it before its window in a message box, and ends
+// with the fault's status once the box is closed.
+TEST(WineProgram, WithNoConsoleAFaultBeforeTheWindowIsShownInAMessageBox) {
+  ChildProcess program({"wine", "start", "/wait", "/unix", window_program().string(), "--volume", "200"}, true);
+  const Finished box = run_to_end({"xdotool", "search", "--sync", "--onlyvisible", "--name", "^TRUNDLEPATHS$"}, 30s);
+  ASSERT_TRUE(box.ok) << "no message box";
+  const std::string id = box.output.substr(0, box.output.find('\n'));
+  std::this_thread::sleep_for(1s);
+  EXPECT_TRUE(run_to_end({"xdotool", "key", "--window", id, "Return"}, 10s).ok);
+  EXPECT_EQ(program.wait_for_exit(30s), 2);
+  program.kill_now();
 }
 
 // A Windows path of the Wine prefix as a Linux path.
@@ -452,6 +543,163 @@ TEST(WineWindowRun, SavesTheScreenshotInThePicturesFolder) {
   EXPECT_EQ(wide_picture->width * 3, wide_picture->height * 4);
   fs::remove(file);
   fs::remove(on_linux(wide));
+}
+
+// A maze file alone on the command line, as a drop on the program or Explorer
+// gives it: played as with --maze, a refusal told with the path as given.
+TEST(WineProgram, AMazeFileAloneIsPlayedAsWithMaze) {
+  const Scratch scratch("wine_maze_alone");
+  const fs::path bad = scratch.folder() / "Spiel Pfade \xc3\xa4" / "not a maze.maze";
+  fs::create_directories(bad.parent_path());
+  std::ofstream(bad) << "nonsense\n";
+  const Ran alone = run({"wine", console_program().string(), on_drive_z(bad)});
+  const Ran with_maze = run({"wine", console_program().string(), "--maze", on_drive_z(bad)});
+  EXPECT_EQ(alone.status, 2) << alone.output;
+  EXPECT_EQ(alone.output, with_maze.output);
+  EXPECT_NE(alone.output.find(on_drive_z(bad)), std::string::npos) << "one backslash each: " << alone.output;
+  const Ran not_a_maze = run({"wine", console_program().string(), on_drive_z(scratch.folder() / "keys.txt")});
+  EXPECT_NE(not_a_maze.output.find("unexpected argument '" + on_drive_z(scratch.folder() / "keys.txt") + "'"),
+            std::string::npos)
+      << not_a_maze.output;
+
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  WineWindow window({on_drive_z(fs::path(TP_TEST_DATA) / ".." / "mazes" / "spiral.maze")});
+  EXPECT_FALSE(window.id().empty()) << window.output();
+  EXPECT_EQ(window.close(), 0) << window.output();
+}
+
+
+// The game in a window with the program named, as the window run above.
+class WineWindowOf : public WineWindow {
+ public:
+  WineWindowOf(const fs::path& program, const std::vector<std::string>& args)
+      : WineWindow((setenv("TP_WINDOWS_PROGRAM", program.c_str(), 1), args)) {
+    setenv("TP_WINDOWS_PROGRAM", window_program_was_.c_str(), 1);
+  }
+
+ private:
+  static inline const std::string window_program_was_ = std::getenv("TP_WINDOWS_PROGRAM");
+};
+
+// A file named "portable" beside the program: the settings and the
+// screenshots stay in its folder, %APPDATA% is left alone.
+TEST(WineWindowRun, InPortableModeKeepsItsSettingsAndScreenshotsBesideTheProgram) {
+  const Scratch scratch("wine_portable");
+  const fs::path stick = scratch.folder() / "USB Stick \xc3\xa4";
+  fs::create_directories(stick);
+  fs::copy_file(window_program(), stick / "trundlepaths.exe");
+  std::ofstream(stick / "portable").close();
+  const fs::path usual = on_linux(windows_variable("APPDATA") + "\\trundlepaths\\trundlepaths.conf");
+  fs::remove(usual);
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  {
+    WineWindowOf window(stick / "trundlepaths.exe", {});
+    ASSERT_FALSE(window.id().empty()) << window.output();
+    std::this_thread::sleep_for(1s);
+    EXPECT_TRUE(window.press("alt+m"));
+    EXPECT_TRUE(wait_for_text(stick / "trundlepaths" / "trundlepaths.conf", "mute = true"));
+    EXPECT_TRUE(window.press("alt+s"));
+    std::this_thread::sleep_for(2s);
+    EXPECT_EQ(window.close(), 0);
+    EXPECT_NE(window.output().find("\\USB Stick \xc3\xa4\\trundlepaths-"), std::string::npos) << window.output();
+  }
+  EXPECT_FALSE(fs::exists(usual)) << "the settings went to %APPDATA% too";
+  std::size_t pictures = 0;
+  for (const auto& entry : fs::directory_iterator(stick)) pictures += entry.path().extension() == ".png";
+  EXPECT_EQ(pictures, 2u) << "the screenshot and its 4:3 one beside the program";
+}
+
+std::string registry_value(const std::string& key, const std::string& name) {
+  std::vector<std::string> command = {"wine", "reg", "query", key, "/ve"};
+  if (!name.empty()) command.back() = "/v", command.push_back(name);
+  const Finished query = run_to_end(command, 30s);
+  return query.ok ? with_linux_line_ends(query.output) : "";
+}
+
+bool registry_key_is_there(const std::string& key) { return run_to_end({"wine", "reg", "query", key}, 30s).ok; }
+
+// The installer, silent (/S), as a user without administrator rights: the
+// game, its mazes, a Start menu entry, an entry in Apps and maze files that
+// open with the game; the silent uninstall takes all of it away but the
+// player's settings and records.
+TEST(WineInstaller, InstallsForTheUserOpensAMazeAndUninstallsLeavingTheSettings) {
+  const char* installer = std::getenv("TP_WINDOWS_INSTALLER");
+  ASSERT_NE(installer, nullptr);
+  const Finished installed = run_to_end({"wine", installer, "/S"}, 120s);
+  ASSERT_TRUE(installed.ok) << installed.output;
+
+  const std::string folder = windows_variable("LOCALAPPDATA") + "\\Programs\\TRUNDLEPATHS";
+  const fs::path on_disk = on_linux(folder);
+  for (const char* file : {"trundlepaths.exe", "trundlepaths.com", "uninstall.exe", "README.txt", "LICENSE.txt",
+                           "COPYRIGHT.txt", "licences/SDL2.txt", "licences/libpng.txt", "licences/zlib.txt",
+                           "mazes/spiral.maze", "mazes/zigzag.maze", "mazes/first_steps.maze"}) {
+    EXPECT_TRUE(fs::is_regular_file(on_disk / file)) << file;
+  }
+  EXPECT_TRUE(bytes_of(on_disk / "trundlepaths.exe").size() > 0);
+  const std::string apps = "HKCU\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\TRUNDLEPATHS";
+  EXPECT_NE(registry_value(apps, "DisplayName").find("REG_SZ    TRUNDLEPATHS\n"), std::string::npos);
+  EXPECT_NE(registry_value(apps, "DisplayVersion").find("REG_SZ    1.0.0\n"), std::string::npos);
+  EXPECT_NE(registry_value(apps, "UninstallString").find("\"" + folder + "\\uninstall.exe\""), std::string::npos)
+      << registry_value(apps, "UninstallString");
+  EXPECT_NE(registry_value(apps, "DisplayIcon").find(folder + "\\trundlepaths.exe,0"), std::string::npos);
+  const std::string classes = "HKCU\\Software\\Classes";
+  EXPECT_NE(registry_value(classes + "\\.maze", "").find("REG_SZ    TRUNDLEPATHS.maze\n"), std::string::npos);
+  EXPECT_NE(registry_value(classes + "\\TRUNDLEPATHS.maze\\DefaultIcon", "").find(folder + "\\trundlepaths.exe,0"),
+            std::string::npos);
+  EXPECT_NE(registry_value(classes + "\\TRUNDLEPATHS.maze\\shell\\open\\command", "")
+                .find("\"" + folder + "\\trundlepaths.exe\" \"%1\""),
+            std::string::npos);
+  const std::string appdata = windows_variable("APPDATA");
+  const fs::path shortcut = on_linux(appdata + "\\Microsoft\\Windows\\Start Menu\\Programs\\TRUNDLEPATHS.lnk");
+  EXPECT_TRUE(fs::is_regular_file(shortcut)) << shortcut;
+
+  // A maze file opened as Explorer opens it: its type by its ending, the
+  // type's command with the file for %1. (Wine's own ShellExecute reads the
+  // machine's classes alone, not the user's, so the test follows the
+  // user's classes as Explorer does.)
+  const Scratch scratch("wine_installed");
+  const fs::path maze = scratch.folder() / "Spiel Pfade \xc3\xa4.maze";
+  fs::copy_file(on_disk / "mazes" / "spiral.maze", maze);
+  const std::string type_line = registry_value(classes + "\\.maze", "");
+  const std::string type = type_line.substr(type_line.find("REG_SZ    ") + 10, type_line.find('\n', type_line.find("REG_SZ")) -
+                                                                                 type_line.find("REG_SZ    ") - 10);
+  const std::string open_line = registry_value(classes + "\\" + type + "\\shell\\open\\command", "");
+  const std::size_t quote = open_line.find('"');
+  ASSERT_NE(quote, std::string::npos) << open_line;
+  const std::string opener_program = open_line.substr(quote + 1, open_line.find('"', quote + 1) - quote - 1);
+  ASSERT_NE(open_line.find("\"" + opener_program + "\" \"%1\""), std::string::npos) << open_line;
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  ChildProcess opener({"wine", opener_program, on_drive_z(maze)}, true);
+  const Finished search = run_to_end({"xdotool", "search", "--sync", "--onlyvisible", "--name", "^TRUNDLEPATHS$"}, 30s);
+  ASSERT_TRUE(search.ok) << "opening a maze file showed no game";
+  const std::string window = search.output.substr(0, search.output.find('\n'));
+  const std::string pid = run_to_end({"xdotool", "getwindowpid", window}, 10s).output;
+  std::string command_line = read_text("/proc/" + pid.substr(0, pid.find('\n')) + "/cmdline");
+  std::replace(command_line.begin(), command_line.end(), '\0', ' ');
+  std::cout << "opened through the association: " << command_line << '\n';
+  EXPECT_NE(command_line.find("trundlepaths.exe"), std::string::npos) << command_line;
+  EXPECT_NE(command_line.find("Spiel Pfade \xc3\xa4.maze"), std::string::npos) << command_line;
+  EXPECT_TRUE(ask_window_to_close(std::stoul(window)));
+  opener.wait_for_exit(20s);
+  opener.kill_now();
+
+  // The player's own files, as the game leaves them.
+  const fs::path kept = on_linux(appdata + "\\trundlepaths");
+  fs::create_directories(kept);
+  std::ofstream(kept / "trundlepaths.conf") << "volume = 30\n";
+  std::ofstream(kept / "records.txt") << "the player's records\n";
+  const Finished uninstalled = run_to_end({"wine", (on_disk / "uninstall.exe").string(), "/S"}, 60s);
+  EXPECT_TRUE(uninstalled.ok) << uninstalled.output;
+  // The uninstaller goes on from a copy of itself, so its own folder can go.
+  for (int tries = 0; tries < 240 && fs::exists(on_disk); ++tries) std::this_thread::sleep_for(250ms);
+  EXPECT_FALSE(fs::exists(on_disk)) << listed(files_under(on_disk));
+  EXPECT_FALSE(fs::exists(shortcut));
+  EXPECT_FALSE(registry_key_is_there(apps));
+  EXPECT_FALSE(registry_key_is_there(classes + "\\.maze"));
+  EXPECT_FALSE(registry_key_is_there(classes + "\\TRUNDLEPATHS.maze"));
+  EXPECT_EQ(read_text(kept / "trundlepaths.conf"), "volume = 30\n");
+  EXPECT_EQ(read_text(kept / "records.txt"), "the player's records\n");
+  fs::remove_all(kept);
 }
 
 }  // namespace

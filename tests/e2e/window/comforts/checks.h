@@ -20,5 +20,7 @@ void check_game(const std::string& program, double unfocused_seconds);
 void check_settings(const std::string& program);
 // The records a window keeps, and the runs that keep none.
 void check_records(const std::string& program);
+// A game played with the player's own keys from the settings file.
+void check_own_keys(const std::string& program);
 
 }  // namespace tp::e2e

@@ -62,8 +62,10 @@ int main(int argc, char** argv) {
     check_settings(argv[2]);
   } else if (scenario == "records" && argc == 3) {
     check_records(argv[2]);
+  } else if (scenario == "own_keys" && argc == 3) {
+    check_own_keys(argv[2]);
   } else {
-    std::cerr << "usage: sdl_comforts_e2e machine | game PROGRAM [UNFOCUSED_SECONDS] | settings PROGRAM | records PROGRAM\n";
+    std::cerr << "usage: sdl_comforts_e2e machine | game PROGRAM [UNFOCUSED_SECONDS] | settings PROGRAM | records PROGRAM | own_keys PROGRAM\n";
     return 2;
   }
   return failures == 0 ? 0 : 1;

@@ -9,7 +9,11 @@
 // a keyboard player types, and the game's recording must hold exactly those
 // keys. A second game is left by holding Back.
 //
-//   sdl_pad_e2e PROGRAM XDOTOOL IMPORT
+//   sdl_pad_e2e PROGRAM XDOTOOL IMPORT [PACE]
+//
+// With a PACE (percent) the window plays at that pace: the recording is the
+// same. It tells how fast the ball went in real time, for the record; that
+// is measured, never checked.
 //
 // Run under xvfb-run. On failure the pictures stay in the scratch folder
 // named in the output.
@@ -54,13 +58,15 @@ constexpr std::size_t kMismatchesShown = 8;
 constexpr auto kSettle = 60ms;
 // Long enough that the title shows the pause; the game's clock stands still.
 constexpr auto kUnplugged = 1200ms;
-// Back brushed for this many steps of level E (22 ms each) is well under
-// half a second; held for the second many it is well over.
+// Back brushed for this many steps of level E (22 ms each at the full pace,
+// 44 ms at half) is well under half a second; held for the second many steps
+// of level A (120 ms each at the full pace) it is well over.
 constexpr std::uint64_t kBrushSteps = 8;
-constexpr std::uint64_t kHoldSteps = 40;
+constexpr std::uint64_t kHoldSteps = 6;
 
 struct Tools {
   std::string program, xdotool, import, scratch, window;
+  int pace = 100;
 };
 
 std::string first_line(const std::string& text) { return text.substr(0, text.find('\n')); }
@@ -169,6 +175,7 @@ class PadPlayer : public Platform {
         return choose(games_ == 0 ? 1 : 0, games_ == 0 ? "maze A ROCKING HORSE" : "maze Z MULTI-LEVEL MAZE",
                       games_ == 0 ? "a" : "z");
       case ReadMode::Kind::play: return first_move();
+      case ReadMode::Kind::none: return window_.wait_for_key();
     }
   }
 
@@ -246,6 +253,8 @@ class PadPlayer : public Platform {
     const auto way = solve_maze(maze);
     if (!check(way.has_value(), "maze A has a way to the goal")) return;
     const std::uint64_t first = next_read();
+    first_play_read_ = first;
+    play_started_ = std::chrono::steady_clock::now();
     moves_ = solution_keys(*way, first);
     const KeyString key = moves_.at(first);
     moves_.erase(first);
@@ -288,6 +297,10 @@ class PadPlayer : public Platform {
   // The pad goes away in the middle of the maze: the game stops (the title
   // says so) until it comes again, and nothing it held is held after.
   void unplug_and_plug_in() {
+    const auto steps = static_cast<double>(next_read() - first_play_read_);
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - play_started_).count();
+    std::cout << "at pace " << tools_.pace << "%, level E: the ball rolled " << steps << " pixels in " << seconds
+              << " s of real time, " << steps / seconds << " pixels a second\n";
     const TimePoint before = window_.now();
     pad_.unplug();
     held_.reset();
@@ -357,6 +370,8 @@ class PadPlayer : public Platform {
   std::uint64_t unplug_at_ = 0;
   std::uint64_t hold_from_ = 0;
   std::uint64_t perfect_question_read_ = 0;
+  std::uint64_t first_play_read_ = 0;
+  std::chrono::steady_clock::time_point play_started_;
 };
 
 int run_check(Tools tools) {
@@ -370,6 +385,7 @@ int run_check(Tools tools) {
     SdlPlatform::Options options;
     options.settings.mute = true;
     options.settings.focus_pause = false;
+    options.settings.pace = tools.pace;
     SdlPlatform window(options);
     const Finished search = run_to_end({tools.xdotool, "search", "--sync", "--name", "^TRUNDLEPATHS$"}, 20s);
     tools.window = first_line(search.output);
@@ -420,6 +436,7 @@ int run_check(Tools tools) {
 }  // namespace tp::e2e
 
 int main(int argc, char** argv) {
-  if (!tp::testing::called_as(argc, 4, "sdl_pad_e2e PROGRAM XDOTOOL IMPORT")) return 2;
+  if (argc == 5) return tp::e2e::run_check(tp::e2e::Tools{argv[1], argv[2], argv[3], {}, {}, std::atoi(argv[4])});
+  if (!tp::testing::called_as(argc, 4, "sdl_pad_e2e PROGRAM XDOTOOL IMPORT [PACE]")) return 2;
   return tp::e2e::run_check(tp::e2e::Tools{argv[1], argv[2], argv[3], {}, {}});
 }

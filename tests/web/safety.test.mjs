@@ -1,0 +1,117 @@
+// The page safe from links, files and other sites: it plays under its own
+// Content-Security-Policy, refuses to run inside another site's page, acts
+// on a changed address only before the player's first key, and refuses a
+// maze file by its size before reading it.
+import assert from 'node:assert/strict';
+import { mkdtempSync, readFileSync, rmSync, truncateSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+import { after, before, it } from 'node:test';
+
+import { forEachEngine, kPatience, openGame, pageUrl, pressOneByOne, replays, waitForKeyWait } from './support.mjs';
+
+const statusText = (page) => page.evaluate(() => document.getElementById('status').textContent);
+const waitForStatus = (page, pattern) => page.waitForFunction(
+  (source) => new RegExp(source).test(document.getElementById('status').textContent), kPatience, pattern.source);
+const recording = (page) => page.evaluate(() => window.trundlepaths.recording());
+
+forEachEngine('the page safe from links, files and other sites', (engine) => {
+  let browser;
+  before(async () => {
+    browser = await engine.launch();
+  });
+  after(async () => {
+    await browser?.close();
+  });
+
+  it('plays under its policy, which stops a script it did not bring', async () => {
+    const { page, errors } = await openGame(browser);
+    // The page's own scripts, the game and a few keys break no rule of it
+    // (a broken one is an error on the console).
+    await pressOneByOne(page, ['y', 'Space', 'n', 'Shift+KeyE', 'Shift+KeyA', 'ArrowRight']);
+    const policy = await page.evaluate(() => document.querySelector('meta[http-equiv="Content-Security-Policy"]')?.content);
+    assert.equal(policy, "default-src 'self'; script-src 'self' 'wasm-unsafe-eval'; object-src 'none'; base-uri 'none'");
+    assert.deepEqual(errors, []);
+    const stopped = await page.evaluate(() => new Promise((resolve) => {
+      document.addEventListener('securitypolicyviolation', (event) => resolve(event.violatedDirective), { once: true });
+      const script = document.createElement('script');
+      script.textContent = 'window.injected = true;';
+      document.head.appendChild(script);
+      setTimeout(() => resolve(window.injected ? 'ran' : 'no word'), 2000);
+    }));
+    assert.match(stopped, /^script-src/, 'a script put into the page does not run');
+    assert.equal(await page.evaluate(() => window.injected), undefined);
+    await page.close();
+  });
+
+  it('refuses to run inside another site\'s page', async () => {
+    const page = await browser.newPage();
+    // about:blank is of no site: the page it frames is another site's.
+    await page.setContent(`<iframe id="game" src="${pageUrl}" width="640" height="480"></iframe>`);
+    const frame = await (await page.waitForSelector('#game')).contentFrame();
+    await frame.waitForSelector('#framed', kPatience);
+    const inside = await frame.evaluate(() => ({
+      says: document.getElementById('framed').textContent,
+      game: typeof window.trundlepaths,
+      canvas: document.getElementById('screen') !== null,
+    }));
+    assert.equal(inside.says, 'TRUNDLEPATHS plays only on its own page, not inside another site\'s. Open it on its own.');
+    assert.equal(inside.game, 'undefined', 'the game never starts');
+    assert.equal(inside.canvas, false);
+    await page.close();
+  });
+
+  it('acts on a changed address only before the first key, and tells the player after it', async () => {
+    const replay = readFileSync(join(replays, 'quit_in_first_step.replay'), 'utf8');
+    const linkTo = (page) => page.evaluate(async (text) => (await Module.links.address('replay', text)).split('#')[1], replay);
+    // Before the first key the link is the page's to open.
+    const fresh = await openGame(browser);
+    await fresh.page.evaluate(async (hash) => {
+      window.location.hash = hash;
+    }, await linkTo(fresh.page));
+    const keyLines = (text) => text.split('\n').filter((line) => /^\d/.test(line));
+    await fresh.page.waitForFunction((wanted) => window.trundlepaths.recording().split('\n').filter((line) => /^\d/.test(line))
+      .join('\n') === wanted, kPatience, keyLines(replay).join('\n'));
+    assert.deepEqual(fresh.errors, []);
+    await fresh.page.close();
+    // After it, the game in progress goes on, and the status says how to open the link.
+    const { page, errors } = await openGame(browser);
+    await pressOneByOne(page, ['y', 'Space']);
+    await page.evaluate(async (hash) => {
+      window.location.hash = hash;
+    }, await linkTo(page));
+    await waitForStatus(page, /^The address changed to a link; the game goes on\. Reload the page to open the link\.$/);
+    await pressOneByOne(page, ['n']);
+    assert.equal(await recording(page), 'trundlepaths replay 1\n0 y\n1 space\n2 n\n', 'the player\'s own game');
+    assert.deepEqual(errors, []);
+    await page.close();
+  });
+
+  it('refuses maze files by their number or size before reading any', async () => {
+    const { page, errors } = await openGame(browser);
+    const folder = mkdtempSync(join(tmpdir(), 'tp-web-mazes-'));
+    try {
+      // 600 MB, all holes: reading it would take the page seconds and its memory.
+      const huge = join(folder, 'huge.maze');
+      writeFileSync(huge, '');
+      truncateSync(huge, 600 * 1024 * 1024);
+      const input = await page.$('#maze-files');
+      await input.uploadFile(huge);
+      await waitForStatus(page, /^Not mazes the game can play: /);
+      assert.equal(await statusText(page), 'Not mazes the game can play: huge.maze: larger than 256 KB: no maze is');
+      const eleven = [];
+      for (let i = 0; i < 11; ++i) {
+        eleven.push(join(folder, `maze${i}.maze`));
+        writeFileSync(eleven[i], '');
+      }
+      await input.uploadFile(...eleven);
+      await waitForStatus(page, /not 11$/);
+      assert.equal(await statusText(page), 'Not mazes the game can play: a game has 1 to 10 mazes, not 11');
+      await waitForKeyWait(page, 0);
+    } finally {
+      rmSync(folder, { recursive: true, force: true });
+    }
+    assert.deepEqual(errors, []);
+    await page.close();
+  });
+});
