@@ -7,16 +7,13 @@
 
 #include "app/program_name.h"
 #include "app/settings_disk.h"
-#include "app/verify.h"
+#include "proof/proof.h"
 #include "frontend/menus.h"
-#include "maze/maze_catalogue.h"
-#include "maze/maze_file.h"
 #include "outputs/output_file.h"
 #include "outputs/system_files.h"
 #include "outputs/user_folders.h"
 #include "outputs/utf8_path.h"
 #include "services/quoted_text.h"
-#include "services/line_error.h"
 #include "services/machine_stop.h"
 
 namespace tp {
@@ -25,43 +22,11 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr std::string_view kRecordEnding = ".replay";
-// The lines a record keeps for its table beside the replay; comments, so
-// the replay reads as any other.
-constexpr std::string_view kMazeNote = "# maze ";
-constexpr std::string_view kPlayedNote = "# played ";
-
-// How a game alone starts: the answers that bring a new program to its
-// level menu, one read each.
-const KeyString kToTheLevelMenu[] = {"y", " ", "n"};
-
-std::string trimmed(const std::string& name) {
-  const std::size_t end = name.find_last_not_of(' ');
-  return end == std::string::npos ? std::string() : name.substr(0, end + 1);
-}
-
 std::string now_text() {
   const std::tm local = local_time(std::time(nullptr));
   char text[32];
   std::strftime(text, sizeof text, "%Y-%m-%d %H:%M", &local);
   return text;
-}
-
-std::string record_text(const Record& record) {
-  std::string text = replay_header_text(record.replay.mazes);
-  text += std::string(kMazeNote) + record.maze_name + "\n";
-  text += std::string(kPlayedNote) + record.played + "\n";
-  for (const ReplayEntry& entry : record.replay.entries) text += replay_line(entry);
-  if (record.replay.result) text += result_line(*record.replay.result);
-  return text;
-}
-
-// The note that follows `start` on a line of its own, if the text has one.
-std::string note_of(const std::string& text, std::string_view start) {
-  const std::size_t at = text.find("\n" + std::string(start));
-  if (at == std::string::npos) return {};
-  const std::size_t from = at + 1 + start.size();
-  const std::size_t end = text.find('\n', from);
-  return text.substr(from, end == std::string::npos ? std::string::npos : end - from);
 }
 
 std::variant<std::optional<Record>, std::string> read_record(const fs::path& path) {
@@ -70,17 +35,9 @@ std::variant<std::optional<Record>, std::string> read_record(const fs::path& pat
   const std::optional<FileOnDisk>& on_disk = std::get<std::optional<FileOnDisk>>(read);
   if (!on_disk) return std::optional<Record>{};
   if (on_disk->someone_elses) return std::string("it belongs to another user");
-  auto parsed = read_replay(on_disk->text);
-  if (auto* error = std::get_if<ReplayError>(&parsed)) {
-    return line_error_words("", *error);
-  }
-  Record record;
-  record.replay = std::get<ReplayText>(std::move(parsed));
-  if (!record.replay.result) return std::string("it claims no result");
-  record.name = utf8_of(path.stem());
-  record.maze_name = note_of(on_disk->text, kMazeNote);
-  record.played = note_of(on_disk->text, kPlayedNote);
-  return std::optional<Record>(std::move(record));
+  auto record = read_record_text(on_disk->text, utf8_of(path.stem()));
+  if (auto* reason = std::get_if<std::string>(&record)) return *reason;
+  return std::optional<Record>(std::get<Record>(std::move(record)));
 }
 
 // The table's order: the ten by letter, the multi-level game after them,
@@ -103,19 +60,11 @@ std::string padded(std::string text, std::size_t width) {
 
 std::string table_line(const Record& record) {
   const RunResult& result = *record.replay.result;
-  std::string maze;
-  if (result.maze == kMultiLevelKey) {
-    maze = record.replay.mazes.empty() ? "multi-level game" : "multi-level game of one's own";
-  } else if (record.replay.mazes.empty()) {
-    maze = std::string(1, result.maze) + " " + record.maze_name;
-  } else {
-    maze = record.maze_name + " " + record.name.substr(0, kMazeHashLength);
-  }
   char score[16];
   std::snprintf(score, sizeof score, "%5d", result.score);
   char time[32];
   std::snprintf(time, sizeof time, "%9s s", seconds_text(result.milliseconds).c_str());
-  return padded(maze, 38) + padded(std::string(level_name(result.level)), 10) + score + "  " +
+  return padded(record_label(record), 38) + padded(std::string(level_name(result.level)), 10) + score + "  " +
          padded(result.rating, 8) + time + "  " + record.played;
 }
 
@@ -124,20 +73,6 @@ std::string table_line(const Record& record) {
 std::optional<fs::path> records_folder() {
   if (auto data = data_folder()) return *data / "trundlepaths" / "records";
   return std::nullopt;
-}
-
-ReplayText game_alone(const std::vector<ReplayEntry>& run_keys, const GameEnd& end,
-                      const std::vector<std::string>& maze_names) {
-  ReplayText alone;
-  alone.mazes = maze_names;
-  std::uint64_t read = 0;
-  for (const KeyString& key : kToTheLevelMenu) alone.entries.push_back(ReplayEntry{read++, key});
-  for (const ReplayEntry& entry : run_keys) {
-    if (entry.read >= end.first_read && entry.read < end.reads) {
-      alone.entries.push_back(ReplayEntry{entry.read - end.first_read + read, entry.key});
-    }
-  }
-  return alone;
 }
 
 std::variant<bool, std::string> keep_if_best(const fs::path& folder, const Record& record) {
@@ -217,44 +152,27 @@ int print_records(std::ostream& out, std::ostream& err) {
 }
 
 GameRecords::GameRecords(fs::path folder, std::vector<MazeDescription> own_mazes)
-    : folder_(std::move(folder)), own_mazes_(std::move(own_mazes)) {
-  maze_names_ = maze_names(own_mazes_);
-}
+    : folder_(std::move(folder)), own_mazes_(std::move(own_mazes)) {}
 
 void GameRecords::returned(std::uint64_t read, ReadKind, const KeyString& key) {
   if (!key.empty()) keys_.push_back(ReplayEntry{read, key});
 }
 
 std::optional<std::string> GameRecords::game_over(const GameEnd& end, std::string& failure) {
-  ReplayText alone = game_alone(keys_, end, maze_names_);
-  // The record is what the game alone comes to on the headless machine,
-  // where --verify will find it again; a game it does not play back the
-  // same is kept by no one.
-  const RunSeen seen = run_replay(alone, own_mazes_);
-  const RunResult played = result_of(end);
-  if (seen.ending != RunEnding::game_over || !seen.result || seen.result->maze != played.maze ||
-      seen.result->level != played.level || seen.result->score != played.score) {
-    return std::nullopt;
-  }
-  alone.result = seen.result;
-  const auto name = record_name(maze_names_, *alone.result);
-  if (!name) return std::nullopt;
+  std::optional<ProvedGame> proved = prove_game(keys_, end, own_mazes_);
+  if (!proved) return std::nullopt;
   Record record;
-  record.name = *name;
-  if (end.maze != kMultiLevelKey) {
-    const auto& offered = own_mazes_.empty() ? maze_catalogue() : own_mazes_;
-    record.maze_name = trimmed(offered.at(static_cast<std::size_t>(end.maze - 'A')).name);
-  }
+  record.name = proved->record_name;
+  record.maze_name = proved->maze_name;
   record.played = now_text();
-  record.replay = std::move(alone);
+  record.replay = std::move(proved->replay);
   auto kept = keep_if_best(folder_, record);
   if (auto* reason = std::get_if<std::string>(&kept)) {
     failure = *reason;
     return std::nullopt;
   }
   if (!std::get<bool>(kept)) return std::nullopt;
-  const std::string what = end.maze == kMultiLevelKey ? std::string("the multi-level game") : std::string("maze ") + end.maze;
-  return "a new best: " + what + " at " + std::string(level_name(end.level)) + ", " + std::to_string(end.score);
+  return new_best_words(*record.replay.result);
 }
 
 }  // namespace tp

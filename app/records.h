@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "frontend/program.h"
+#include "proof/proof.h"
 #include "maze/maze_description.h"
 #include "replay/replay_file.h"
 #include "services/keyboard.h"
@@ -18,21 +19,6 @@ namespace tp {
 // (~/.local/share/trundlepaths/records), on Windows
 // %APPDATA%\trundlepaths\records. The one place that says so.
 std::optional<std::filesystem::path> records_folder();
-
-// One record: the best game played at a maze and level (or the multi-level
-// game at a level), kept as the replay of that game with its result.
-struct Record {
-  std::string name;       // record_name(), the file's name without ".replay"
-  std::string maze_name;  // as the maze menu shows it, without its blanks
-  std::string played;     // "2027-01-04 09:51", local time
-  ReplayText replay;      // with its result
-};
-
-// The replay of one game alone, as if the program had just started: the
-// colour monitor yes, a key on the title, no instructions, and then the
-// game's own keys from its level menu on.
-ReplayText game_alone(const std::vector<ReplayEntry>& run_keys, const GameEnd& end,
-                      const std::vector<std::string>& maze_names);
 
 // Keeps `record` in `folder` when it is better than the one there, or when
 // there is none: true when it was kept, false when the one there is as
@@ -66,7 +52,6 @@ class GameRecords : public KeyReadHook {
  private:
   std::filesystem::path folder_;
   std::vector<MazeDescription> own_mazes_;
-  std::vector<std::string> maze_names_;
   std::vector<ReplayEntry> keys_;
 };
 

@@ -5,24 +5,18 @@
 #include <cstdio>
 #include <ostream>
 
-#include "app/headless_run.h"
 #include "app/own_mazes.h"
 #include "frontend/menus.h"
-#include "frontend/rating.h"
 #include "maze/maze_catalogue.h"
 #include "maze/maze_check.h"
 #include "maze/maze_file.h"
 #include "outputs/file_text.h"
 #include "services/quoted_text.h"
-#include "replay/replayer.h"
 #include "services/line_error.h"
 #include "services/machine_stop.h"
 
 namespace tp {
 namespace {
-
-// A verified run is given the time a game may take at most anywhere else.
-constexpr auto kLongestGame = std::chrono::hours(1);
 
 std::string trimmed_name(const std::string& name) {
   const std::size_t end = name.find_last_not_of(' ');
@@ -168,49 +162,6 @@ std::variant<ReplayText, std::string> load_replay(const std::string& path) {
     return line_error_words("replay " + quoted_path(path), *error);
   }
   return std::get<ReplayText>(std::move(parsed));
-}
-
-RunResult result_of(const GameEnd& end) {
-  RunResult result;
-  result.maze = end.maze;
-  result.level = end.level;
-  result.score = end.score;
-  result.rating = rating_name(end.band);
-  result.milliseconds = std::chrono::duration_cast<std::chrono::milliseconds>(end.ended - end.started).count();
-  result.reads = end.reads;
-  return result;
-}
-
-RunSeen run_replay(const ReplayText& replay, const std::vector<MazeDescription>& own_mazes) {
-  Replayer replayer(replay.entries);
-  std::optional<GameEnd> last;
-  HeadlessSettings settings;
-  settings.time_limit = kLongestGame;
-  settings.mazes = own_mazes;
-  settings.watch_games = [&last](const GameEnd& end) { last = end; };
-  const HeadlessOutcome outcome =
-      run_headless(settings, [&replayer](HeadlessPlatform&, Services& services) { services.keyboard.add_hook(replayer); });
-
-  RunSeen seen;
-  if (last) seen.result = result_of(*last);
-  if (outcome.exit_status == exit_status::kReplayOutOfStep) {
-    seen.ending = RunEnding::out_of_step;
-    seen.why = outcome.reason;
-  } else if (outcome.exit_status == exit_status::kTimeLimit) {
-    seen.ending = RunEnding::endless;
-    seen.why = "the game goes on for more than an hour of game time";
-  } else if (!replayer.used_up()) {
-    seen.ending = RunEnding::out_of_step;
-    seen.why = "the program ended with keys left over";
-  } else if (!last) {
-    seen.ending = RunEnding::cut_short;
-    seen.why = "the keys end before any game does";
-  } else if (outcome.reads > last->reads + 1) {
-    // The play-again question's read is the only one after a game's end.
-    seen.ending = RunEnding::cut_short;
-    seen.why = "the keys end in a game after the one that ended";
-  }
-  return seen;
 }
 
 int verify_replays(const std::vector<std::string>& paths, const std::vector<MazeDescription>& own_mazes, bool json,

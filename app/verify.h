@@ -5,8 +5,8 @@
 #include <variant>
 #include <vector>
 
-#include "frontend/program.h"
 #include "maze/maze_description.h"
+#include "proof/proof.h"
 #include "replay/replay_file.h"
 #include "replay/run_check.h"
 
@@ -14,13 +14,6 @@ namespace tp {
 
 // A replay file read whole, or the line that refuses it.
 std::variant<ReplayText, std::string> load_replay(const std::string& path);
-
-// What a game's end gives a replay's result line.
-RunResult result_of(const GameEnd& end);
-
-// Runs the replay's keys on a fresh headless machine with these mazes (none
-// for the ten) and tells how it ended and what its last game came to.
-RunSeen run_replay(const ReplayText& replay, const std::vector<MazeDescription>& own_mazes);
 
 // --verify: every replay run on the headless machine, one line each on
 // `out` (a JSON object with `json`); 0 when every one holds or claims

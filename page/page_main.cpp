@@ -15,6 +15,8 @@
 #include "maze/maze_file.h"
 #include "page/page_mazes.h"
 #include "page/page_recording.h"
+#include "page/page_records.h"
+#include "platform/ways/palettes.h"
 #include "platform/web/page_calls.h"
 #include "platform/web/web_platform.h"
 #include "replay/replay_file.h"
@@ -32,19 +34,27 @@ constexpr int kReplayOpened = -1;
 constexpr int kMazesOpened = -2;
 
 // One run of the program, recorded, and replayed if it was opened as a replay.
+// A watched replay keeps no records: the run is someone's already.
 struct Game {
-  Game(WebPlatform& platform, std::optional<std::vector<ReplayEntry>> replay, const std::vector<std::string>& mazes)
+  Game(WebPlatform& platform, std::optional<std::vector<ReplayEntry>> replay, const std::vector<std::string>& mazes,
+       const std::vector<MazeDescription>& own_mazes)
       : program(platform), recording(mazes) {
     if (replay) {
       replayer.emplace(std::move(*replay));
       program.services().keyboard.add_hook(*replayer);
     }
     program.services().keyboard.add_hook(recording);
+    if (!replayer) {
+      records.emplace(own_mazes);
+      program.services().keyboard.add_hook(*records);
+      program.watch_games([this](const GameEnd& end) { records->game_over(end); });
+    }
   }
 
   ProgramRun program;
   std::optional<Replayer> replayer;
   PageRecording recording;
+  std::optional<PageRecords> records;
 };
 
 // Takes the key that starts the program again.
@@ -69,7 +79,8 @@ Machine& machine() {
 
 // Runs the program once; the reason it stopped, or nothing for a replay opened.
 std::optional<std::string> run_once(Machine& m) {
-  m.game = std::make_unique<Game>(m.platform, std::exchange(m.replay_to_open, std::nullopt), m.mazes.names());
+  m.game = std::make_unique<Game>(m.platform, std::exchange(m.replay_to_open, std::nullopt), m.mazes.names(),
+                                  m.mazes.own() ? m.mazes.for_game() : std::vector<MazeDescription>{});
   const ProgramStop stop = m.game->program.run(m.mazes.for_game());
   if (stop.exit_status == kReplayOpened || stop.exit_status == kMazesOpened) return std::nullopt;
   return stop.exit_status == exit_status::kOk ? std::string() : stop.reason;
@@ -182,6 +193,22 @@ EMSCRIPTEN_KEEPALIVE const char* tp_web_maze_titles() {
 EMSCRIPTEN_KEEPALIVE const char* tp_web_recording() {
   const tp::Machine& m = tp::machine();
   return m.game ? m.game->recording.text().c_str() : "";
+}
+
+// The maze screens' colours, by a palette's name; 0 for a name no palette has.
+EMSCRIPTEN_KEEPALIVE int tp_web_set_palette(const char* name) {
+  const std::optional<tp::Palette> palette = tp::palette_named(name);
+  if (!palette) return 0;
+  tp::machine().platform.set_palette(*palette);
+  return 1;
+}
+
+// The name of palette `i` (from 0), or null after the last.
+EMSCRIPTEN_KEEPALIVE const char* tp_web_palette_name(int i) {
+  if (i < 0 || i >= static_cast<int>(tp::kPalettes.size())) return nullptr;
+  static std::string name;
+  name = tp::name_of(tp::kPalettes.at(static_cast<std::size_t>(i)));
+  return name.c_str();
 }
 
 // How many reads of the keyboard the game has made.

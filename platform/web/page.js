@@ -60,8 +60,12 @@ Module.page = (function () {
     }
     sleeper.timer = setTimeout(armTimer, Math.ceil(left));
   }
+  // Whoever reads the machine's other ways of giving keys at each of the
+  // game's waits (pad.js).
+  const sleepListeners = [];
   function sleep(deadline, wakeOnKey, wakeUp) {
     noticeReplayEnd();
+    for (const listener of sleepListeners) listener();
     sleeper = { deadline: deadline, wakeOnKey: wakeOnKey, wakeUp: wakeUp, timer: 0 };
     if (wakeOnKey && keys.length > 0) {
       wake();
@@ -447,6 +451,9 @@ Module.page = (function () {
     gameOver: gameOver, dim: dim,
     waitingForKey: false,
     reading: reading, onReading: (listener) => readingListeners.push(listener),
+    onSleep: (listener) => sleepListeners.push(listener),
+    // For the pad (pad.js): Start pauses and goes on as Alt+P.
+    togglePause: togglePause, pausedByHand: () => pausedByHand,
     // For the touch keys and the links (touch.js, links.js).
     giveKey: giveKey, setStatus: setStatus, openReplay: openReplay, recording: recording,
     // For mazes of one's own (page_mazes.js).

@@ -2,9 +2,11 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/held_keys.h"
 #include "platform/pause_rule.h"
+#include "platform/ways/palettes.h"
 #include "platform/web/web_sound.h"
 #include "services/platform.h"
 
@@ -49,6 +51,9 @@ class WebPlatform : public Platform {
   // After a pause the page's sound clock may put the game's sound early:
   // the game's clock then moves on by `ahead` to match it, never back.
   void move_clock_on(Duration ahead);
+  // The colours the maze screens are shown in from now on; the picture
+  // keeps its colour numbers. Called while the game sleeps.
+  void set_palette(Palette palette);
 
  private:
   void take_keys();
@@ -60,6 +65,9 @@ class WebPlatform : public Platform {
   KeySink* keys_ = nullptr;
   const PictureSource* picture_ = nullptr;
   std::optional<std::uint64_t> shown_version_;
+  Palette palette_ = Palette::game;
+  // The picture's colours as shown, in the palette chosen.
+  std::vector<Rgb> shown_colours_;
   bool key_delivered_ = false;
   // The window's rule for a held key's repeats, so steering feels the same.
   HeldKeys held_keys_;
