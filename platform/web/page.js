@@ -256,17 +256,20 @@ Module.page = (function () {
     if (nowStanding === standing) return;
     standing = nowStanding;
     if (standing) {
+      // The game sleeps on with no timer until the machine's clock goes on.
+      if (sleeper) clearTimeout(sleeper.timer);
       sound.pause();
     } else {
       sound.goOn((aheadMs) => {
         // The game's clock moves on to where the sound puts it.
         if (standing) return;
         Module._tp_web_clock_catch_up(aheadMs);
-        wake();
+        setTimeout(wake, 0);
       });
+      // The game sleeps again by its clock as it now stands, once the
+      // sound has gone on.
+      setTimeout(wake, 0);
     }
-    // The game sleeps again by its clock as it now stands.
-    wake();
   }
   function dim(percent) {
     canvas.style.filter = percent < 100 ? `brightness(${percent}%)` : '';
