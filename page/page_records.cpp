@@ -8,6 +8,7 @@
 
 #include "frontend/menus.h"
 #include "proof/proof.h"
+#include "replay/run_check.h"
 
 namespace tp {
 namespace {
@@ -114,5 +115,33 @@ EMSCRIPTEN_KEEPALIVE const char* tp_web_record_row(const char* name, const char*
           read->played;
   }
   return row.c_str();
+}
+}
+
+extern "C" {
+
+// A replay run on the page's headless machine, as --verify runs it: its
+// verdict, then the result its run came to (maze, level, score, rating,
+// game time and reads), a line each; the result's lines are empty when no
+// game ended. The mazes are the ten: a replay of mazes of one's own is
+// refused, as the page's mazes need not be the ones it names.
+EMSCRIPTEN_KEEPALIVE const char* tp_web_verify(const char* text, int length) {
+  static std::string told;
+  auto parsed = tp::read_replay(std::string_view(text, static_cast<std::size_t>(length)));
+  if (std::holds_alternative<tp::ReplayError>(parsed) || !std::get<tp::ReplayText>(parsed).mazes.empty()) {
+    told = std::string(tp::verdict_name(tp::Verdict::refused)) + "\n\n\n\n\n\n";
+    return told.c_str();
+  }
+  const tp::ReplayText& replay = std::get<tp::ReplayText>(parsed);
+  const tp::RunSeen seen = tp::run_replay(replay, {});
+  told = std::string(tp::verdict_name(tp::check_claim(replay.result, seen).verdict)) + "\n";
+  if (seen.result) {
+    const tp::RunResult& r = *seen.result;
+    told += std::string(1, r.maze) + "\n" + std::string(1, r.level) + "\n" + std::to_string(r.score) + "\n" + r.rating +
+            "\n" + tp::seconds_text(r.milliseconds) + "\n" + std::to_string(r.reads);
+  } else {
+    told += "\n\n\n\n\n";
+  }
+  return told.c_str();
 }
 }

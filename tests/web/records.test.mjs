@@ -5,12 +5,14 @@
 // panel shows the table, watches a record and copies its link.
 import assert from 'node:assert/strict';
 import { spawnSync } from 'node:child_process';
-import { mkdtempSync, rmSync, writeFileSync } from 'node:fs';
+import { mkdtempSync, readdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { after, before, it } from 'node:test';
 
-import { forEachEngine, kPatience, openGame, pageUrl, pressKey, pressOneByOne, program, waitForKeyWait } from './support.mjs';
+import {
+  forEachEngine, kPatience, openGame, pageUrl, pressKey, pressOneByOne, program, replays, waitForKeyWait,
+} from './support.mjs';
 
 const kStorage = 'trundlepaths-records';
 const statusText = (page) => page.evaluate(() => document.getElementById('status').textContent);
@@ -108,6 +110,46 @@ forEachEngine('the records', (engine) => {
       assert.deepEqual(errors, [], what);
       await page.close();
     }
+  });
+
+  // The page proves a game on the same headless machine as --verify: every
+  // kept replay and every tampered run of the ten comes to the same verdict
+  // and the same result there. (A run of mazes of one's own needs them open,
+  // and the window's and Wine's checks take those.)
+  it('comes to what --verify says of every kept replay and tampered run', async () => {
+    const { page, errors } = await openGame(browser);
+    const folders = [replays, join(replays, '..', 'tampered')];
+    const compared = [];
+    for (const folder of folders) {
+      for (const name of readdirSync(folder).filter((file) => file.endsWith('.replay')).sort()) {
+        const file = join(folder, name);
+        const text = readFileSync(file, 'utf8');
+        if (/^mazes /m.test(text)) continue;
+        const linux = JSON.parse(spawnSync(program, ['--verify', '--json', file], { encoding: 'utf8' }).stdout);
+        const told = await page.evaluate((replay) => {
+          const length = lengthBytesUTF8(replay);
+          const copy = _malloc(length + 1);
+          stringToUTF8(replay, copy, length + 1);
+          const lines = UTF8ToString(Module._tp_web_verify(copy, length)).split('\n');
+          _free(copy);
+          return lines;
+        }, text);
+        assert.equal(told[0], linux.verdict, name);
+        if (linux.score === undefined) {
+          assert.equal(told[3], '', name);
+        } else {
+          assert.deepEqual(told.slice(1),
+            [linux.maze, linux.level, String(linux.score), linux.rating, linux.game_time.toFixed(3), String(linux.reads)], name);
+        }
+        compared.push(name);
+      }
+    }
+    for (const name of ['maze_j.replay', 'multi_level_start_over.replay', 'key_changed.replay', 'level_changed.replay',
+      'line_removed.replay', 'cut_short.replay']) {
+      assert.ok(compared.includes(name), `${name} was compared`);
+    }
+    assert.deepEqual(errors, []);
+    await page.close();
   });
 
   it('shows the table, watches a record without keeping it, and copies its link', async () => {
