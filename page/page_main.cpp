@@ -16,6 +16,7 @@
 #include "page/page_mazes.h"
 #include "page/page_recording.h"
 #include "page/page_records.h"
+#include "platform/ways/palettes.h"
 #include "platform/web/page_calls.h"
 #include "platform/web/web_platform.h"
 #include "replay/replay_file.h"
@@ -197,6 +198,22 @@ EMSCRIPTEN_KEEPALIVE const char* tp_web_recording() {
 // The page stops the game's clock (1) or lets it go on (0): the sound
 // follows, as in the window.
 EMSCRIPTEN_KEEPALIVE void tp_web_pause(int paused) { tp::machine().platform.set_paused(paused != 0); }
+
+// The maze screens' colours, by a palette's name; 0 for a name no palette has.
+EMSCRIPTEN_KEEPALIVE int tp_web_set_palette(const char* name) {
+  const std::optional<tp::Palette> palette = tp::palette_named(name);
+  if (!palette) return 0;
+  tp::machine().platform.set_palette(*palette);
+  return 1;
+}
+
+// The name of palette `i` (from 0), or null after the last.
+EMSCRIPTEN_KEEPALIVE const char* tp_web_palette_name(int i) {
+  if (i < 0 || i >= static_cast<int>(tp::kPalettes.size())) return nullptr;
+  static std::string name;
+  name = tp::name_of(tp::kPalettes.at(static_cast<std::size_t>(i)));
+  return name.c_str();
+}
 
 // How many reads of the keyboard the game has made.
 EMSCRIPTEN_KEEPALIVE double tp_web_reads() {

@@ -57,8 +57,12 @@ Module.page = (function () {
     }
     sleeper.timer = setTimeout(armTimer, Math.ceil(left));
   }
+  // Whoever reads the machine's other ways of giving keys at each of the
+  // game's waits (pad.js).
+  const sleepListeners = [];
   function sleep(deadline, wakeOnKey, wakeUp) {
     noticeReplayEnd();
+    for (const listener of sleepListeners) listener();
     sleeper = { deadline: deadline, wakeOnKey: wakeOnKey, wakeUp: wakeUp, timer: 0 };
     if (wakeOnKey && keys.length > 0) {
       wake();
@@ -401,8 +405,8 @@ Module.page = (function () {
   function gameOver(reason) {
     over = true;
     watching = false;
-    setStatus(reason ? `The game stopped: ${reason}. A key starts it again.` : 'The game has ended. A key starts it again.',
-      true);
+    const again = document.body.classList.contains('touch') ? 'A key or a tap starts it again.' : 'A key starts it again.';
+    setStatus(reason ? `The game stopped: ${reason}. ${again}` : `The game has ended. ${again}`, true);
   }
 
   window.trundlepaths = {
@@ -453,6 +457,9 @@ Module.page = (function () {
     gameOver: gameOver,
     waitingForKey: false,
     reading: reading, onReading: (listener) => readingListeners.push(listener),
+    onSleep: (listener) => sleepListeners.push(listener),
+    // For the pad (pad.js): Start pauses and goes on as Alt+P.
+    togglePause: togglePause, pausedByHand: () => pausedByHand,
     // For the touch keys and the links (touch.js, links.js).
     giveKey: giveKey, setStatus: setStatus, openReplay: openReplay, recording: recording,
     // For mazes of one's own (page_mazes.js).
@@ -463,6 +470,8 @@ Module.page = (function () {
     // The volume's gain (volume.js), and the sound started by a gesture
     // the page does not see itself (a pad's button).
     setVolumeGain: sound.setVolumeGain, startSound: sound.unlock,
+    // For the help, which stands the game still while it is open in play (site.js).
+    togglePause: togglePause, pausedByHand: () => pausedByHand,
   };
   return page;
 })();

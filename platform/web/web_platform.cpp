@@ -61,8 +61,10 @@ void WebPlatform::show_if_changed() {
       ++count;
     }
   }
-  tp_page_show(view.pixels.data(), view.width, view.height, reinterpret_cast<const std::uint8_t*>(view.palette.data()),
-               static_cast<int>(view.palette.size()), areas.data(), count);
+  shown_colours_.assign(view.palette.begin(), view.palette.end());
+  show_in(palette_, shown_colours_, view.width);
+  tp_page_show(view.pixels.data(), view.width, view.height, reinterpret_cast<const std::uint8_t*>(shown_colours_.data()),
+               static_cast<int>(shown_colours_.size()), areas.data(), count);
   shown_version_ = view.version;
 }
 
@@ -116,6 +118,13 @@ void WebPlatform::set_paused(bool paused) {
 void WebPlatform::reading(const ReadMode& mode) {
   web_reading(mode);
   tp_page_reading(static_cast<int>(mode.kind));
+}
+
+void WebPlatform::set_palette(Palette palette) {
+  palette_ = palette;
+  // Every colour may have changed: the whole picture again.
+  shown_version_.reset();
+  show_if_changed();
 }
 
 void WebPlatform::start_tone(const Tone& tone) { sound_.start_tone(tone, now()); }

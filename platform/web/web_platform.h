@@ -2,8 +2,10 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/held_keys.h"
+#include "platform/ways/palettes.h"
 #include "platform/web/web_sound.h"
 #include "services/platform.h"
 
@@ -35,6 +37,9 @@ class WebPlatform : public Platform {
   // The page stops the game's clock (hidden, or paused by the player) or
   // lets it go on; called while the game sleeps.
   void set_paused(bool paused);
+  // The colours the maze screens are shown in from now on; the picture
+  // keeps its colour numbers. Called while the game sleeps.
+  void set_palette(Palette palette);
 
  private:
   void take_keys();
@@ -46,6 +51,9 @@ class WebPlatform : public Platform {
   KeySink* keys_ = nullptr;
   const PictureSource* picture_ = nullptr;
   std::optional<std::uint64_t> shown_version_;
+  Palette palette_ = Palette::game;
+  // The picture's colours as shown, in the palette chosen.
+  std::vector<Rgb> shown_colours_;
   bool key_delivered_ = false;
   // The window's rule for a held key's repeats, so steering feels the same.
   HeldKeys held_keys_;

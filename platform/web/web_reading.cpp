@@ -17,7 +17,10 @@ ReadMode& mode_now() {
 
 }  // namespace
 
-void web_reading(const ReadMode& mode) { mode_now() = mode; }
+void web_reading(const ReadMode& mode) {
+  mode_now() = mode;
+  web_pad_reading(mode);
+}
 
 const ReadMode& web_read_mode() { return mode_now(); }
 

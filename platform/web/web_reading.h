@@ -9,5 +9,7 @@ namespace tp {
 // steps (web_reading.cpp).
 void web_reading(const ReadMode& mode);
 const ReadMode& web_read_mode();
+// The pad's rule hears of it too (web_pad.cpp).
+void web_pad_reading(const ReadMode& mode);
 
 }  // namespace tp

@@ -62,7 +62,7 @@ export const kPhones = [
 // The game's page, loaded and at its first key wait; on a touch screen of
 // the viewport's size when `touch` is set. (Firefox takes its window's size
 // only from setViewport.)
-export async function openGame(browser, { viewport = { width: 800, height: 600 }, touch = false, url = pageUrl } = {}) {
+export async function openGame(browser, { viewport = { width: 800, height: 600 }, touch = false, url = pageUrl, prepare } = {}) {
   const page = await browser.newPage();
   const errors = [];
   page.on('pageerror', (error) => errors.push(error.message));
@@ -70,6 +70,8 @@ export async function openGame(browser, { viewport = { width: 800, height: 600 }
     if (message.type() === 'error') errors.push(message.text());
   });
   await page.setViewport({ ...viewport, hasTouch: touch, isMobile: touch });
+  // Whatever the page must find in place before its scripts run.
+  if (prepare) await prepare(page);
   await page.goto(url);
   await waitForKeyWait(page, 0);
   return { page, errors };

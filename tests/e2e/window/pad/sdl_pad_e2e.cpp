@@ -9,11 +9,13 @@
 // a keyboard player types, and the game's recording must hold exactly those
 // keys. A second game is left by holding Back.
 //
-//   sdl_pad_e2e PROGRAM XDOTOOL IMPORT [PACE]
+//   sdl_pad_e2e PROGRAM XDOTOOL IMPORT [pace=PERCENT] [mapped]
 //
-// With a PACE (percent) the window plays at that pace: the recording is the
-// same. It tells how fast the ball went in real time, for the record; that
-// is measured, never checked.
+// With a pace the window plays at that pace: the recording is the same. It
+// tells how fast the ball went in real time, for the record; that is
+// measured, never checked. With "mapped" the pad is a plain joystick that
+// SDL knows no mapping for, until the player's file named in
+// SDL_GAMECONTROLLERCONFIG_FILE gives it one.
 //
 // Run under xvfb-run. On failure the pictures stay in the scratch folder
 // named in the output.
@@ -21,7 +23,9 @@
 #include <SDL.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <chrono>
+#include <iterator>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -67,7 +71,19 @@ constexpr std::uint64_t kHoldSteps = 6;
 struct Tools {
   std::string program, xdotool, import, scratch, window;
   int pace = 100;
+  bool mapped = false;
 };
+
+// The plain joystick's buttons, in its own order, and its mapping as a
+// player writes it for SDL.
+constexpr SDL_GameControllerButton kPlainButtons[] = {
+    SDL_CONTROLLER_BUTTON_A,       SDL_CONTROLLER_BUTTON_B,         SDL_CONTROLLER_BUTTON_BACK,
+    SDL_CONTROLLER_BUTTON_START,   SDL_CONTROLLER_BUTTON_DPAD_UP,   SDL_CONTROLLER_BUTTON_DPAD_DOWN,
+    SDL_CONTROLLER_BUTTON_DPAD_LEFT, SDL_CONTROLLER_BUTTON_DPAD_RIGHT};
+constexpr char kPlainName[] = "stand-in plain joystick";
+constexpr char kPlainMapping[] =
+    ",stand-in plain joystick,a:b0,b:b1,back:b2,start:b3,dpup:b4,dpdown:b5,dpleft:b6,dpright:b7,leftx:a0,lefty:a1,"
+    "platform:Linux,";
 
 std::string first_line(const std::string& text) { return text.substr(0, text.find('\n')); }
 
@@ -79,14 +95,30 @@ std::string window_title(const Tools& tools) {
 // order of SDL's own game controller buttons and axes.
 class VirtualPad {
  public:
+  explicit VirtualPad(bool plain) : plain_(plain) {}
   void plug_in() {
     SDL_VirtualJoystickDesc pad{};
     pad.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
-    pad.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
-    pad.naxes = SDL_CONTROLLER_AXIS_MAX;
-    pad.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
-    pad.name = "stand-in pad";
+    if (plain_) {
+      pad.type = SDL_JOYSTICK_TYPE_UNKNOWN;
+      pad.naxes = 2;
+      pad.nbuttons = static_cast<Uint16>(std::size(kPlainButtons));
+      pad.vendor_id = 0x1234;
+      pad.product_id = 0x5678;
+      pad.name = kPlainName;
+    } else {
+      pad.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
+      pad.naxes = SDL_CONTROLLER_AXIS_MAX;
+      pad.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
+      pad.name = "stand-in pad";
+    }
     index_ = SDL_JoystickAttachVirtualEx(&pad);
+  }
+  // The plain joystick's SDL name for its kind, to map it by.
+  std::string guid() const {
+    char text[33];
+    SDL_JoystickGetGUIDString(SDL_JoystickGetDeviceGUID(device_index()), text, sizeof text);
+    return text;
   }
   bool plugged() const { return index_ >= 0; }
   // Opened on the game's thread, once the window has seen the pad come.
@@ -101,12 +133,16 @@ class VirtualPad {
     index_ = -1;
   }
   void set(SDL_GameControllerButton button, bool down) {
-    if (joystick_) SDL_JoystickSetVirtualButton(joystick_, button, down ? 1 : 0);
+    if (!joystick_) return;
+    int index = button;
+    if (plain_) index = static_cast<int>(std::find(std::begin(kPlainButtons), std::end(kPlainButtons), button) -
+                                         std::begin(kPlainButtons));
+    SDL_JoystickSetVirtualButton(joystick_, index, down ? 1 : 0);
   }
   void stick(Sint16 x, Sint16 y) {
     if (!joystick_) return;
-    SDL_JoystickSetVirtualAxis(joystick_, SDL_CONTROLLER_AXIS_LEFTX, x);
-    SDL_JoystickSetVirtualAxis(joystick_, SDL_CONTROLLER_AXIS_LEFTY, y);
+    SDL_JoystickSetVirtualAxis(joystick_, plain_ ? 0 : SDL_CONTROLLER_AXIS_LEFTX, x);
+    SDL_JoystickSetVirtualAxis(joystick_, plain_ ? 1 : SDL_CONTROLLER_AXIS_LEFTY, y);
   }
 
  private:
@@ -116,9 +152,23 @@ class VirtualPad {
     }
     return -1;
   }
+  bool plain_;
   int index_ = -1;
   SDL_Joystick* joystick_ = nullptr;
 };
+
+// The GUID SDL gives the plain joystick: from a joystick attached once, with
+// SDL up for joysticks alone, before the window brings its game controllers up
+// with the mapping.
+std::string plain_joystick_guid() {
+  SDL_InitSubSystem(SDL_INIT_JOYSTICK);
+  VirtualPad probe(true);
+  probe.plug_in();
+  const std::string guid = probe.plugged() ? probe.guid() : std::string();
+  probe.unplug();
+  SDL_QuitSubSystem(SDL_INIT_JOYSTICK);
+  return guid;
+}
 
 constexpr SDL_GameControllerButton kDpad[] = {SDL_CONTROLLER_BUTTON_DPAD_UP, SDL_CONTROLLER_BUTTON_DPAD_DOWN,
                                               SDL_CONTROLLER_BUTTON_DPAD_LEFT, SDL_CONTROLLER_BUTTON_DPAD_RIGHT};
@@ -381,6 +431,13 @@ int run_check(Tools tools) {
   setenv("SDL_AUDIODRIVER", "dummy", 1);
   const std::string recording = tools.scratch + "/recorded.txt";
   std::uint64_t perfect_read = 0;
+  if (tools.mapped) {
+    const std::string guid = plain_joystick_guid();
+    if (!check(!guid.empty(), "the plain joystick has a GUID")) return 1;
+    const std::string mappings = tools.scratch + "/mappings.txt";
+    std::ofstream(mappings) << "# the player's own\n" << guid << kPlainMapping << '\n';
+    setenv("SDL_GAMECONTROLLERCONFIG_FILE", mappings.c_str(), 1);
+  }
   {
     SdlPlatform::Options options;
     options.settings.mute = true;
@@ -391,7 +448,7 @@ int run_check(Tools tools) {
     tools.window = first_line(search.output);
     if (!check(search.ok && !tools.window.empty(), "a window titled TRUNDLEPATHS is open")) return 1;
 
-    VirtualPad pad;
+    VirtualPad pad(tools.mapped);
     pad.plug_in();
     if (!pad.plugged()) std::cout << "SDL: " << SDL_GetError() << '\n';
     if (!check(pad.plugged(), "SDL's virtual joystick is plugged in")) return 1;
@@ -436,7 +493,19 @@ int run_check(Tools tools) {
 }  // namespace tp::e2e
 
 int main(int argc, char** argv) {
-  if (argc == 5) return tp::e2e::run_check(tp::e2e::Tools{argv[1], argv[2], argv[3], {}, {}, std::atoi(argv[4])});
-  if (!tp::testing::called_as(argc, 4, "sdl_pad_e2e PROGRAM XDOTOOL IMPORT [PACE]")) return 2;
-  return tp::e2e::run_check(tp::e2e::Tools{argv[1], argv[2], argv[3], {}, {}});
+  const std::string usage = "sdl_pad_e2e PROGRAM XDOTOOL IMPORT [pace=PERCENT] [mapped]";
+  if (argc < 4) return tp::testing::called_as(argc, 4, usage) ? 0 : 2;
+  tp::e2e::Tools tools{argv[1], argv[2], argv[3], {}, {}};
+  for (int i = 4; i < argc; ++i) {
+    const std::string word = argv[i];
+    if (word.starts_with("pace=")) {
+      tools.pace = std::atoi(word.c_str() + 5);
+    } else if (word == "mapped") {
+      tools.mapped = true;
+    } else {
+      std::cerr << "usage: " << usage << '\n';
+      return 2;
+    }
+  }
+  return tp::e2e::run_check(tools);
 }
