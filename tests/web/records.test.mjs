@@ -1,7 +1,8 @@
 // The page's records in both engines: a game's end that beats the record
 // kept in the browser's storage is told beside the picture and kept as the
 // replay the headless program verifies, the same the window keeps; one no
-// better, and a watched replay, keep nothing; the Records part of the help's
+// better, and a watched replay, keep nothing (a game is proved once its
+// play-again question is answered); the Records part of the help's
 // panel shows the table, watches a record and copies its link.
 import assert from 'node:assert/strict';
 import { spawnSync } from 'node:child_process';
@@ -42,14 +43,17 @@ async function openWithoutRecords(browser) {
   return opened;
 }
 
-// Maze A at level E, given up at the first key: the game is over with 0.
-// The status is cleared first: it tells the game's end that follows alone.
-// It returns once the game's end is proved and kept, or not.
+// Maze A at level E, given up at the first key: the game is over with 0,
+// and Y answers the play-again question, where the page proves the game.
+// It returns once the game's end is proved and kept, or not, at the level
+// menu of the next game. The status is cleared first: it tells this game's
+// end alone.
 async function giveUpMazeA(page, { first = true } = {}) {
   await page.evaluate(() => Module.page.setStatus(''));
   const proved = await page.evaluate(() => window.trundlepaths.gamesProved());
-  await pressOneByOne(page, first ? ['y', 'Space', 'n', 'e', 'a'] : ['y', 'e', 'a']);
-  await pressKey(page, 'q');
+  await pressOneByOne(page, first ? ['y', 'Space', 'n', 'e', 'a', 'q'] : ['e', 'a', 'q']);
+  await page.waitForFunction(() => window.trundlepaths.state().waitingForKey, kPatience);
+  await pressKey(page, 'y');
   await page.waitForFunction((n) => window.trundlepaths.gamesProved() > n, kPatience, proved);
 }
 
@@ -71,7 +75,6 @@ forEachEngine('the records', (engine) => {
   it('keeps a new best, tells it, verifies it, and keeps nothing no better', async () => {
     const { page, errors } = await openWithoutRecords(browser);
     await giveUpMazeA(page);
-    await page.waitForFunction(() => /new best/.test(document.getElementById('status').textContent), kPatience);
     assert.equal(await statusText(page), 'A new best: maze A at EXPERT, 0.');
     const kept = await records(page);
     assert.deepEqual(Object.keys(kept), ['A-E']);
@@ -82,9 +85,7 @@ forEachEngine('the records', (engine) => {
     assert.match(check.line, /: holds$/);
 
     // The same again is no new best: the record stays as it was.
-    await waitForKeyWait(page, 6);
     await giveUpMazeA(page, { first: false });
-    await waitForKeyWait(page, 10);
     assert.doesNotMatch(await statusText(page), /new best/);
     assert.deepEqual(await records(page), kept);
     assert.deepEqual(errors, []);
@@ -96,14 +97,11 @@ forEachEngine('the records', (engine) => {
       const what = `a kept score of ${score}`;
       const { page, errors } = await openWithoutRecords(browser);
       await giveUpMazeA(page);
-      await page.waitForFunction(() => /new best/.test(document.getElementById('status').textContent), kPatience);
       const ours = (await records(page))['A-E'];
       // Another page kept this one meanwhile.
       const theirs = claimingScore(ours, score, rating);
       await page.evaluate((key, text) => localStorage.setItem(key, JSON.stringify({ 'A-E': text })), kStorage, theirs);
-      await waitForKeyWait(page, 6);
       await giveUpMazeA(page, { first: false });
-      await waitForKeyWait(page, 10);
       assert.equal((await records(page))['A-E'].endsWith(kGivenUp), replaced, what);
       assert.equal(/new best/.test(await statusText(page)), replaced, what);
       if (!replaced) assert.equal((await records(page))['A-E'], theirs, what);
@@ -155,7 +153,6 @@ forEachEngine('the records', (engine) => {
   it('shows the table, watches a record without keeping it, and copies its link', async () => {
     const { page, errors } = await openWithoutRecords(browser);
     await giveUpMazeA(page);
-    await page.waitForFunction(() => /new best/.test(document.getElementById('status').textContent), kPatience);
     const kept = await records(page);
 
     await page.click('#help-button');
