@@ -23,6 +23,7 @@
 #include "replay/replayer.h"
 #include "services/line_error.h"
 #include "services/machine_stop.h"
+#include "services/screen_words.h"
 
 namespace tp {
 namespace {
@@ -198,6 +199,14 @@ EMSCRIPTEN_KEEPALIVE const char* tp_web_recording() {
 // The page stops the game's clock (1) or lets it go on (0): the sound
 // follows, as in the window.
 EMSCRIPTEN_KEEPALIVE void tp_web_pause(int paused) { tp::machine().platform.set_paused(paused != 0); }
+
+// The words the screen shows now, as plain text for a screen reader.
+EMSCRIPTEN_KEEPALIVE const char* tp_web_screen_words() {
+  static std::string words;
+  const tp::Machine& m = tp::machine();
+  words = m.game ? tp::screen_words(m.game->program.services().screen) : std::string();
+  return words.c_str();
+}
 
 // The maze screens' colours, by a palette's name; 0 for a name no palette has.
 EMSCRIPTEN_KEEPALIVE int tp_web_set_palette(const char* name) {

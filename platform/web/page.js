@@ -57,12 +57,12 @@ Module.page = (function () {
     }
     sleeper.timer = setTimeout(armTimer, Math.ceil(left));
   }
-  // Whoever reads the machine's other ways of giving keys at each of the
-  // game's waits (pad.js).
+  // Whoever looks in at each of the game's waits, told whether it waits for
+  // a key alone (pad.js, words.js).
   const sleepListeners = [];
   function sleep(deadline, wakeOnKey, wakeUp) {
     noticeReplayEnd();
-    for (const listener of sleepListeners) listener();
+    for (const listener of sleepListeners) listener(wakeOnKey && deadline === Infinity);
     sleeper = { deadline: deadline, wakeOnKey: wakeOnKey, wakeUp: wakeUp, timer: 0 };
     if (wakeOnKey && keys.length > 0) {
       wake();
