@@ -107,8 +107,8 @@ Module.page = (function () {
     return keys.shift();
   }
   document.addEventListener('keydown', (event) => {
-    // What is typed into the maze editor is the editor's.
-    if (event.target instanceof Element && event.target.closest('[data-editor]')) return;
+    // What is typed into the maze editor is the editor's, and into the Keys panel the panel's.
+    if (event.target instanceof Element && event.target.closest('[data-editor], #keys-panel input')) return;
     // The machine's own keys, as in the window; the game never sees them.
     const machineKey = event.altKey && !event.ctrlKey && machineKeys[event.code];
     if (machineKey) {
