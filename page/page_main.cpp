@@ -23,6 +23,7 @@
 #include "replay/replayer.h"
 #include "services/line_error.h"
 #include "services/machine_stop.h"
+#include "services/screen_words.h"
 
 namespace tp {
 namespace {
@@ -193,6 +194,14 @@ EMSCRIPTEN_KEEPALIVE const char* tp_web_maze_titles() {
 EMSCRIPTEN_KEEPALIVE const char* tp_web_recording() {
   const tp::Machine& m = tp::machine();
   return m.game ? m.game->recording.text().c_str() : "";
+}
+
+// The words the screen shows now, as plain text for a screen reader.
+EMSCRIPTEN_KEEPALIVE const char* tp_web_screen_words() {
+  static std::string words;
+  const tp::Machine& m = tp::machine();
+  words = m.game ? tp::screen_words(m.game->program.services().screen) : std::string();
+  return words.c_str();
 }
 
 // The maze screens' colours, by a palette's name; 0 for a name no palette has.

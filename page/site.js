@@ -7,10 +7,20 @@
 
   const helpButton = document.getElementById('help-button');
   const help = document.getElementById('help');
+  // The help opened in play stands the game still, as Pause does, and
+  // closing it goes on, unless the player paused or went on meanwhile.
+  let pausedForHelp = false;
   helpButton.addEventListener('click', () => {
     help.hidden = !help.hidden;
     document.body.classList.toggle('help-open', !help.hidden);
     helpButton.setAttribute('aria-expanded', String(!help.hidden));
+    if (!help.hidden && document.body.dataset.reads === 'play' && !page.pausedByHand()) {
+      page.togglePause();
+      pausedForHelp = true;
+    } else if (help.hidden && pausedForHelp) {
+      if (page.pausedByHand()) page.togglePause();
+      pausedForHelp = false;
+    }
   });
 
   // A page opened from a file, or a browser without service workers, simply

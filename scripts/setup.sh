@@ -23,7 +23,7 @@ play_packages=(g++ cmake make pkg-config libsdl2-dev libx11-dev libpng-dev pytho
 packages=(libgtest-dev libgmock-dev libbenchmark-dev
           xvfb xauth xdotool imagemagick openbox clang libclang-rt-14-dev valgrind pulseaudio pulseaudio-utils
           dpkg-dev lintian appstream desktop-file-utils devscripts shared-mime-info libglib2.0-bin
-          emscripten chromium firefox-esr nodejs)
+          emscripten brotli chromium firefox-esr nodejs)
 # Some builds of nodejs bring npm along; Debian's npm is a package of its own.
 command -v npm >/dev/null 2>&1 || packages+=(npm)
 

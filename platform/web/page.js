@@ -60,12 +60,12 @@ Module.page = (function () {
     }
     sleeper.timer = setTimeout(armTimer, Math.ceil(left));
   }
-  // Whoever reads the machine's other ways of giving keys at each of the
-  // game's waits (pad.js).
+  // Whoever looks in at each of the game's waits, told whether it waits for
+  // a key alone (pad.js, words.js).
   const sleepListeners = [];
   function sleep(deadline, wakeOnKey, wakeUp) {
     noticeReplayEnd();
-    for (const listener of sleepListeners) listener();
+    for (const listener of sleepListeners) listener(wakeOnKey && deadline === Infinity);
     sleeper = { deadline: deadline, wakeOnKey: wakeOnKey, wakeUp: wakeUp, timer: 0 };
     if (wakeOnKey && keys.length > 0) {
       wake();
@@ -110,8 +110,8 @@ Module.page = (function () {
     return keys.shift();
   }
   document.addEventListener('keydown', (event) => {
-    // What is typed into the maze editor is the editor's.
-    if (event.target instanceof Element && event.target.closest('[data-editor]')) return;
+    // What is typed into the maze editor is the editor's, and into the Keys panel the panel's.
+    if (event.target instanceof Element && event.target.closest('[data-editor], #keys-panel input')) return;
     // The machine's own keys, as in the window; the game never sees them.
     const machineKey = event.altKey && !event.ctrlKey && machineKeys[event.code];
     if (machineKey) {
@@ -402,8 +402,8 @@ Module.page = (function () {
   function gameOver(reason) {
     over = true;
     watching = false;
-    setStatus(reason ? `The game stopped: ${reason}. A key starts it again.` : 'The game has ended. A key starts it again.',
-      true);
+    const again = document.body.classList.contains('touch') ? 'A key or a tap starts it again.' : 'A key starts it again.';
+    setStatus(reason ? `The game stopped: ${reason}. ${again}` : `The game has ended. ${again}`, true);
   }
 
   window.trundlepaths = {
@@ -467,6 +467,8 @@ Module.page = (function () {
     // The volume's gain (volume.js), and the sound started by a gesture
     // the page does not see itself (a pad's button).
     setVolumeGain: sound.setVolumeGain, startSound: sound.unlock,
+    // For the help, which stands the game still while it is open in play (site.js).
+    togglePause: togglePause, pausedByHand: () => pausedByHand,
   };
   return page;
 })();

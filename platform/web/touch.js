@@ -47,6 +47,22 @@
     if (event.isTrusted && !event.altKey) useTouch(false);
   }, { capture: true });
 
+  // While the ball rolls a touch of Q ends the maze, a whole multi-level
+  // game, at once, and it is a thumb's slip from the direction keys: it asks
+  // for a second touch within this long, and says so.
+  const kSecondTouchMs = 2000;
+  let quitArmedUntil = 0;
+  function pressQ() {
+    const rolling = body.dataset.reads === 'play' && !page.waitingForKey;
+    if (!rolling || performance.now() < quitArmedUntil) {
+      quitArmedUntil = 0;
+      press('q');
+      return;
+    }
+    quitArmedUntil = performance.now() + kSecondTouchMs;
+    page.setStatus('Touch Q again to give up the maze.');
+  }
+
   // A key acts as the finger comes down: the ball does not wait.
   for (const button of document.querySelectorAll('button[data-key]')) {
     const name = button.dataset.key;
@@ -54,7 +70,8 @@
       if (event.button !== 0) return;
       event.preventDefault();
       button.classList.add('pressed');
-      press(name);
+      if (name === 'q') pressQ();
+      else press(name);
     });
     for (const end of ['pointerup', 'pointercancel', 'pointerleave']) {
       button.addEventListener(end, () => button.classList.remove('pressed'));

@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "platform/web/page_calls.h"
+#include "platform/web/web_key_map.h"
 #include "platform/web/web_reading.h"
 #include "services/machine_stop.h"
 
@@ -50,7 +51,9 @@ void WebPlatform::take_keys() {
     const KeyPress press = repeat ? KeyPress::repeat : KeyPress::first;
     if (!held_keys_.admit_key_down(press, keys_ && keys_->has_waiting_key())) continue;
     key_delivered_ = true;
-    if (keys_) keys_->key_pressed(KeyString(buffer.data(), static_cast<std::size_t>(length)));
+    // A key of the player's own is given as the key it stands for.
+    const KeyString typed(buffer.data(), static_cast<std::size_t>(length));
+    if (keys_) keys_->key_pressed(web_key_map().given(typed, web_read_mode().kind));
   }
 }
 

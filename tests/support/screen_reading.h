@@ -1,37 +1,21 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
-#include "services/font.h"
 #include "services/screen.h"
+#include "services/screen_words.h"
 
 namespace tp::testing {
 
-// The character a cell of the graphics screen shows, found by matching its
-// pixels against the font: colour 3 is ink, colour 0 paper. A cell that
-// holds anything else (maze walls, the ball, the goal) reads as '?'.
+// The character a cell of the graphics screen shows, by the screen's own
+// reading (services/screen_words.h); a cell that holds anything else (maze
+// walls, the ball, the goal) reads as '?'.
 inline char graphics_cell_text(const Screen& screen, int row, int column) {
-  Glyph seen{};
-  for (int dy = 0; dy < Screen::kCellSize; ++dy) {
-    for (int dx = 0; dx < Screen::kCellSize; ++dx) {
-      const int colour = screen.read_pixel((column - 1) * Screen::kCellSize + dx, (row - 1) * Screen::kCellSize + dy);
-      if (colour == 3) {
-        seen[static_cast<std::size_t>(dy)] |= static_cast<std::uint8_t>(0x80 >> dx);
-      } else if (colour != 0) {
-        return '?';
-      }
-    }
-  }
-  // Printable characters first, so a blank cell reads as a blank.
-  for (int code = 32; code < 127; ++code) {
-    if (glyph_for(static_cast<unsigned char>(code)) == seen) return static_cast<char>(code);
-  }
-  for (int code = 0; code < 256; ++code) {
-    if (glyph_for(static_cast<unsigned char>(code)) == seen) return static_cast<char>(code);
-  }
-  return '?';
+  const std::optional<unsigned char> shown = shown_character(screen, row, column);
+  return shown ? static_cast<char>(*shown) : '?';
 }
 
 // The text of a row of the graphics screen, columns first to last.

@@ -5,7 +5,8 @@
 import assert from 'node:assert/strict';
 import { mkdtempSync, readFileSync, rmSync, truncateSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
-import { join } from 'node:path';
+import { createServer } from 'node:http';
+import { basename, extname, join } from 'node:path';
 import { after, before, it } from 'node:test';
 
 import { forEachEngine, kPatience, openGame, pageUrl, pressOneByOne, replays, waitForKeyWait } from './support.mjs';
@@ -14,6 +15,26 @@ const statusText = (page) => page.evaluate(() => document.getElementById('status
 const waitForStatus = (page, pattern) => page.waitForFunction(
   (source) => new RegExp(source).test(document.getElementById('status').textContent), kPatience, pattern.source);
 const recording = (page) => page.evaluate(() => window.trundlepaths.recording());
+
+// The site's files from a server that adds no header of its own, as a bare
+// static host does.
+function serveWithoutHeaders() {
+  const types = { '.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css', '.wasm': 'application/wasm' };
+  const server = createServer((asked, answer) => {
+    const name = new URL(asked.url, 'http://host').pathname.slice(1) || 'index.html';
+    try {
+      const body = readFileSync(join(process.env.TP_WEB_SITE, basename(name)));
+      answer.writeHead(200, { 'Content-Type': types[extname(name)] || 'application/octet-stream' });
+      answer.end(body);
+    } catch {
+      answer.writeHead(404);
+      answer.end();
+    }
+  });
+  return new Promise((resolve) => server.listen(0, '127.0.0.1', () => {
+    resolve({ server, url: `http://127.0.0.1:${server.address().port}/` });
+  }));
+}
 
 forEachEngine('the page safe from links, files and other sites', (engine) => {
   let browser;
@@ -44,20 +65,33 @@ forEachEngine('the page safe from links, files and other sites', (engine) => {
     await page.close();
   });
 
-  it('refuses to run inside another site\'s page', async () => {
+  it('refuses to run inside another site\'s page, by the host\'s header and by itself where a host sends none', async () => {
     const page = await browser.newPage();
     // about:blank is of no site: the page it frames is another site's.
-    await page.setContent(`<iframe id="game" src="${pageUrl}" width="640" height="480"></iframe>`);
-    const frame = await (await page.waitForSelector('#game')).contentFrame();
-    await frame.waitForSelector('#framed', kPatience);
-    const inside = await frame.evaluate(() => ({
-      says: document.getElementById('framed').textContent,
-      game: typeof window.trundlepaths,
-      canvas: document.getElementById('screen') !== null,
-    }));
-    assert.equal(inside.says, 'TRUNDLEPATHS plays only on its own page, not inside another site\'s. Open it on its own.');
-    assert.equal(inside.game, 'undefined', 'the game never starts');
-    assert.equal(inside.canvas, false);
+    const framed = async (url) => {
+      await page.setContent(`<iframe id="game" src="${url}" width="640" height="480"></iframe>`);
+      const frame = await (await page.waitForSelector('#game')).contentFrame();
+      await new Promise((resolve) => setTimeout(resolve, 1500));
+      return frame.evaluate(() => ({
+        says: document.getElementById('framed')?.textContent ?? null,
+        game: typeof window.trundlepaths,
+        canvas: document.getElementById('screen') !== null,
+      })).catch(() => ({ says: null, game: 'undefined', canvas: false }));
+    };
+    // As scripts/web.sh serves it, the header keeps the page out of the frame.
+    const byHeader = await framed(pageUrl);
+    assert.equal(byHeader.game, 'undefined', 'the game never starts in the frame');
+    assert.equal(byHeader.canvas, false);
+    // A host with no such header: the page's own check stops it.
+    const bare = await serveWithoutHeaders();
+    try {
+      const bySelf = await framed(bare.url);
+      assert.equal(bySelf.says, 'TRUNDLEPATHS plays only on its own page, not inside another site\'s. Open it on its own.');
+      assert.equal(bySelf.game, 'undefined', 'the game never starts');
+      assert.equal(bySelf.canvas, false);
+    } finally {
+      bare.server.close();
+    }
     await page.close();
   });
 

@@ -52,10 +52,13 @@ forEachEngine('touch play', (engine) => {
         await page.waitForFunction((n) => window.trundlepaths.state().reads > n + 20, kPatience, reads);
         await touchOneByOne(page, ['swipe-down']);
         await page.waitForFunction((n) => window.trundlepaths.state().reads > n + 40, kPatience, reads);
-        await touchOneByOne(page, ['q']);
+        // Q in play asks for a second touch.
+        await touchOneByOne(page, ['q', 'q']);
         await assertSameAsHeadless(page, 'the rating and PLAY AGAIN?');
         await touchOneByOne(page, ['n']);
         await page.waitForFunction(() => window.trundlepaths.state().over, kPatience);
+        assert.equal(await page.evaluate(() => document.getElementById('status').textContent),
+          'The game has ended. A key or a tap starts it again.');
         const expected = headlessPicture(await recording(page));
         assertSamePicture(await pagePicture(page), expected, 'the end of the program');
         const keys = keyLines(await recording(page));
@@ -90,7 +93,7 @@ forEachEngine('touch play', (engine) => {
     await touchOneByOne(page, ['tap', 'n', 'e', 'a', 'swipe-up']);
     const reads = (await gameState(page)).reads;
     await page.waitForFunction((n) => window.trundlepaths.state().reads > n + 12, kPatience, reads);
-    await touchOneByOne(page, ['q']);
+    await touchOneByOne(page, ['q', 'q']);
     await page.waitForFunction(() => window.trundlepaths.state().waitingForKey, kPatience);
     const heard = await renderedSound(page);
     const expected = headlessSound(await recording(page));
@@ -98,6 +101,30 @@ forEachEngine('touch play', (engine) => {
     const got = pitchTrack({ rate: heard.rate, wave: Float32Array.from(heard.wave) });
     const faults = pitchTrackFaults(got, pitchTrack(expected));
     assert.deepEqual(faults, [], 'the page sounds as the headless WAV');
+    assert.deepEqual(errors, []);
+    await page.close();
+  });
+
+  it('gives up a maze at a second touch of Q only, and stands the game still while the help is open', async () => {
+    const { page, errors } = await openGame(browser, { viewport: { width: 390, height: 844 }, touch: true });
+    const status = () => page.evaluate(() => document.getElementById('status').textContent);
+    await touchOneByOne(page, ['y', 'tap', 'n', 'a', 'a', 'swipe-right']);
+    await touchOneByOne(page, ['q']);
+    assert.equal(await status(), 'Touch Q again to give up the maze.');
+    // A touch of Q long after the first asks again.
+    await new Promise((resolve) => setTimeout(resolve, 2300));
+    await touchOneByOne(page, ['q']);
+    assert.doesNotMatch(await recording(page), / q\n/, 'one touch of Q gives nothing up');
+    // The help, opened in play, stands the game still; closed, the game goes on.
+    await page.tap('#help-button');
+    assert.equal((await gameState(page)).paused, true, 'the help stands the game still');
+    const reads = (await gameState(page)).reads;
+    await new Promise((resolve) => setTimeout(resolve, 500));
+    assert.equal((await gameState(page)).reads, reads, 'no step while the help is open');
+    await page.tap('#help-button');
+    assert.equal((await gameState(page)).paused, false, 'and goes on as it closes');
+    await touchOneByOne(page, ['q', 'q']);
+    assert.match(await recording(page), / q\n$/, 'the second touch gives up');
     assert.deepEqual(errors, []);
     await page.close();
   });

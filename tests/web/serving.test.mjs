@@ -1,0 +1,56 @@
+// The site as scripts/web.sh serves it: every text and wasm file goes over
+// the wire precompressed to a browser that takes it, the same bytes once
+// unpacked, with the headers the README asks of a host.
+import assert from 'node:assert/strict';
+import { readdirSync, readFileSync } from 'node:fs';
+import { request } from 'node:http';
+import { join } from 'node:path';
+import { it } from 'node:test';
+import { brotliDecompressSync, gunzipSync } from 'node:zlib';
+
+import { pageUrl } from './support.mjs';
+
+const site = process.env.TP_WEB_SITE;
+
+function get(path, acceptEncoding) {
+  return new Promise((resolve, reject) => {
+    const headers = acceptEncoding ? { 'Accept-Encoding': acceptEncoding } : {};
+    request(new URL(path, pageUrl), { headers }, (answer) => {
+      const parts = [];
+      answer.on('data', (part) => parts.push(part));
+      answer.on('end', () => resolve({ status: answer.statusCode, headers: answer.headers, body: Buffer.concat(parts) }));
+    }).on('error', reject).end();
+  });
+}
+
+it('sends each file of the site precompressed to a browser that takes it, and whole to one that does not', async () => {
+  const files = readdirSync(site).filter((name) => /\.(html|js|css|wasm|webmanifest)$/.test(name));
+  assert.ok(files.includes('trundlepaths.wasm') && files.includes('index.html'));
+  let plain = 0;
+  let packed = 0;
+  // [what the browser takes, the encoding it gets, how it is unpacked]
+  const table = [
+    ['gzip, deflate, br', 'br', brotliDecompressSync],
+    ['gzip, deflate', 'gzip', gunzipSync],
+    ['', undefined, (body) => body],
+  ];
+  for (const name of files) {
+    const whole = readFileSync(join(site, name));
+    for (const [takes, encoding, unpack] of table) {
+      const answer = await get(`/${name}`, takes);
+      assert.equal(answer.status, 200, name);
+      assert.equal(answer.headers['content-encoding'], encoding, `${name} to a browser taking "${takes}"`);
+      assert.ok(unpack(answer.body).equals(whole), `${name} as ${encoding || 'itself'}`);
+      if (name.endsWith('.wasm')) assert.equal(answer.headers['content-type'], 'application/wasm');
+      if (encoding === 'br') packed += answer.body.length;
+      if (!encoding) plain += answer.body.length;
+    }
+  }
+  console.log(`# the site's ${files.length} text and wasm files: ${plain} bytes, ${packed} in brotli`);
+  assert.ok(packed < plain / 2.5, `brotli makes ${plain} bytes only ${packed}`);
+  const page = await get('/', 'gzip');
+  assert.equal(page.headers['content-encoding'], 'gzip', 'the page itself by its folder\'s name');
+  assert.match(page.headers['content-security-policy'], /frame-ancestors 'self'/);
+  assert.equal(page.headers['cross-origin-opener-policy'], 'same-origin');
+  assert.equal(page.headers['x-content-type-options'], 'nosniff');
+});
