@@ -65,7 +65,7 @@ struct AnyKey : KeySink {
 };
 
 struct Machine {
-  WebPlatform platform;
+  WebPlatform& platform = page_machine();
   std::unique_ptr<Game> game;
   std::optional<std::vector<ReplayEntry>> replay_to_open;
   std::string replay_error;
@@ -195,10 +195,6 @@ EMSCRIPTEN_KEEPALIVE const char* tp_web_recording() {
   const tp::Machine& m = tp::machine();
   return m.game ? m.game->recording.text().c_str() : "";
 }
-
-// The page stops the game's clock (1) or lets it go on (0): the sound
-// follows, as in the window.
-EMSCRIPTEN_KEEPALIVE void tp_web_pause(int paused) { tp::machine().platform.set_paused(paused != 0); }
 
 // The words the screen shows now, as plain text for a screen reader.
 EMSCRIPTEN_KEEPALIVE const char* tp_web_screen_words() {
