@@ -65,7 +65,7 @@ struct AnyKey : KeySink {
 };
 
 struct Machine {
-  WebPlatform platform;
+  WebPlatform& platform = page_machine();
   std::unique_ptr<Game> game;
   std::optional<std::vector<ReplayEntry>> replay_to_open;
   std::string replay_error;
@@ -196,10 +196,6 @@ EMSCRIPTEN_KEEPALIVE const char* tp_web_recording() {
   return m.game ? m.game->recording.text().c_str() : "";
 }
 
-// The page stops the game's clock (1) or lets it go on (0): the sound
-// follows, as in the window.
-EMSCRIPTEN_KEEPALIVE void tp_web_pause(int paused) { tp::machine().platform.set_paused(paused != 0); }
-
 // The words the screen shows now, as plain text for a screen reader.
 EMSCRIPTEN_KEEPALIVE const char* tp_web_screen_words() {
   static std::string words;
@@ -207,6 +203,9 @@ EMSCRIPTEN_KEEPALIVE const char* tp_web_screen_words() {
   words = m.game ? tp::screen_words(m.game->program.services().screen) : std::string();
   return words.c_str();
 }
+
+// The pace of play, in per cent of the game's own (25 to 100).
+EMSCRIPTEN_KEEPALIVE void tp_web_set_pace(int percent) { tp::machine().platform.set_pace(percent); }
 
 // The maze screens' colours, by a palette's name; 0 for a name no palette has.
 EMSCRIPTEN_KEEPALIVE int tp_web_set_palette(const char* name) {

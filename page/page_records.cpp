@@ -8,6 +8,7 @@
 
 #include "frontend/menus.h"
 #include "proof/proof.h"
+#include "replay/run_check.h"
 
 namespace tp {
 namespace {
@@ -41,20 +42,8 @@ EM_JS(char*, tp_page_local_time, (), {
   return copy;
 });
 
-// The page's call to prove the game once the game waits for a key.
-EM_JS(void, tp_page_record_due, (), { Module.records.due(); });
-
-// The game that ended and waits for its proof: one at a time, as a game's
-// end comes only after the one before it has been proved or replaced.
-struct PendingGame {
-  std::vector<ReplayEntry> keys;
-  GameEnd end;
-  std::vector<MazeDescription> own_mazes;
-};
-std::optional<PendingGame>& pending() {
-  static std::optional<PendingGame> game;
-  return game;
-}
+// The page's word that a game's end has been proved, kept or not.
+EM_JS(void, tp_page_record_proved, (), { Module.records.proved(); });
 
 std::string taken(char* text) {
   if (text == nullptr) return {};
@@ -65,15 +54,16 @@ std::string taken(char* text) {
 
 }  // namespace
 
-void PageRecords::game_over(const GameEnd& end) {
-  pending() = PendingGame{keys_, end, own_mazes_};
-  tp_page_record_due();
+void PageRecords::returned(std::uint64_t read, ReadKind, const KeyString& key) {
+  if (!key.empty()) keys_.push_back(ReplayEntry{read, key});
+  if (!pending_ || read < pending_->reads) return;
+  const GameEnd end = *std::exchange(pending_, std::nullopt);
+  keep_if_best(end);
+  tp_page_record_proved();
 }
 
-void prove_pending_game() {
-  std::optional<PendingGame> game = std::exchange(pending(), std::nullopt);
-  if (!game) return;
-  std::optional<ProvedGame> proved = prove_game(game->keys, game->end, game->own_mazes);
+void PageRecords::keep_if_best(const GameEnd& end) {
+  std::optional<ProvedGame> proved = prove_game(keys_, end, own_mazes_);
   if (!proved) return;
   char* stored = tp_page_stored_record(proved->record_name.c_str());
   const bool had_one = stored != nullptr;
@@ -97,9 +87,6 @@ void prove_pending_game() {
 
 extern "C" {
 
-// The page's word that the game waits for a key: the time to prove.
-EMSCRIPTEN_KEEPALIVE void tp_web_prove_game() { tp::prove_pending_game(); }
-
 // The fields of the row of the record `name` in the page's table in the page's table, a line each: the maze,
 // the level's name, the score, the rating, the game time and the day it was
 // played; an empty text for a record that cannot be read.
@@ -114,5 +101,33 @@ EMSCRIPTEN_KEEPALIVE const char* tp_web_record_row(const char* name, const char*
           read->played;
   }
   return row.c_str();
+}
+}
+
+extern "C" {
+
+// A replay run on the page's headless machine, as --verify runs it: its
+// verdict, then the result its run came to (maze, level, score, rating,
+// game time and reads), a line each; the result's lines are empty when no
+// game ended. The mazes are the ten: a replay of mazes of one's own is
+// refused, as the page's mazes need not be the ones it names.
+EMSCRIPTEN_KEEPALIVE const char* tp_web_verify(const char* text, int length) {
+  static std::string told;
+  auto parsed = tp::read_replay(std::string_view(text, static_cast<std::size_t>(length)));
+  if (std::holds_alternative<tp::ReplayError>(parsed) || !std::get<tp::ReplayText>(parsed).mazes.empty()) {
+    told = std::string(tp::verdict_name(tp::Verdict::refused)) + "\n\n\n\n\n\n";
+    return told.c_str();
+  }
+  const tp::ReplayText& replay = std::get<tp::ReplayText>(parsed);
+  const tp::RunSeen seen = tp::run_replay(replay, {});
+  told = std::string(tp::verdict_name(tp::check_claim(replay.result, seen).verdict)) + "\n";
+  if (seen.result) {
+    const tp::RunResult& r = *seen.result;
+    told += std::string(1, r.maze) + "\n" + std::string(1, r.level) + "\n" + std::to_string(r.score) + "\n" + r.rating +
+            "\n" + tp::seconds_text(r.milliseconds) + "\n" + std::to_string(r.reads);
+  } else {
+    told += "\n\n\n\n\n";
+  }
+  return told.c_str();
 }
 }

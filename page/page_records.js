@@ -149,22 +149,10 @@
 
   // The game's calls (page_records.cpp). A storage that takes nothing more
   // (private browsing, full) keeps no record, and the player is told.
-  // A game's end waits for its proof until the game waits for a key, where
-  // the proof holds nothing up.
-  let dueTimer = 0;
   let proved = 0;
-  function proveWhenWaiting() {
-    dueTimer = 0;
-    if (!page.waitingForKey) {
-      dueTimer = setTimeout(proveWhenWaiting, 20);
-      return;
-    }
-    Module._tp_web_prove_game();
-    ++proved;
-  }
   Module.records = {
-    due: () => {
-      if (!dueTimer) dueTimer = setTimeout(proveWhenWaiting, 0);
+    proved: () => {
+      ++proved;
     },
     stored: (name) => {
       const text = all()[name];

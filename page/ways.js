@@ -1,7 +1,7 @@
-// The player's colours on the page: a choice of the maze screens' palettes,
+// The player's colours and pace on the page: a choice of the maze screens' palettes,
 // the window's own (platform/ways/palettes.h, named by the program), kept in
 // the browser's storage. The picture keeps its colour numbers; only the
-// colours it is shown in change.
+// colours it is shown in change. And the pace of play, kept alike.
 (function () {
   'use strict';
 
@@ -34,6 +34,33 @@
   const help = document.getElementById('help');
   help.appendChild(heading);
   help.appendChild(label);
+
+  // The pace of play: the program keeps it within its limits
+  // (platform/ways/pace.h); questions, menus and tunes keep theirs.
+  const kPaceStored = 'trundlepaths.pace';
+  const paceLabel = document.createElement('label');
+  paceLabel.textContent = ' The ball at ';
+  const pace = document.createElement('select');
+  pace.id = 'pace';
+  for (const percent of [100, 75, 50, 25]) {
+    const option = document.createElement('option');
+    option.value = String(percent);
+    option.textContent = `${percent} %`;
+    pace.appendChild(option);
+  }
+  pace.value = stored(kPaceStored) || '100';
+  if (pace.selectedIndex < 0) pace.value = '100';
+  paceLabel.appendChild(pace);
+  paceLabel.appendChild(document.createTextNode(' of its pace'));
+  const paceLine = document.createElement('p');
+  paceLine.appendChild(paceLabel);
+  help.appendChild(paceLine);
+  pace.addEventListener('change', () => {
+    store(kPaceStored, pace.value);
+    if (page.started()) Module._tp_web_set_pace(Number(pace.value));
+    pace.blur();
+    page.setStatus(`The ball at ${pace.value} % of its pace.`);
+  });
 
   let applied = false;
   function apply() {
@@ -71,5 +98,6 @@
       if (choice.selectedIndex < 0) choice.value = 'game';
     }
     apply();
+    Module._tp_web_set_pace(Number(pace.value));
   });
 })();

@@ -51,6 +51,11 @@ class PausableClock {
     paused_for_ += real - *stopped_at_;
     stopped_at_.reset();
   }
+  // The game's clock jumps ahead by `ahead` (a sound clock that came back
+  // late after a pause puts it there), never back.
+  void move_on(Duration ahead) {
+    if (ahead > Duration::zero()) paused_for_ -= ahead;
+  }
   bool stopped() const { return stopped_at_.has_value(); }
 
  private:
@@ -60,11 +65,13 @@ class PausableClock {
 };
 
 // How a colour of the picture looks while the game is paused: dimmed to half
-// its brightness, so the player sees at a glance that it stands still.
+// its brightness, so the player sees at a glance that it stands still. The
+// page dims its canvas by the same share, as a percentage of the brightness.
+constexpr int kDimmedShare = 2;
+constexpr int kDimmedPercent = 100 / kDimmedShare;
 inline Rgb dimmed(const Rgb& colour) {
-  constexpr int kShare = 2;
-  return Rgb{static_cast<std::uint8_t>(colour.r / kShare), static_cast<std::uint8_t>(colour.g / kShare),
-             static_cast<std::uint8_t>(colour.b / kShare)};
+  return Rgb{static_cast<std::uint8_t>(colour.r / kDimmedShare), static_cast<std::uint8_t>(colour.g / kDimmedShare),
+             static_cast<std::uint8_t>(colour.b / kDimmedShare)};
 }
 
 }  // namespace tp

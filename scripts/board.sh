@@ -93,9 +93,11 @@ for path, verdict in zip(files, verdicts):
     own = any(line.startswith('mazes ') for line in text.splitlines())
     rows.append((verdict, name, text, own))
 
+# The ten by letter and the multi-level game, then mazes of one's own; each
+# by level, the best first.
 def order(row):
     v = row[0]
-    return (v['maze'], v['level'], -v['score'], v['game_time'], row[1])
+    return (row[3], v['maze'], v['level'], -v['score'], v['game_time'], row[1])
 rows.sort(key=order)
 
 e = html.escape
@@ -103,7 +105,7 @@ lines = ['<!doctype html>', '<html lang="en">', '<head>', '<meta charset="utf-8"
          '<meta name="viewport" content="width=device-width, initial-scale=1">',
          '<title>TRUNDLEPATHS board</title>',
          '<style>body{font-family:sans-serif;margin:2em}table{border-collapse:collapse}'
-         'td,th{padding:.2em .8em;text-align:left}td.n{text-align:right}tr:nth-child(even){background:#eef}</style>',
+         'td,th{padding:.2em .8em;text-align:left;white-space:nowrap}td.n{text-align:right}tr:nth-child(even){background:#eef}</style>',
          '</head>', '<body>', '<h1>TRUNDLEPATHS board</h1>',
          '<p>Every run here was played again from its keys by the game itself, and came to the result shown.</p>']
 if rows:

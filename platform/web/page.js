@@ -29,15 +29,16 @@ Module.page = (function () {
   const status = document.getElementById('status');
   const muteButton = document.getElementById('mute');
 
-  // The game's clock: milliseconds of the game not standing still. It
-  // stands still by the window's own rule (platform/pause_rule.h, asked
-  // through web_pause.cpp): while the page is hidden, while its window does
-  // not have the focus and while the player pauses it.
-  let pausedSince = document.hidden ? performance.now() : null;
-  let pausedTotal = 0;
+  // The game's clock, in milliseconds, is the machine's (web_pause.cpp):
+  // it stands still by the window's own rule (platform/pause_rule.h) while
+  // the page is hidden, while its window does not have the focus and while
+  // the player pauses it. Until the program runs it runs with the page's.
+  let programReady = false;
   function now() {
-    return (pausedSince === null ? performance.now() : pausedSince) - pausedTotal;
+    return programReady ? Module._tp_web_game_ms() : performance.now();
   }
+  // Whether the game stands still, as the machine last said.
+  let standing = false;
 
   // The game sleeps here between its steps and while it waits for a key.
   let sleeper = null;
@@ -48,9 +49,11 @@ Module.page = (function () {
     clearTimeout(woken.timer);
     woken.wakeUp();
   }
+  // The deadline is on the page's real clock; the machine gives none while
+  // the game stands still.
   function armTimer() {
-    if (!sleeper || pausedSince !== null || sleeper.deadline === Infinity) return;
-    const left = sleeper.deadline - now();
+    if (!sleeper || sleeper.deadline === Infinity) return;
+    const left = sleeper.deadline - performance.now();
     if (left <= 0) {
       wake();
       return;
@@ -126,7 +129,7 @@ Module.page = (function () {
   function giveKey(bytes, repeat) {
     // Keys typed while the game stands still are not given to it, as in the
     // window: a recording of the game has nothing to say about the pause.
-    if (pausedSince !== null) return;
+    if (standing) return;
     if (over) {
       over = false;
       setStatus('');
@@ -233,14 +236,14 @@ Module.page = (function () {
     document.addEventListener(type, sound.unlock, { capture: true, passive: true });
   }
 
-  // While paused the game's sleep is held, its sound stops and its picture
-  // is dimmed to half its brightness, as in the window.
-  // What happens to the page, numbered as web_pause.cpp takes it.
+  // What happens to the page goes to the machine, which says whether the
+  // game now stands still: it then stops its clock and the game's sound, and
+  // has the picture dimmed, as the window does; the page's sound stops with
+  // it. What happens to the page, numbered as web_platform.h takes it.
   const kPauseEvents = { focusLost: 0, focusGained: 1, hidden: 2, shown: 3, toggleByHand: 4 };
   // Events before the program runs wait for it: its calls exist before it
   // is ready, but fail.
   const earlyPauseEvents = [];
-  let programReady = false;
   let pausedByHand = false;
   function pauseEvent(event) {
     if (!programReady) {
@@ -249,33 +252,27 @@ Module.page = (function () {
     }
     const answer = Module._tp_web_pause_event(event);
     pausedByHand = (answer & 2) !== 0;
-    setPaused((answer & 1) !== 0);
-  }
-  function setPaused(pausing) {
-    canvas.style.filter = pausing ? 'brightness(50%)' : '';
-    // The game hands over its sound up to the pause before the clock stops,
-    // and goes on with it after the clock goes on.
-    const tellGame = (stopped) => {
-      if (programReady) Module._tp_web_pause(stopped ? 1 : 0);
-    };
-    if (pausing && pausedSince === null) {
-      tellGame(true);
-      pausedSince = performance.now();
+    const nowStanding = (answer & 1) !== 0;
+    if (nowStanding === standing) return;
+    standing = nowStanding;
+    if (standing) {
+      // The game sleeps on with no timer until the machine's clock goes on.
       if (sleeper) clearTimeout(sleeper.timer);
       sound.pause();
-    } else if (!pausing && pausedSince !== null) {
-      pausedTotal += performance.now() - pausedSince;
-      pausedSince = null;
+    } else {
       sound.goOn((aheadMs) => {
-        // The game's clock moves on to where the sound puts it, never back.
-        if (pausedSince !== null) return;
-        pausedTotal -= aheadMs;
-        if (sleeper) clearTimeout(sleeper.timer);
-        armTimer();
+        // The game's clock moves on to where the sound puts it.
+        if (standing) return;
+        Module._tp_web_clock_catch_up(aheadMs);
+        setTimeout(wake, 0);
       });
-      tellGame(false);
-      armTimer();
+      // The game sleeps again by its clock as it now stands, once the
+      // sound has gone on.
+      setTimeout(wake, 0);
     }
+  }
+  function dim(percent) {
+    canvas.style.filter = percent < 100 ? `brightness(${percent}%)` : '';
   }
   document.addEventListener('visibilitychange', () => pauseEvent(document.hidden ? kPauseEvents.hidden : kPauseEvents.shown));
   window.addEventListener('blur', () => pauseEvent(kPauseEvents.focusLost));
@@ -419,7 +416,7 @@ Module.page = (function () {
       reads: picture !== null ? Module._tp_web_reads() : 0,
       replaying: picture !== null ? Module._tp_web_replaying() !== 0 : false,
       over: over,
-      paused: pausedSince !== null,
+      paused: standing,
       gameMs: now(),
       sound: sound.state(),
       muted: sound.muted(),
@@ -457,7 +454,7 @@ Module.page = (function () {
   // The minifier of the build does not know shorthand properties: all are spelt out.
   const page = {
     now: now, sleep: sleep, takeKey: takeKey, show: show, soundRate: sound.rate, play: sound.play, tone: sound.tone,
-    gameOver: gameOver,
+    gameOver: gameOver, dim: dim,
     waitingForKey: false,
     reading: reading, onReading: (listener) => readingListeners.push(listener), readKinds: kReadKinds,
     onSleep: (listener) => sleepListeners.push(listener),

@@ -3,14 +3,14 @@
 #include <cstdint>
 
 // The page's side of the web machine, written in JavaScript
-// (page_library.js). Times are in milliseconds on the game's clock, which
+// (page_library.js). Times are in milliseconds: the sleep's on the page's
+// real clock (performance.now()), the sound's on the game's clock, which
 // stands still while the game is paused or the page hidden.
 extern "C" {
 
-double tp_page_now_ms();
 // Sleeps until the deadline, or until a key or a request from the page
 // arrives when `wake_on_key` is set. A deadline of infinity waits for a key
-// or a request alone, with no timer.
+// or a request alone, with no timer; so does the game while it stands still.
 void tp_page_sleep(double deadline_ms, int wake_on_key);
 // The oldest key the page has taken, copied into `out`: its length, or -1
 // when no key is waiting. `repeat` says whether it is a held key's repeat.
@@ -28,6 +28,8 @@ int tp_page_sound_rate();
 void tp_page_play(const std::int16_t* samples, int count, double first_sample, int timeline, double first_ms);
 // A tone the game started, for tools that check the sound.
 void tp_page_tone(double frequency_hz, double start_ms, double length_ms);
+// The picture's brightness in percent: 100, or dimmed while the game stands still.
+void tp_page_dim(int percent);
 // What the game is doing, for the page's status and for tests.
 void tp_page_waiting_for_key(int waiting);
 // What the game reads from now on: ReadMode::Kind by its number, as

@@ -2,9 +2,6 @@
 // in page.js. The two sleeps are the only calls that hand control back to
 // the browser until they return.
 mergeInto(LibraryManager.library, {
-  tp_page_now_ms: function () {
-    return Module.page.now();
-  },
   tp_page_sleep__deps: ['$Asyncify'],
   tp_page_sleep: function (deadlineMs, wakeOnKey) {
     return Asyncify.handleSleep(function (wakeUp) {
@@ -30,6 +27,9 @@ mergeInto(LibraryManager.library, {
   },
   tp_page_tone: function (frequencyHz, startMs, lengthMs) {
     Module.page.tone(frequencyHz, startMs, lengthMs);
+  },
+  tp_page_dim: function (percent) {
+    Module.page.dim(percent);
   },
   tp_page_waiting_for_key: function (waiting) {
     Module.page.waitingForKey = waiting !== 0;

@@ -1,36 +1,31 @@
-// Why the page's game stands still, by the window's own rule
-// (platform/pause_rule.h): the page forwards what happens to it and is told
-// whether the game now stands still.
+// The page's calls for the game's pause and clock: the page tells what
+// happens to it, and asks what the game's clock says, of the one machine
+// that keeps them (WebPlatform, by platform/pause_rule.h).
 #include <emscripten/emscripten.h>
 
-#include "platform/pause_rule.h"
+#include <chrono>
 
-namespace {
-
-// What happened to the page, as page.js numbers it (kPauseEvents).
-enum class PageEvent { focus_lost = 0, focus_gained = 1, hidden = 2, shown = 3, toggle_by_hand = 4 };
-
-tp::PauseReasons& reasons() {
-  // The page always stands still without the focus, as the window does by default.
-  static tp::PauseReasons the_reasons(true);
-  return the_reasons;
-}
-
-}  // namespace
+#include "platform/web/web_platform.h"
 
 extern "C" {
 
-// Takes one event; returns 1 when the game stands still, plus 2 when it was
-// paused by hand.
+// Takes one event (PageEvent's number); returns 1 when the game stands
+// still, plus 2 when it was paused by hand.
 EMSCRIPTEN_KEEPALIVE int tp_web_pause_event(int event) {
-  tp::PauseReasons& r = reasons();
-  switch (static_cast<PageEvent>(event)) {
-    case PageEvent::focus_lost: r.focus_lost(); break;
-    case PageEvent::focus_gained: r.focus_gained(); break;
-    case PageEvent::hidden: r.set_hidden(true); break;
-    case PageEvent::shown: r.set_hidden(false); break;
-    case PageEvent::toggle_by_hand: r.toggle_by_hand(); break;
-  }
-  return (r.paused() ? 1 : 0) | (r.by_hand() ? 2 : 0);
+  tp::WebPlatform& machine = tp::page_machine();
+  machine.take_event(static_cast<tp::PageEvent>(event));
+  return (machine.paused() ? 1 : 0) | (machine.paused_by_hand() ? 2 : 0);
+}
+
+// The game's clock, in milliseconds: it stands still while the game does.
+EMSCRIPTEN_KEEPALIVE double tp_web_game_ms() {
+  return std::chrono::duration<double, std::milli>(tp::page_machine().machine_now()).count();
+}
+
+// The page's sound clock puts the game's sound `ms` early after a pause:
+// the game's clock moves on to match it.
+EMSCRIPTEN_KEEPALIVE void tp_web_clock_catch_up(double ms) {
+  tp::page_machine().move_clock_on(
+      std::chrono::duration_cast<tp::Duration>(std::chrono::duration<double, std::milli>(ms)));
 }
 }

@@ -1,5 +1,8 @@
 #include "platform/web/web_platform.h"
 
+#include <emscripten/emscripten.h>
+
+#include <algorithm>
 #include <array>
 #include <limits>
 
@@ -20,7 +23,17 @@ double to_milliseconds(TimePoint t) {
   return std::chrono::duration<double, std::milli>(t).count();
 }
 
+// The page's real clock: performance.now(), in milliseconds since the page opened.
+TimePoint real_now() {
+  return std::chrono::duration_cast<Duration>(std::chrono::duration<double, std::milli>(emscripten_get_now()));
+}
+
 }  // namespace
+
+WebPlatform& page_machine() {
+  static WebPlatform the_machine;
+  return the_machine;
+}
 
 void WebPlatform::attach(KeySink& keys, const PictureSource& picture) {
   keys_ = &keys;
@@ -28,9 +41,10 @@ void WebPlatform::attach(KeySink& keys, const PictureSource& picture) {
   shown_version_.reset();
 }
 
-TimePoint WebPlatform::now() {
-  return std::chrono::duration_cast<Duration>(std::chrono::duration<double, std::milli>(tp_page_now_ms()));
-}
+// The machine's time: real time less the pauses; the game's runs from it at the pace.
+TimePoint WebPlatform::machine_now() { return clock_.game_time(real_now()); }
+
+TimePoint WebPlatform::now() { return paced_.game_time(machine_now()); }
 
 void WebPlatform::take_keys() {
   std::array<char, kLongestKey> buffer{};
@@ -82,19 +96,22 @@ void WebPlatform::stop_if_requested() {
 void WebPlatform::request_stop(int exit_status, std::string reason) { stop_ = Stop{exit_status, std::move(reason)}; }
 
 void WebPlatform::sleep(TimePoint deadline, bool wake_on_key) {
-  const TimePoint time = now();
+  // The sound runs on the machine's time.
+  const TimePoint time = machine_now();
   sound_.catch_up(time);
   show_if_changed();
   // While a tone sounds the page must get its samples ahead of time.
-  const TimePoint wake = std::min(deadline, sound_.next_chunk_due(time));
-  tp_page_sleep(to_milliseconds(wake), wake_on_key ? 1 : 0);
+  // The page's timer runs on the real clock; while the game stands still
+  // only a key or the page's news wakes it.
+  const TimePoint wake = std::min(paced_.machine_time_of(deadline), sound_.next_chunk_due(time));
+  tp_page_sleep(to_milliseconds(clock_.real_time_of(wake)), wake_on_key ? 1 : 0);
   stop_if_requested();
 }
 
 void WebPlatform::wait_until(TimePoint deadline) {
   stop_if_requested();
   while (now() < deadline) sleep(deadline, false);
-  sound_.catch_up(now());
+  sound_.catch_up(machine_now());
   take_keys();
 }
 
@@ -110,17 +127,46 @@ void WebPlatform::wait_for_key() {
   tp_page_waiting_for_key(0);
 }
 
-void WebPlatform::set_paused(bool paused) {
-  if (paused) {
-    sound_.pause(now());
-  } else {
-    sound_.resume(now());
+void WebPlatform::take_event(PageEvent event) {
+  switch (event) {
+    case PageEvent::focus_lost: reasons_.focus_lost(); break;
+    case PageEvent::focus_gained: reasons_.focus_gained(); break;
+    case PageEvent::hidden: reasons_.set_hidden(true); break;
+    case PageEvent::shown: reasons_.set_hidden(false); break;
+    case PageEvent::toggle_by_hand: reasons_.toggle_by_hand(); break;
   }
+  if (reasons_.paused() == clock_.stopped()) return;
+  // The sound up to the pause goes to the page before the clock stops, and
+  // goes on after the clock goes on.
+  if (reasons_.paused()) {
+    sound_.pause(machine_now());
+    clock_.stop(real_now());
+  } else {
+    clock_.go_on(real_now());
+    sound_.resume(machine_now());
+  }
+  // The picture is dimmed while the game stands still, as in the window.
+  tp_page_dim(reasons_.paused() ? kDimmedPercent : 100);
+}
+
+void WebPlatform::move_clock_on(Duration ahead) {
+  if (!clock_.stopped()) clock_.move_on(ahead);
 }
 
 void WebPlatform::reading(const ReadMode& mode) {
+  follow_pace(mode.kind);
   web_reading(mode);
   tp_page_reading(static_cast<int>(mode.kind));
+}
+
+void WebPlatform::follow_pace(ReadMode::Kind kind) {
+  const int percent = kind == ReadMode::Kind::play ? pace_ : pace::kFull;
+  if (percent != paced_.percent()) paced_.set_percent(percent, machine_now());
+}
+
+void WebPlatform::set_pace(int percent) {
+  pace_ = std::clamp(percent, pace::kSlowest, pace::kFull);
+  follow_pace(web_read_mode().kind);
 }
 
 void WebPlatform::set_palette(Palette palette) {
@@ -130,8 +176,14 @@ void WebPlatform::set_palette(Palette palette) {
   show_if_changed();
 }
 
-void WebPlatform::start_tone(const Tone& tone) { sound_.start_tone(tone, now()); }
+// At a slower pace a tone lasts longer on the machine's time, at its own pitch.
+void WebPlatform::start_tone(const Tone& tone) {
+  Tone sounded = tone;
+  sounded.start = paced_.machine_time_of(tone.start);
+  sounded.length = paced_.machine_time_of(tone.start + tone.length) - sounded.start;
+  sound_.start_tone(sounded, machine_now());
+}
 
-void WebPlatform::silence(TimePoint at) { sound_.silence(at, now()); }
+void WebPlatform::silence(TimePoint at) { sound_.silence(paced_.machine_time_of(at), machine_now()); }
 
 }  // namespace tp

@@ -46,6 +46,20 @@ TEST(PausableClock, AddsUpEveryPauseAndIgnoresRepeatedStopsAndGoes) {
   EXPECT_EQ(clock.real_time_of(kNever), kNever);
 }
 
+// The page's sound clock can come back late after a pause; the game's clock
+// then moves on to match it, and its deadlines with it, but never back.
+TEST(PausableClock, MovesOnAheadAndNeverBack) {
+  PausableClock clock;
+  clock.stop(TimePoint{1s});
+  clock.go_on(TimePoint{4s});
+  clock.move_on(40ms);
+  EXPECT_EQ(clock.game_time(TimePoint{5s}), TimePoint{2040ms});
+  EXPECT_EQ(clock.real_time_of(TimePoint{2040ms}), TimePoint{5s});
+  clock.move_on(-30ms);
+  clock.move_on(Duration::zero());
+  EXPECT_EQ(clock.game_time(TimePoint{5s}), TimePoint{2040ms});
+}
+
 struct PauseCase {
   const char* name;
   bool on_focus_loss;

@@ -1,16 +1,19 @@
 // The page's records in both engines: a game's end that beats the record
 // kept in the browser's storage is told beside the picture and kept as the
 // replay the headless program verifies, the same the window keeps; one no
-// better, and a watched replay, keep nothing; the Records part of the help's
+// better, and a watched replay, keep nothing (a game is proved once its
+// play-again question is answered); the Records part of the help's
 // panel shows the table, watches a record and copies its link.
 import assert from 'node:assert/strict';
 import { spawnSync } from 'node:child_process';
-import { mkdtempSync, rmSync, writeFileSync } from 'node:fs';
+import { mkdtempSync, readdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { after, before, it } from 'node:test';
 
-import { forEachEngine, kPatience, openGame, pageUrl, pressKey, pressOneByOne, program, waitForKeyWait } from './support.mjs';
+import {
+  forEachEngine, kPatience, openGame, pageUrl, pressKey, pressOneByOne, program, replays, waitForKeyWait,
+} from './support.mjs';
 
 const kStorage = 'trundlepaths-records';
 const statusText = (page) => page.evaluate(() => document.getElementById('status').textContent);
@@ -40,14 +43,17 @@ async function openWithoutRecords(browser) {
   return opened;
 }
 
-// Maze A at level E, given up at the first key: the game is over with 0.
-// The status is cleared first: it tells the game's end that follows alone.
-// It returns once the game's end is proved and kept, or not.
+// Maze A at level E, given up at the first key: the game is over with 0,
+// and Y answers the play-again question, where the page proves the game.
+// It returns once the game's end is proved and kept, or not, at the level
+// menu of the next game. The status is cleared first: it tells this game's
+// end alone.
 async function giveUpMazeA(page, { first = true } = {}) {
   await page.evaluate(() => Module.page.setStatus(''));
   const proved = await page.evaluate(() => window.trundlepaths.gamesProved());
-  await pressOneByOne(page, first ? ['y', 'Space', 'n', 'e', 'a'] : ['y', 'e', 'a']);
-  await pressKey(page, 'q');
+  await pressOneByOne(page, first ? ['y', 'Space', 'n', 'e', 'a', 'q'] : ['e', 'a', 'q']);
+  await page.waitForFunction(() => window.trundlepaths.state().waitingForKey, kPatience);
+  await pressKey(page, 'y');
   await page.waitForFunction((n) => window.trundlepaths.gamesProved() > n, kPatience, proved);
 }
 
@@ -69,7 +75,6 @@ forEachEngine('the records', (engine) => {
   it('keeps a new best, tells it, verifies it, and keeps nothing no better', async () => {
     const { page, errors } = await openWithoutRecords(browser);
     await giveUpMazeA(page);
-    await page.waitForFunction(() => /new best/.test(document.getElementById('status').textContent), kPatience);
     assert.equal(await statusText(page), 'A new best: maze A at EXPERT, 0.');
     const kept = await records(page);
     assert.deepEqual(Object.keys(kept), ['A-E']);
@@ -80,9 +85,7 @@ forEachEngine('the records', (engine) => {
     assert.match(check.line, /: holds$/);
 
     // The same again is no new best: the record stays as it was.
-    await waitForKeyWait(page, 6);
     await giveUpMazeA(page, { first: false });
-    await waitForKeyWait(page, 10);
     assert.doesNotMatch(await statusText(page), /new best/);
     assert.deepEqual(await records(page), kept);
     assert.deepEqual(errors, []);
@@ -94,14 +97,11 @@ forEachEngine('the records', (engine) => {
       const what = `a kept score of ${score}`;
       const { page, errors } = await openWithoutRecords(browser);
       await giveUpMazeA(page);
-      await page.waitForFunction(() => /new best/.test(document.getElementById('status').textContent), kPatience);
       const ours = (await records(page))['A-E'];
       // Another page kept this one meanwhile.
       const theirs = claimingScore(ours, score, rating);
       await page.evaluate((key, text) => localStorage.setItem(key, JSON.stringify({ 'A-E': text })), kStorage, theirs);
-      await waitForKeyWait(page, 6);
       await giveUpMazeA(page, { first: false });
-      await waitForKeyWait(page, 10);
       assert.equal((await records(page))['A-E'].endsWith(kGivenUp), replaced, what);
       assert.equal(/new best/.test(await statusText(page)), replaced, what);
       if (!replaced) assert.equal((await records(page))['A-E'], theirs, what);
@@ -110,10 +110,49 @@ forEachEngine('the records', (engine) => {
     }
   });
 
+  // The page proves a game on the same headless machine as --verify: every
+  // kept replay and every tampered run of the ten comes to the same verdict
+  // and the same result there. (A run of mazes of one's own needs them open,
+  // and the window's and Wine's checks take those.)
+  it('comes to what --verify says of every kept replay and tampered run', async () => {
+    const { page, errors } = await openGame(browser);
+    const folders = [replays, join(replays, '..', 'tampered')];
+    const compared = [];
+    for (const folder of folders) {
+      for (const name of readdirSync(folder).filter((file) => file.endsWith('.replay')).sort()) {
+        const file = join(folder, name);
+        const text = readFileSync(file, 'utf8');
+        if (/^mazes /m.test(text)) continue;
+        const linux = JSON.parse(spawnSync(program, ['--verify', '--json', file], { encoding: 'utf8' }).stdout);
+        const told = await page.evaluate((replay) => {
+          const length = lengthBytesUTF8(replay);
+          const copy = _malloc(length + 1);
+          stringToUTF8(replay, copy, length + 1);
+          const lines = UTF8ToString(Module._tp_web_verify(copy, length)).split('\n');
+          _free(copy);
+          return lines;
+        }, text);
+        assert.equal(told[0], linux.verdict, name);
+        if (linux.score === undefined) {
+          assert.equal(told[3], '', name);
+        } else {
+          assert.deepEqual(told.slice(1),
+            [linux.maze, linux.level, String(linux.score), linux.rating, linux.game_time.toFixed(3), String(linux.reads)], name);
+        }
+        compared.push(name);
+      }
+    }
+    for (const name of ['maze_j.replay', 'multi_level_start_over.replay', 'key_changed.replay', 'level_changed.replay',
+      'line_removed.replay', 'cut_short.replay']) {
+      assert.ok(compared.includes(name), `${name} was compared`);
+    }
+    assert.deepEqual(errors, []);
+    await page.close();
+  });
+
   it('shows the table, watches a record without keeping it, and copies its link', async () => {
     const { page, errors } = await openWithoutRecords(browser);
     await giveUpMazeA(page);
-    await page.waitForFunction(() => /new best/.test(document.getElementById('status').textContent), kPatience);
     const kept = await records(page);
 
     await page.click('#help-button');
