@@ -28,7 +28,10 @@ function sampleAt(sound, gameMs) {
 }
 
 function assertTonesInTune(sound, tones) {
-  for (const tone of tones) {
+  // A tone the game began before the first chunk caught (the capture starts
+  // between two chunks, in the middle of the beeps) has no sound of its own
+  // there to hear: only tones from the first caught chunk on are weighed.
+  for (const tone of tones.filter((heard) => heard.startMs >= sound.firstGameMs)) {
     // The middle of each tone, clear of its edges.
     const from = sampleAt(sound, tone.startMs + 0.15 * tone.lengthMs);
     const to = sampleAt(sound, tone.startMs + 0.85 * tone.lengthMs);
@@ -300,6 +303,9 @@ describe('the page in headless Chromium', () => {
     await pressKey(page, 'q');
     const sound = await renderedSound(page);
     assert.ok(sound.tones.length > 0, 'the rating\'s tune is heard');
+    // Caught from a silence: the sound begins no later than the tune's first tone.
+    assert.ok(sound.firstGameMs <= sound.tones[0].startMs,
+      `the first sound at ${sound.firstGameMs} ms, the tune at ${sound.tones[0].startMs} ms`);
     assertTonesInTune(sound, sound.tones);
     assert.deepEqual(errors, []);
     await page.close();
