@@ -14,7 +14,7 @@ case "${1:-}" in
   *) echo "usage: scripts/web.sh [--build]" >&2; exit 2 ;;
 esac
 
-if ! command -v emcmake >/dev/null 2>&1 || ! command -v brotli >/dev/null 2>&1; then
+if ! command -v emcc >/dev/null 2>&1 || ! command -v brotli >/dev/null 2>&1; then
   if [ "$(id -u)" -eq 0 ]; then sudo=(); else sudo=(sudo); fi
   echo "web: installing emscripten and brotli"
   export DEBIAN_FRONTEND=noninteractive
@@ -25,8 +25,8 @@ fi
 # Debian's emscripten finds its JavaScript tools among Debian's node modules.
 export NODE_PATH=/usr/share/nodejs
 # Warnings stop the build only with TP_WERROR=ON, as scripts/web_test.sh asks.
-if ! configured="$(emcmake cmake -S page -B build/web -DCMAKE_BUILD_TYPE=Release \
-                   -DTP_WERROR="${TP_WERROR:-OFF}" 2>&1)"; then
+# The page's build folder and its options are the preset of page/CMakePresets.json.
+if ! configured="$(cd page && cmake --preset page -DTP_WERROR="${TP_WERROR:-OFF}" 2>&1)"; then
   echo "$configured" >&2
   exit 1
 fi
