@@ -2,7 +2,7 @@
 # Builds the maintainers' tools and writes again the replays that the
 # end-to-end tests play: tests/replays/maze_a.replay to maze_j.replay (each
 # maze by its shortest way) and the other games kept beside them, and the
-# page's multi-level game over two mazes of our own in tests/web. Run it
+# page's multi-level game over two mazes of our own in tests/e2e/page. Run it
 # when a maze's drawing, the menus or the pace change, then run the tests.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -12,4 +12,4 @@ cmake --preset tools >/dev/null
 cmake --build "$build" --target make_test_replays make_maze_replay -j "${TP_JOBS:-$(nproc)}"
 mkdir -p tests/replays
 "$build"/tools/make_test_replays tests/replays
-"$build"/tools/make_maze_replay tests/web/zigzag_spiral_multi_level.replay mazes/zigzag.maze mazes/spiral.maze
+"$build"/tools/make_maze_replay tests/e2e/page/zigzag_spiral_multi_level.replay mazes/zigzag.maze mazes/spiral.maze

@@ -8,8 +8,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 TP_JOBS="${TP_JOBS:-4}" scripts/web.sh --build >/dev/null
-if [ ! -f tests/web/node_modules/.package-lock.json ] || [ tests/web/package-lock.json -nt tests/web/node_modules/.package-lock.json ]; then
-  (cd tests/web && npm ci --no-audit --no-fund --loglevel=error >/dev/null)
+if [ ! -f tests/e2e/page/node_modules/.package-lock.json ] || [ tests/e2e/page/package-lock.json -nt tests/e2e/page/node_modules/.package-lock.json ]; then
+  (cd tests/e2e/page && npm ci --no-audit --no-fund --loglevel=error >/dev/null)
 fi
 
 scratch="$(mktemp -d)"
@@ -30,4 +30,4 @@ for _ in $(seq 50); do
   python3 -c "import urllib.request; urllib.request.urlopen('http://127.0.0.1:$port/')" 2>/dev/null && break
   sleep 0.1
 done
-TP_SITE_URL="http://127.0.0.1:$port/" node tests/web/measure_load.mjs
+TP_SITE_URL="http://127.0.0.1:$port/" node tests/e2e/page/measure_load.mjs

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The page's sound on a real sound server: a private pulseaudio with a null
 # sink, recorded with parec while headful Chromium under xvfb plays the page
-# (tests/web/measure_sound.mjs), against the tones' game times and the
+# (tests/e2e/page/measure_sound.mjs), against the tones' game times and the
 # headless program's WAV of the same keys. Prints the onsets of the runs of
 # tones: a quick start, silences of 0.5, 1 and 2 s, and a resume.
 set -euo pipefail
@@ -10,8 +10,8 @@ cd "$(dirname "$0")/.."
 program="${TP_PROGRAM:-$PWD/build/release/trundlepaths}"
 [ -x "$program" ] || { echo "measure_page_sound: $program is missing; build it first" >&2; exit 1; }
 TP_JOBS="${TP_JOBS:-4}" scripts/web.sh --build >/dev/null
-if [ ! -f tests/web/node_modules/.package-lock.json ] || [ tests/web/package-lock.json -nt tests/web/node_modules/.package-lock.json ]; then
-  (cd tests/web && npm ci --no-audit --no-fund --loglevel=error >/dev/null)
+if [ ! -f tests/e2e/page/node_modules/.package-lock.json ] || [ tests/e2e/page/package-lock.json -nt tests/e2e/page/node_modules/.package-lock.json ]; then
+  (cd tests/e2e/page && npm ci --no-audit --no-fund --loglevel=error >/dev/null)
 fi
 
 scratch="$(mktemp -d)"
@@ -49,4 +49,4 @@ parec_pid=$!
 pids+=("$parec_pid")
 sleep 0.5
 TP_WEB_URL="http://127.0.0.1:$port/" TP_PROGRAM="$program" TP_RECORDED="$scratch/heard.raw" TP_SCRATCH="$scratch" \
-  xvfb-run -a -s "-screen 0 1024x768x24" node tests/web/measure_sound.mjs
+  xvfb-run -a -s "-screen 0 1024x768x24" node tests/e2e/page/measure_sound.mjs

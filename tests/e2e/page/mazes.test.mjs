@@ -14,7 +14,7 @@ import {
   decodePng, engines, forEachEngine, gameState, kPatience, openGame, pageUrl, pagePicture, pressOneByOne, program, waitForKeyWait,
 } from './support.mjs';
 
-const mazes = fileURLToPath(new URL('../../mazes/', import.meta.url));
+const mazes = fileURLToPath(new URL('../../../mazes/', import.meta.url));
 const spiral = join(mazes, 'spiral.maze');
 const zigzag = join(mazes, 'zigzag.maze');
 const broken = 'trundlepaths maze 1\nname BROKEN\nplot_point 90 155\n';
