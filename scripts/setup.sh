@@ -49,11 +49,8 @@ if ! command -v apt-get >/dev/null 2>&1; then
   echo "setup: apt-get is not available; install these packages by hand: ${missing[*]}" >&2
   exit 1
 fi
-if [ "$(id -u)" -eq 0 ]; then
-  sudo=()
-elif command -v sudo >/dev/null 2>&1; then
-  sudo=(sudo)
-else
+# shellcheck source=scripts/as_root.sh
+if ! . "$(dirname "$0")/as_root.sh"; then
   echo "setup: run as root or install sudo; missing packages: ${missing[*]}" >&2
   exit 1
 fi
@@ -61,6 +58,6 @@ echo "setup: installing ${missing[*]}"
 export DEBIAN_FRONTEND=noninteractive
 # apt's own lines stay in view: a first install takes minutes, and a
 # newcomer sees that something is happening.
-"${sudo[@]}" apt-get update
+"${as_root[@]}" apt-get update
 # Another apt or dpkg at work on the machine is waited for, not failed on.
-"${sudo[@]}" apt-get install -y -o DPkg::Lock::Timeout=600 --no-install-recommends "${missing[@]}"
+"${as_root[@]}" apt-get install -y -o DPkg::Lock::Timeout=600 --no-install-recommends "${missing[@]}"

@@ -12,13 +12,11 @@ fail() {
   exit 1
 }
 
-if [ "$(id -u)" -eq 0 ]; then
-  sudo=()
-elif command -v sudo >/dev/null 2>&1; then
-  sudo=(sudo)
-else
-  fail "installing the package needs root or sudo"
-fi
+# shellcheck source=scripts/as_root.sh
+. scripts/as_root.sh || fail "installing the package needs root or sudo"
+# Another apt or dpkg at work on the machine is waited for, not failed on:
+# apt-get takes dpkg's lock with a timeout, dpkg alone fails at once.
+apt_get=("${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get -y -o DPkg::Lock::Timeout=600)
 
 known_to_dpkg() {
   local status
@@ -50,7 +48,7 @@ machine_state() {
 work="$(mktemp -d)"
 ours=false
 cleanup() {
-  if "$ours" && ! "${sudo[@]}" dpkg -P trundlepaths >/dev/null; then
+  if "$ours" && ! "${apt_get[@]}" purge trundlepaths >/dev/null 2>&1; then
     echo "installed package test: could not purge the trundlepaths package; remove it with: dpkg -P trundlepaths" >&2
   fi
   rm -rf "$work"
@@ -72,9 +70,9 @@ else
     fail "scripts/make_package.sh could not make the package"
   fi
   ours=true
-  if ! "${sudo[@]}" dpkg -i "$deb" >"$work/dpkg.log" 2>&1; then
+  if ! "${apt_get[@]}" install --no-install-recommends "$deb" >"$work/dpkg.log" 2>&1; then
     cat "$work/dpkg.log" >&2
-    fail "dpkg could not install $deb on the machine"
+    fail "apt-get could not install $deb on the machine"
   fi
 fi
 machine_state >"$work/before.txt"
@@ -91,7 +89,7 @@ diff -u "$work/before.txt" "$work/after.txt" >&2 ||
   fail "the package check changed the machine's trundlepaths (- before, + after)"
 
 if "$ours"; then
-  "${sudo[@]}" dpkg -P trundlepaths >/dev/null || fail "dpkg -P trundlepaths failed"
+  "${apt_get[@]}" purge trundlepaths >/dev/null 2>&1 || fail "apt-get purge trundlepaths failed"
   ours=false
   ! known_to_dpkg || fail "dpkg still knows trundlepaths after the purge"
 fi
