@@ -137,8 +137,15 @@ Module.pageSound = function (gameNow, holdGame) {
     sound.holdTimer = 0;
     sound.holding = false;
     sound.heldInVain = !ran;
-    if (sound.captured) sound.captured.holds.push({ realMs: sound.holdStartMs, heldMs: performance.now() - sound.holdStartMs, ran: ran });
     holdGame(false);
+    const captured = sound.captured;
+    if (captured) {
+      captured.holds.push({ realMs: sound.holdStartMs, heldMs: performance.now() - sound.holdStartMs, ran: ran });
+      // The tones the game started while its clock stood still begin when it goes on.
+      for (const started of captured.tones) {
+        if (started.realMs >= sound.holdStartMs) started.realMs = performance.now() + (started.startMs - gameNow());
+      }
+    }
   }
 
   // Where the output stands, looked at while it runs.
@@ -160,6 +167,7 @@ Module.pageSound = function (gameNow, holdGame) {
     }
     sound.jumps = [];
     sound.stamps.push(look);
+    if (sound.captured) sound.captured.stamps.push(look);
     while (sound.stamps[0].p < look.p - kFitWindowMs) sound.stamps.shift();
   }
 
@@ -522,7 +530,7 @@ Module.pageSound = function (gameNow, holdGame) {
     state: () => (sound.context ? sound.context.state : 'none'),
     clock: clock,
     capture: () => {
-      sound.captured = { tones: [], chunks: [], mappings: [], holds: [] };
+      sound.captured = { tones: [], chunks: [], mappings: [], holds: [], stamps: [] };
     },
     captured: () => sound.captured,
   };
