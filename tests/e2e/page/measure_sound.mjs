@@ -77,13 +77,17 @@ const tuneOver = () => page.waitForFunction(() => {
 const startedAt = monotonicMs();
 await pressOneByOne(page, ['y', 'Space', 'n', 'Shift+KeyE', 'Shift+KeyA', 'ArrowRight', 'q']);
 await tuneOver();
-// Games until the time is up: rolling, then at the wall (a beep a step), then Q and the tune.
+// Games until the time is up: rolling, then at the wall (a beep a step),
+// away from it, then Q and the tune.
 for (let game = 0; monotonicMs() - startedAt < 1000 * gameSeconds; ++game) {
   await sleep(kSilencesMs[game % kSilencesMs.length]);
   await pressOneByOne(page, ['y', 'Shift+KeyE', 'Shift+KeyA', 'ArrowRight']);
   await sleep(1000);
   await pressKey(page, 'ArrowUp');
   await sleep(1500);
+  // Back along the free row, so that the tune is a run of its own.
+  await pressKey(page, 'ArrowLeft');
+  await sleep(400);
   await pressKey(page, 'q');
   await tuneOver();
 }
@@ -195,6 +199,8 @@ for (const tone of [...run.tones].sort((a, b) => a.startMs - b.startMs)) {
   end = Math.max(end, tone.startMs + tone.lengthMs);
   const last = expected[expected.length - 1];
   last.lengthMs = end - last.startMs;
+  // The run the pause parts is heard in two, its length not the game's.
+  last.paused = last.startMs < pausedAtMs && end > pausedAtMs;
 }
 const heardAt = heardRuns.map(([from, to]) => {
   const atMs = monotonicOfSample(from);
@@ -242,10 +248,11 @@ matched.forEach((match, i) => {
     say(`  run ${i} at ${secondsOf(gameRun).toFixed(1)} s (${silence}): not heard`);
     return;
   }
-  say(`  run ${i} at ${secondsOf(gameRun).toFixed(1)} s (${silence}${gameRun.afterPause ? ', after the pause' : ''}): ` +
+  const pause = gameRun.afterPause ? ', after the pause' : gameRun.paused ? ', paused in the middle' : '';
+  say(`  run ${i} at ${secondsOf(gameRun).toFixed(1)} s (${silence}${pause}): ` +
     `${sign(offsetOf(match))} ms, ${match.heardRun.lengthMs.toFixed(1)} ms heard of ${gameRun.lengthMs.toFixed(1)}`);
 });
-const beforePause = matched.filter((match) => match && !match.gameRun.afterPause);
+const beforePause = matched.filter((match) => match && !match.gameRun.afterPause && !match.gameRun.paused);
 const nearestTo = (seconds) => beforePause.reduce((best, match) =>
   (!best || Math.abs(secondsOf(match.gameRun) - seconds) < Math.abs(secondsOf(best.gameRun) - seconds) ? match : best), null);
 say(`at ${[10, 60, 120, 300].map((seconds) => {
