@@ -156,9 +156,9 @@ async function runFrom(page, fromMs) {
   }, fromMs);
 }
 
-// A sound clock starts slowly, at the first key and again after a silence
-// long enough to stop it: the game's clock waits for it, so that the tune
-// that follows at once is heard whole, its first tone from its first sample.
+// A sound clock may start slowly, at the first key and again after a
+// silence long enough to stop it: the game's clock waits for it, so that
+// the tune that follows at once is heard whole, from its first sample.
 // Firefox without a sound card (as under CI) never runs a sound clock.
 forEachEngine('the sound clock starting', (engine) => {
   const noSoundCard = engine.name === 'Firefox' && 'Firefox runs no sound clock without a sound card';
@@ -171,13 +171,23 @@ forEachEngine('the sound clock starting', (engine) => {
   });
 
   it('sounds the whole of the first tune after a quick first key, and of a tune after a silence that stopped the clock', { skip: noSoundCard }, async () => {
-    const { page, errors } = await openGame(browser);
+    // A sound device as slow to start as a sound server can be: the clock
+    // runs half a second after the page asks.
+    const slowDevice = (page) => page.evaluateOnNewDocument(() => {
+      const resume = AudioContext.prototype.resume;
+      AudioContext.prototype.resume = function () {
+        return new Promise((resolve) => setTimeout(resolve, 500)).then(() => resume.call(this));
+      };
+    });
+    const { page, errors } = await openGame(browser, { prepare: slowDevice });
     await page.evaluate(() => window.trundlepaths.captureSound());
     assert.notEqual((await page.evaluate(() => window.trundlepaths.state().sound)), 'running', 'the browser holds the sound until a key');
     const tuneOf = async (keys) => {
-      const fromMs = await page.evaluate(() => window.trundlepaths.state().gameMs);
       await pressOneByOne(page, keys);
+      // The game's opening tune may still sound: the tune is the one after Q.
+      const fromMs = await page.evaluate(() => window.trundlepaths.state().gameMs);
       await pressKey(page, 'q');
+      await page.waitForFunction((from) => window.trundlepaths.capturedSound().tones.some((tone) => tone.startMs >= from), kPatience, fromMs);
       await tuneHandedOver(page);
       return runFrom(page, fromMs);
     };
