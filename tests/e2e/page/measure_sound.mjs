@@ -262,14 +262,23 @@ say(`at ${[10, 60, 120, 300].map((seconds) => {
 const offsets = beforePause.map(offsetOf);
 say(`over the game before the pause: offsets from ${sign(Math.min(...offsets))} to ${sign(Math.max(...offsets))} ms, ` +
   `${offsets.filter((off) => Math.abs(off) > 2).length} of ${offsets.length} runs beyond 2 ms; ${unmatched.length} runs not heard`);
+// How much shorter a run is heard than most runs the game plays as long
+// (the same tones): the speaker's filter rings on after each a little.
+const longer = (match) => match.heardRun.lengthMs - match.gameRun.lengthMs;
+const shorterOf = (match) => {
+  const alike = beforePause.filter((other) => Math.abs(other.gameRun.lengthMs - match.gameRun.lengthMs) < 1).map(longer).sort((a, b) => a - b);
+  return alike[Math.floor(alike.length / 2)] - longer(match);
+};
 if (matched[0]) {
   say(`the first tune: begins ${sign(offsetOf(matched[0]))} ms from the rest, ${matched[0].heardRun.lengthMs.toFixed(1)} ms heard ` +
-    `of ${expected[0].lengthMs.toFixed(1)} (lost ${Math.max(0, offsetOf(matched[0])).toFixed(1)} ms at its head)`);
+    `of ${expected[0].lengthMs.toFixed(1)}, ${sign(shorterOf(matched[0]))} ms shorter than the other tunes`);
 }
 const afterSilence = matched.filter((match, i) => i > 0 && match && expected[i].silenceMs > kLongSilenceMs && !match.gameRun.afterPause);
 if (afterSilence.length) {
   const late = afterSilence.map(offsetOf);
-  say(`${afterSilence.length} runs after a silence over ${kLongSilenceMs / 1000} s: offsets from ${sign(Math.min(...late))} to ${sign(Math.max(...late))} ms`);
+  const shorter = afterSilence.map(shorterOf);
+  say(`${afterSilence.length} runs after a silence over ${kLongSilenceMs / 1000} s: offsets from ${sign(Math.min(...late))} to ${sign(Math.max(...late))} ms, ` +
+    `at most ${Math.max(...shorter).toFixed(2)} ms shorter than the runs ring on`);
 }
 const afterPause = matched.filter((match) => match && match.gameRun.afterPause && match.gameRun.startMs > pausedAtMs + 1);
 if (afterPause.length) say(`the runs after the pause: ${afterPause.map((match) => `${sign(offsetOf(match))} ms`).join(', ')}`);
