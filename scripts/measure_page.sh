@@ -3,7 +3,7 @@
 # (tests/e2e/page/minimal_page.html), side by side in one run: in play at level E
 # and at a key wait. Headless Chromium; with --headful, Chromium in a window
 # under xvfb, and the X server's CPU as well. TP_MEASURE_SECONDS=N measures
-# N seconds each (5).
+# N seconds each (8), TP_MEASURE_ROUNDS=N takes the median of N rounds (3).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
