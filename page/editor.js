@@ -686,7 +686,7 @@
     const files = proved.written.map((written, i) => ({ name: `${proved.result.mazes[i].name}`, text: written }));
     // The game goes on first, so that what the page says is about the mazes.
     close();
-    const refusal = window.trundlepaths.openMazes(files);
+    const refusal = await window.trundlepaths.openMazes(files);
     if (refusal) {
       open();
       setNote(`The game refused it: ${refusal}`);
