@@ -326,12 +326,16 @@ Module.page = (function () {
     const refusal = Module._tp_web_open_replay(copy, length);
     _free(copy);
     if (refusal) return UTF8ToString(refusal);
+    replayOpened(how);
+    return null;
+  }
+  // A replay the game has taken, from a file or read elsewhere (links.js).
+  function replayOpened(how) {
     keys.length = 0;
     over = false;
     watching = true;
     setStatus(`Watching ${how || 'a replay'}; once it has run out the keys are yours.`, true);
     wake();
-    return null;
   }
   // The game ends and starts again with mazes of one's own (page_mazes.js).
   function restarted(text) {
@@ -461,7 +465,7 @@ Module.page = (function () {
     // For the pad (pad.js): Start pauses and goes on as Alt+P.
     togglePause: togglePause, pausedByHand: () => pausedByHand,
     // For the touch keys and the links (touch.js, links.js).
-    giveKey: giveKey, setStatus: setStatus, openReplay: openReplay, recording: recording,
+    giveKey: giveKey, setStatus: setStatus, openReplay: openReplay, replayOpened: replayOpened, recording: recording,
     // For mazes of one's own (page_mazes.js).
     restarted: restarted,
     // Whether the game has shown its first picture (and its calls can be made).
