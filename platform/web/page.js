@@ -167,8 +167,19 @@ Module.page = (function () {
   function joined(a, b) {
     return [Math.min(a[0], b[0]), Math.min(a[1], b[1]), Math.max(a[2], b[2]), Math.max(a[3], b[3])];
   }
+  // Who waits for the first picture to be on the screen (the editor's
+  // worker, the service worker): nothing else shares a slow phone's
+  // network with the game's own files before it.
+  const pictureListeners = [];
+  let pictureShown = false;
   function draw() {
     framePending = false;
+    if (!pictureShown) {
+      pictureShown = true;
+      setTimeout(() => {
+        for (const listener of pictureListeners.splice(0)) listener();
+      });
+    }
     const width = picture.width;
     const height = picture.height;
     if (!image || image.width !== width || image.height !== height) {
@@ -467,6 +478,7 @@ Module.page = (function () {
     // Whether the game has shown its first picture (and its calls can be made).
     started: () => picture !== null,
     onReady: (listener) => (programReady ? listener() : readyListeners.push(listener)),
+    afterFirstPicture: (listener) => (pictureShown ? setTimeout(listener) : pictureListeners.push(listener)),
     // The volume's gain (volume.js), and the sound started by a gesture
     // the page does not see itself (a pad's button).
     setVolumeGain: sound.setVolumeGain, startSound: sound.unlock,
