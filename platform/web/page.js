@@ -167,8 +167,8 @@ Module.page = (function () {
   function joined(a, b) {
     return [Math.min(a[0], b[0]), Math.min(a[1], b[1]), Math.max(a[2], b[2]), Math.max(a[3], b[3])];
   }
-  // Who waits for the first picture to be on the screen (the editor's
-  // worker, the service worker): nothing else shares a slow phone's
+  // Who waits for the first picture to be on the screen: whatever the page
+  // fetches for later waits for it, so that nothing shares a slow phone's
   // network with the game's own files before it.
   const pictureListeners = [];
   let pictureShown = false;
