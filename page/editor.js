@@ -102,7 +102,7 @@
   const marksContext = marksLayer.getContext('2d');
 
   // The page's button that opens the editor, beside the mazes of one's own.
-  const openButton = element('button', { id: 'editor-button', tabIndex: -1, title: 'Write and test mazes of your own' }, [
+  const openButton = element('button', { id: 'editor-button', title: 'Write and test mazes of your own' }, [
     element('span', { className: 'long', textContent: 'Maze editor' }),
     element('span', { className: 'short', textContent: 'Edit' }),
   ]);
