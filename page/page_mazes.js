@@ -15,7 +15,6 @@
 
   const button = document.createElement('button');
   button.id = 'open-mazes';
-  button.tabIndex = -1;
   button.title = 'Play maze files of your own in place of the ten';
   const labels = [{ kind: 'long', text: 'Open mazes' }, { kind: 'short', text: 'Mazes' }];
   for (const label of labels) {
