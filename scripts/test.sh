@@ -22,9 +22,6 @@ logs="$PWD/build/test-logs"
 rm -rf "$logs"
 mkdir -p "$logs"
 
-# Each phase in a process group of its own, so that a failure ends the
-# phases still at work, with all they started.
-set -m
 declare -A pid_of=()
 declare -A done_with=()
 stop_phases() {
@@ -47,12 +44,19 @@ start() {
     low=true
     shift
   fi
+  # In a process group of its own, so that a failure or Ctrl-C ends the
+  # phases still at work with all they started.
+  set -m
   (
     "$low" && renice -n 10 -p "$BASHPID" >/dev/null
+    began="$SECONDS"
     "$@"
+    echo "test: $name took $(clock $((SECONDS - began))), from $(clock "$began") to $(clock "$SECONDS")"
   ) </dev/null >"$logs/$name.txt" 2>&1 &
   pid_of[$name]=$!
+  set +m
 }
+clock() { printf '%d:%02d' $(($1 / 60)) $(($1 % 60)); }
 # show NAME: shows the phase's log as it grows until the phase ends; a
 # phase that failed ends the run.
 show() {
