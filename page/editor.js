@@ -108,7 +108,7 @@
   const marksContext = marksLayer.getContext('2d');
 
   // The page's button that opens the editor, beside the mazes of one's own.
-  const openButton = element('button', { id: 'editor-button', tabIndex: -1, title: 'Write and test mazes of your own' }, [
+  const openButton = element('button', { id: 'editor-button', title: 'Write and test mazes of your own' }, [
     element('span', { className: 'long', textContent: 'Maze editor' }),
     element('span', { className: 'short', textContent: 'Edit' }),
   ]);
@@ -788,7 +788,12 @@
   restore();
   textArea.value = text;
   showLineNumbers();
-  startWorker();
+  // The workshop's files wait until the game has shown its first picture;
+  // a change made before then is checked as soon as the worker is there.
+  page.afterFirstPicture(() => {
+    startWorker();
+    check();
+  });
   showText(lastCaret);
   // The link's text is held to the game's limits.
   page.onReady(openCarriedText);

@@ -15,7 +15,6 @@
 
   const button = document.createElement('button');
   button.id = 'open-mazes';
-  button.tabIndex = -1;
   button.title = 'Play maze files of your own in place of the ten';
   const labels = [{ kind: 'long', text: 'Open mazes' }, { kind: 'short', text: 'Mazes' }];
   for (const label of labels) {
@@ -177,7 +176,7 @@
       page.setStatus(`Not a replay the game can play: ${error.message}`, true);
       return;
     }
-    const replayRefusal = page.openReplay(replayText, 'the replay of the link');
+    const replayRefusal = await links.openReplay(replayText, 'the replay of the link');
     if (replayRefusal) page.setStatus(`Not a replay the game can play: ${replayRefusal}`, true);
   }
   openCarriedMazes();

@@ -63,7 +63,6 @@
 
   function actionButton(td, text, what, act) {
     const b = document.createElement('button');
-    b.tabIndex = -1;
     b.textContent = text;
     b.dataset.action = what;
     b.addEventListener('mouseup', () => b.blur());
