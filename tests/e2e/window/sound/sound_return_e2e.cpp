@@ -162,8 +162,10 @@ class Game {
 
 bool started(Game& game) { return check(game.shown(), "the game's window shows"); }
 
-void check_heard(PrivateSoundServer& server, const std::string& when) {
-  const std::vector<std::int16_t> samples = server.record(500ms);
+// From the start, the machine may hold the game's first tone up to a second
+// while the sound device gets going.
+void check_heard(PrivateSoundServer& server, const std::string& when, std::chrono::milliseconds length = 500ms) {
+  const std::vector<std::int16_t> samples = server.record(length);
   check(holds_tones(samples), "the game's tones reach the server " + when + " (" + std::to_string(samples.size()) +
                                   " samples recorded, the loudest " + std::to_string(loudest(samples)) + ")");
 }
@@ -185,7 +187,7 @@ int server_restarted(const Paths& paths) {
   setenv("SDL_AUDIODRIVER", "pulseaudio", 1);
   Game game(paths, kBeeping, {});
   if (!started(game)) return 1;
-  check_heard(server, "from the start");
+  check_heard(server, "from the start", 1500ms);
 
   server.kill();
   check(game.says(kWentAway, kLineLimit), "the game says the sound device went away once the server is killed");
