@@ -2,10 +2,12 @@
 // and again; a replay the player opens ends the running game and plays back.
 #include <emscripten/emscripten.h>
 
+#include <algorithm>
 #include <exception>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <variant>
 
@@ -25,8 +27,38 @@
 #include "services/machine_stop.h"
 #include "services/screen_words.h"
 
+// The keys of a replay the page's scripts keep (links.js), asked for one at
+// a time as the game reaches them, and let go once the game is done with them.
+EM_JS(double, tp_page_kept_replay_read, (int replay, double i), { return Module.keptReplays.read(replay, i); });
+EM_JS(int, tp_page_kept_replay_key, (int replay, double i, char* out, int capacity),
+      { return Module.keptReplays.key(replay, i, out, capacity); });
+EM_JS(void, tp_page_kept_replay_drop, (int replay), { Module.keptReplays.drop(replay); });
+
 namespace tp {
 namespace {
+
+// A key is a few bytes: a character, or a zero and a scan code.
+constexpr int kLongestKeptKey = 16;
+
+class KeptReplayKeys : public ReplayKeys {
+ public:
+  KeptReplayKeys(int replay, std::size_t count) : replay_(replay), count_(count) {}
+  KeptReplayKeys(const KeptReplayKeys&) = delete;
+  KeptReplayKeys& operator=(const KeptReplayKeys&) = delete;
+  ~KeptReplayKeys() override { tp_page_kept_replay_drop(replay_); }
+
+  std::size_t size() const override { return count_; }
+  ReplayEntry at(std::size_t i) const override {
+    char key[kLongestKeptKey];
+    const int length = tp_page_kept_replay_key(replay_, static_cast<double>(i), key, kLongestKeptKey);
+    return {static_cast<std::uint64_t>(tp_page_kept_replay_read(replay_, static_cast<double>(i))),
+            KeyString(key, static_cast<std::size_t>(std::max(length, 0)))};
+  }
+
+ private:
+  int replay_;
+  std::size_t count_;
+};
 
 // How a game stops when the player opens a replay; never an exit status.
 constexpr int kReplayOpened = -1;
@@ -37,11 +69,11 @@ constexpr int kMazesOpened = -2;
 // One run of the program, recorded, and replayed if it was opened as a replay.
 // A watched replay keeps no records: the run is someone's already.
 struct Game {
-  Game(WebPlatform& platform, std::optional<std::vector<ReplayEntry>> replay, const std::vector<std::string>& mazes,
+  Game(WebPlatform& platform, std::unique_ptr<ReplayKeys> replay, const std::vector<std::string>& mazes,
        const std::vector<MazeDescription>& own_mazes)
       : program(platform), recording(mazes) {
     if (replay) {
-      replayer.emplace(std::move(*replay));
+      replayer.emplace(std::move(replay));
       program.services().keyboard.add_hook(*replayer);
     }
     program.services().keyboard.add_hook(recording);
@@ -67,7 +99,7 @@ struct AnyKey : KeySink {
 struct Machine {
   WebPlatform& platform = page_machine();
   std::unique_ptr<Game> game;
-  std::optional<std::vector<ReplayEntry>> replay_to_open;
+  std::unique_ptr<ReplayKeys> replay_to_open;
   std::string replay_error;
   PageMazes mazes;
   std::string maze_text;
@@ -80,11 +112,23 @@ Machine& machine() {
 
 // Runs the program once; the reason it stopped, or nothing for a replay opened.
 std::optional<std::string> run_once(Machine& m) {
-  m.game = std::make_unique<Game>(m.platform, std::exchange(m.replay_to_open, std::nullopt), m.mazes.names(),
+  m.game = std::make_unique<Game>(m.platform, std::move(m.replay_to_open), m.mazes.names(),
                                   m.mazes.own() ? m.mazes.for_game() : std::vector<MazeDescription>{});
   const ProgramStop stop = m.game->program.run(m.mazes.for_game());
   if (stop.exit_status == kReplayOpened || stop.exit_status == kMazesOpened) return std::nullopt;
   return stop.exit_status == exit_status::kOk ? std::string() : stop.reason;
+}
+
+// Why a replay played with `mazes` cannot play on the mazes open, or null.
+const char* mazes_refusal(Machine& m, const std::vector<std::string>& mazes) {
+  const auto mismatch = mazes_mismatch(mazes, m.mazes.names());
+  if (!mismatch) return nullptr;
+  using Kind = MazesMismatch::Kind;
+  m.replay_error = mismatch->kind == Kind::ten_mazes_wanted
+                       ? "it was played with the ten mazes; open the page without mazes of your own"
+                   : mismatch->kind == Kind::own_mazes_missing ? "it was played with mazes of one's own: open them first"
+                                                               : "it was played with other mazes than the ones open";
+  return m.replay_error.c_str();
 }
 
 void run_forever() {
@@ -130,16 +174,25 @@ EMSCRIPTEN_KEEPALIVE const char* tp_web_open_replay(const char* text, int length
     return m.replay_error.c_str();
   }
   tp::ReplayText& replay = std::get<tp::ReplayText>(parsed);
-  if (const auto mismatch = tp::mazes_mismatch(replay.mazes, m.mazes.names())) {
-    using Kind = tp::MazesMismatch::Kind;
-    m.replay_error = mismatch->kind == Kind::ten_mazes_wanted
-                         ? "it was played with the ten mazes; open the page without mazes of your own"
-                     : mismatch->kind == Kind::own_mazes_missing
-                         ? "it was played with mazes of one's own: open them first"
-                         : "it was played with other mazes than the ones open";
-    return m.replay_error.c_str();
+  if (const char* refusal = tp::mazes_refusal(m, replay.mazes)) return refusal;
+  m.replay_to_open = std::make_unique<tp::ListedReplayKeys>(std::move(replay.entries));
+  m.platform.request_stop(tp::kReplayOpened, "a replay was opened");
+  return nullptr;
+}
+
+// Opens a replay read off the page's thread, whose `keys` keys the page's
+// scripts keep as `replay` (links.js); `mazes` names its mazes, one space
+// between them. As tp_web_open_replay; on a refusal the scripts let it go.
+EMSCRIPTEN_KEEPALIVE const char* tp_web_open_kept_replay(int replay, double keys, const char* mazes) {
+  tp::Machine& m = tp::machine();
+  std::vector<std::string> names;
+  for (std::string_view rest = mazes; !rest.empty();) {
+    const std::size_t space = std::min(rest.find(' '), rest.size());
+    names.emplace_back(rest.substr(0, space));
+    rest.remove_prefix(std::min(space + 1, rest.size()));
   }
-  m.replay_to_open = std::move(replay.entries);
+  if (const char* refusal = tp::mazes_refusal(m, names)) return refusal;
+  m.replay_to_open = std::make_unique<tp::KeptReplayKeys>(replay, static_cast<std::size_t>(keys));
   m.platform.request_stop(tp::kReplayOpened, "a replay was opened");
   return nullptr;
 }
@@ -152,6 +205,15 @@ EMSCRIPTEN_KEEPALIVE void tp_web_begin_mazes() { tp::machine().mazes.begin(); }
 EMSCRIPTEN_KEEPALIVE const char* tp_web_add_maze(const char* file_name, const char* text, int length) {
   tp::Machine& m = tp::machine();
   m.maze_text = m.mazes.add(file_name, std::string(text, static_cast<std::size_t>(length)));
+  return m.maze_text.empty() ? nullptr : m.maze_text.c_str();
+}
+
+// A file the maze workshop's worker has proved and named (page_mazes.js asks
+// it): read, not proved again.
+EMSCRIPTEN_KEEPALIVE const char* tp_web_add_proved_maze(const char* file_name, const char* text, int length,
+                                                      const char* name) {
+  tp::Machine& m = tp::machine();
+  m.maze_text = m.mazes.add_proved(file_name, std::string(text, static_cast<std::size_t>(length)), name);
   return m.maze_text.empty() ? nullptr : m.maze_text.c_str();
 }
 

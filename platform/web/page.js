@@ -82,7 +82,6 @@ Module.page = (function () {
       case 'Enter': return [keyCodes.enter];
       case 'Escape': return [keyCodes.escape];
       case 'Backspace': return [keyCodes.backspace];
-      case 'Tab': return event.shiftKey ? [0, keyCodes.shiftTab] : [keyCodes.tab];
       case 'Pause':
       case 'Cancel': return event.ctrlKey ? [keyCodes.break] : null;
       default: break;
@@ -109,9 +108,21 @@ Module.page = (function () {
   function takeKey() {
     return keys.shift();
   }
+  // A control the keyboard has reached keeps the keys it acts on; every
+  // other key is the game's still.
+  const kControlKeys = [' ', 'Enter'];
+  const kSliderKeys = ['ArrowUp', 'ArrowDown', 'ArrowLeft', 'ArrowRight', 'Home', 'End', 'PageUp', 'PageDown'];
+  function controlsKey(target, key) {
+    if (!(target instanceof Element)) return false;
+    if (target.matches('input[type="range"], select') && kSliderKeys.indexOf(key) >= 0) return true;
+    return target.matches('button, input, select, a[href], summary') && kControlKeys.indexOf(key) >= 0;
+  }
   document.addEventListener('keydown', (event) => {
     // What is typed into the maze editor is the editor's, and into the Keys panel the panel's.
     if (event.target instanceof Element && event.target.closest('[data-editor], #keys-panel input')) return;
+    // Tab and Shift+Tab go from button to button, as on any page, and a key
+    // the page took already (F1 for the help) is not the game's.
+    if (event.key === 'Tab' || event.defaultPrevented || controlsKey(event.target, event.key)) return;
     // The machine's own keys, as in the window; the game never sees them.
     const machineKey = event.altKey && !event.ctrlKey && machineKeys[event.code];
     if (machineKey) {
@@ -121,7 +132,7 @@ Module.page = (function () {
     }
     const key = keyString(event);
     if (!key) return;
-    // Cursor keys, Space, Tab, Backspace and the function keys are the game's.
+    // Cursor keys, Space, Backspace and the function keys are the game's.
     event.preventDefault();
     giveKey(key, event.repeat);
   });
@@ -167,8 +178,19 @@ Module.page = (function () {
   function joined(a, b) {
     return [Math.min(a[0], b[0]), Math.min(a[1], b[1]), Math.max(a[2], b[2]), Math.max(a[3], b[3])];
   }
+  // Who waits for the first picture to be on the screen: whatever the page
+  // fetches for later waits for it, so that nothing shares a slow phone's
+  // network with the game's own files before it.
+  const pictureListeners = [];
+  let pictureShown = false;
   function draw() {
     framePending = false;
+    if (!pictureShown) {
+      pictureShown = true;
+      setTimeout(() => {
+        for (const listener of pictureListeners.splice(0)) listener();
+      });
+    }
     const width = picture.width;
     const height = picture.height;
     if (!image || image.width !== width || image.height !== height) {
@@ -326,12 +348,16 @@ Module.page = (function () {
     const refusal = Module._tp_web_open_replay(copy, length);
     _free(copy);
     if (refusal) return UTF8ToString(refusal);
+    replayOpened(how);
+    return null;
+  }
+  // A replay the game has taken, from a file or read elsewhere (links.js).
+  function replayOpened(how) {
     keys.length = 0;
     over = false;
     watching = true;
     setStatus(`Watching ${how || 'a replay'}; once it has run out the keys are yours.`, true);
     wake();
-    return null;
   }
   // The game ends and starts again with mazes of one's own (page_mazes.js).
   function restarted(text) {
@@ -461,12 +487,13 @@ Module.page = (function () {
     // For the pad (pad.js): Start pauses and goes on as Alt+P.
     togglePause: togglePause, pausedByHand: () => pausedByHand,
     // For the touch keys and the links (touch.js, links.js).
-    giveKey: giveKey, setStatus: setStatus, openReplay: openReplay, recording: recording,
+    giveKey: giveKey, setStatus: setStatus, openReplay: openReplay, replayOpened: replayOpened, recording: recording,
     // For mazes of one's own (page_mazes.js).
     restarted: restarted,
     // Whether the game has shown its first picture (and its calls can be made).
     started: () => picture !== null,
     onReady: (listener) => (programReady ? listener() : readyListeners.push(listener)),
+    afterFirstPicture: (listener) => (pictureShown ? setTimeout(listener) : pictureListeners.push(listener)),
     // The volume's gain (volume.js), and the sound started by a gesture
     // the page does not see itself (a pad's button).
     setVolumeGain: sound.setVolumeGain, startSound: sound.unlock,

@@ -62,7 +62,8 @@ forEachEngine('the layout', (engine) => {
     await desktopBrowser?.close();
   });
 
-  for (const viewport of kPhones) {
+  // The phones, and a tablet upright.
+  for (const viewport of [...kPhones, { width: 768, height: 1024 }]) {
     const portrait = viewport.height > viewport.width;
     const what = `${viewport.width} x ${viewport.height}`;
     it(`fits a phone of ${what}, the picture ${portrait ? 'the width' : 'most of the height'}, the keys beside it`, async () => {
@@ -80,6 +81,19 @@ forEachEngine('the layout', (engine) => {
         'space', 'up', 'y', 'z']);
       for (const button of [...got.keys, ...got.buttons]) {
         assert.ok(button.width >= 44 && button.height >= 44, `${what}: ${button.name} is ${size(button)}`);
+      }
+      // The buttons' lines are even: none holds a button alone (Help, the last, once did).
+      const lines = new Map();
+      for (const button of got.buttons) {
+        const line = Math.round(button.top);
+        lines.set(line, [...(lines.get(line) || []), button.name]);
+      }
+      for (const names of lines.values()) assert.ok(names.length >= 2, `${what}: ${names} alone on a line of buttons`);
+      // Q, which gives up the maze at once, is no thumb's slip from the direction keys.
+      const q = got.keys.find((key) => key.name === 'q');
+      for (const key of got.keys.filter((other) => ['up', 'down', 'left', 'right', 'space'].includes(other.name))) {
+        const apart = Math.max(q.left - key.right, key.left - q.right, q.top - key.bottom, key.top - q.bottom);
+        assert.ok(apart >= 44, `${what}: Q is ${Math.round(apart)} px from ${key.name}`);
       }
       for (const [i, a] of got.keys.entries()) {
         for (const b of got.keys.slice(i + 1)) assert.ok(!overlap(a, b), `${what}: ${a.name} and ${b.name} overlap`);
