@@ -42,10 +42,15 @@ Module.page = (function () {
 
   // The game sleeps here between its steps and while it waits for a key.
   let sleeper = null;
+  // How often the game has been woken and the picture drawn, for tests
+  // that hold the page to doing nothing while nothing changes.
+  let wakes = 0;
+  let framesDrawn = 0;
   function wake() {
     const woken = sleeper;
     if (!woken) return;
     sleeper = null;
+    wakes += 1;
     clearTimeout(woken.timer);
     woken.wakeUp();
   }
@@ -185,6 +190,7 @@ Module.page = (function () {
   let pictureShown = false;
   function draw() {
     framePending = false;
+    framesDrawn += 1;
     if (!pictureShown) {
       pictureShown = true;
       setTimeout(() => {
@@ -446,6 +452,8 @@ Module.page = (function () {
       gameMs: now(),
       sound: sound.state(),
       muted: sound.muted(),
+      wakes: wakes,
+      framesDrawn: framesDrawn,
     }),
     recording: recording,
     openReplay: openReplay,
