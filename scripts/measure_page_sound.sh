@@ -46,7 +46,7 @@ for _ in $(seq 50); do
   sleep 0.1
 done
 
-python3 tests/e2e/page/timed_recording.py game_sink.monitor "$scratch/heard.raw" "$scratch/heard.times" &
+python3 tests/support/timed_recording.py game_sink.monitor "$scratch/heard.raw" "$scratch/heard.times" &
 pids+=($!)
 sleep 0.5
 TP_WEB_URL="http://127.0.0.1:$port/" TP_PROGRAM="$program" TP_RECORDED="$scratch/heard.raw" TP_RECORDED_TIMES="$scratch/heard.times" \
