@@ -4,8 +4,9 @@
 // rating tunes, parted by silences of half a second to five seconds, for
 // TP_SOUND_SECONDS (300), and ends with a pause in the middle of a tune.
 // The server's recording is timed on the monotonic clock
-// (tests/support/timed_recording.py), as is the page's own clock, so that every run of
-// tones the game played is held against its game time on one clock: a
+// (tests/support/timed_recording.py), as is the page's own clock, so that
+// every run of tones the game played is held against its game time on one
+// clock: a
 // recording's own count of samples runs at the sound device's rate, as the
 // page's sound clock does, and cannot show how far the two drift from the
 // game. Prints every run's offset and the figures.
