@@ -96,6 +96,10 @@ std::optional<KeyString> CatchUp::supply(std::uint64_t read, ReadKind kind) {
   return std::nullopt;
 }
 
+void CatchUp::returned(std::uint64_t read, ReadKind, const KeyString&) {
+  if (!done_ && read + 1 >= reads_) finish();
+}
+
 void CatchUp::finish() {
   done_ = true;
   platform_.run_ahead(false);

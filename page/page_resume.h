@@ -40,8 +40,9 @@ class UnfinishedGame {
 };
 
 // Plays a game left unfinished again to where it stood: the machine runs
-// ahead, silently, until the game makes the read it was at, or waits for a
-// key its recording does not hold; then the keys are the player's. It
+// ahead, silently, until the game has made as many reads as it had, or
+// waits for a key its recording does not hold; then the keys are the
+// player's. It
 // comes first among the keyboard's hooks, as the replayer of the recording
 // answers every read it holds.
 class CatchUp : public KeyReadHook {
@@ -53,7 +54,7 @@ class CatchUp : public KeyReadHook {
   ~CatchUp() override;
 
   std::optional<KeyString> supply(std::uint64_t read, ReadKind kind) override;
-  void returned(std::uint64_t, ReadKind, const KeyString&) override {}
+  void returned(std::uint64_t read, ReadKind kind, const KeyString& key) override;
 
   bool done() const { return done_; }
 

@@ -234,9 +234,11 @@ Module.resume = (function () {
     }
     ask(game);
   }
-  offer();
+  const offered = offer();
 
   window.trundlepaths.unfinished = {
+    // Settled once the page has asked, or found nothing to ask.
+    offered: offered,
     kept: () => {
       try {
         return localStorage.getItem(kStorage);
