@@ -16,9 +16,15 @@
   const kGrid = 5;
   const kArea = { left: 40, right: 215, top: 35, bottom: 160 };
   const kWallColour = 2;
-  // A game has 1 to 10 mazes, each file at most 256 KB.
-  const kMostMazes = 10;
-  const kLongestText = kMostMazes * 256 * 1024;
+  // The game's own limits, asked of it once it has loaded: how many mazes a
+  // game has at most, and the longest text of that many (before then no
+  // text is held to them, and none reaches the game).
+  let mostMazes = null;
+  let longestText = Infinity;
+  page.onReady(() => {
+    mostMazes = Module._tp_web_most_mazes();
+    longestText = mostMazes * Module._tp_web_longest_maze_file();
+  });
   // Typing within this long of the last key is one change to undo, up to
   // a new line or this many characters.
   const kTypingMergeMs = 1000;
@@ -102,7 +108,7 @@
   const marksContext = marksLayer.getContext('2d');
 
   // The page's button that opens the editor, beside the mazes of one's own.
-  const openButton = element('button', { id: 'editor-button', tabIndex: -1, title: 'Write and test mazes of your own' }, [
+  const openButton = element('button', { id: 'editor-button', title: 'Write and test mazes of your own' }, [
     element('span', { className: 'long', textContent: 'Maze editor' }),
     element('span', { className: 'short', textContent: 'Edit' }),
   ]);
@@ -148,8 +154,8 @@
 
   // Every change of the text comes here: typed, drawn, opened or set.
   function change(newText, kind, caret) {
-    if (newText.length > kLongestText) {
-      setNote(`The text is longer than ${kMostMazes} mazes of 256 KB can be; the change is not taken.`);
+    if (newText.length > longestText) {
+      setNote(`The text is longer than ${mostMazes} mazes of ${longestText / mostMazes / 1024} KB can be; the change is not taken.`);
       showText();
       return false;
     }
@@ -632,8 +638,8 @@
     const file = fileInput.files[0];
     fileInput.value = '';
     if (!file) return;
-    if (file.size > kLongestText) {
-      setNote(`${file.name} is larger than ${kMostMazes} mazes can be.`);
+    if (file.size > longestText) {
+      setNote(`${file.name} is larger than ${mostMazes} mazes can be.`);
       return;
     }
     const opened = (await file.text()).replace(/^\uFEFF/, '');
@@ -686,7 +692,7 @@
     const files = proved.written.map((written, i) => ({ name: `${proved.result.mazes[i].name}`, text: written }));
     // The game goes on first, so that what the page says is about the mazes.
     close();
-    const refusal = window.trundlepaths.openMazes(files);
+    const refusal = await window.trundlepaths.openMazes(files);
     if (refusal) {
       open();
       setNote(`The game refused it: ${refusal}`);
@@ -731,7 +737,7 @@
     history.replaceState(null, '', window.location.pathname + window.location.search);
     let carried;
     try {
-      carried = await links.unpack(packed, (bytes) => (bytes > kLongestText ? `longer than ${kMostMazes} mazes can be` : null));
+      carried = await links.unpack(packed, (bytes) => (bytes > longestText ? `longer than ${mostMazes} mazes can be` : null));
     } catch (error) {
       open();
       setNote(`The edit link cannot be opened: ${error.message}.`);
@@ -784,8 +790,9 @@
   showLineNumbers();
   startWorker();
   showText(lastCaret);
-  openCarriedText();
-  window.addEventListener('hashchange', openCarriedText);
+  // The link's text is held to the game's limits.
+  page.onReady(openCarriedText);
+  window.addEventListener('hashchange', () => page.onReady(openCarriedText));
 
   window.trundlepaths.editor = {
     open: open,

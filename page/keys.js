@@ -24,14 +24,6 @@
       // not kept, but still used in this page
     }
   }
-  function withText(text, call) {
-    const length = lengthBytesUTF8(text) + 1;
-    const copy = _malloc(length);
-    stringToUTF8(text, copy, length);
-    const answer = call(copy);
-    _free(copy);
-    return answer;
-  }
   // The reason the program refuses these keys for action `i`, or null.
   function give(i, names) {
     const refusal = withText(names, (copy) => Module._tp_web_give_keys(i, copy));

@@ -144,4 +144,6 @@ Module.links = (function () {
   });
 
   window.trundlepaths.replayLink = replayLink;
+  // How much memory the game's program holds: it never gives any back.
+  window.trundlepaths.memoryBytes = () => HEAP8.length;
 })();

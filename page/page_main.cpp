@@ -227,6 +227,15 @@ EMSCRIPTEN_KEEPALIVE const char* tp_web_add_maze(const char* file_name, const ch
   return m.maze_text.empty() ? nullptr : m.maze_text.c_str();
 }
 
+// A file the maze workshop's worker has proved and named (page_mazes.js asks
+// it): read, not proved again.
+EMSCRIPTEN_KEEPALIVE const char* tp_web_add_proved_maze(const char* file_name, const char* text, int length,
+                                                      const char* name) {
+  tp::Machine& m = tp::machine();
+  m.maze_text = m.mazes.add_proved(file_name, std::string(text, static_cast<std::size_t>(length)), name);
+  return m.maze_text.empty() ? nullptr : m.maze_text.c_str();
+}
+
 EMSCRIPTEN_KEEPALIVE int tp_web_play_mazes() {
   tp::Machine& m = tp::machine();
   if (!m.mazes.take_opening()) return 0;

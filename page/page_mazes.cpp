@@ -13,14 +13,27 @@ std::string PageMazes::add(const std::string& file_name, const std::string& text
   auto checked = check_own_maze(file_name, text);
   if (auto* refusal = std::get_if<std::string>(&checked)) return *refusal;
   opening_.push_back(std::get<ProvedMaze>(std::move(checked)).file.maze);
+  opening_names_.push_back(maze_hash(opening_.back()));
+  return {};
+}
+
+std::string PageMazes::add_proved(const std::string& file_name, const std::string& text, const std::string& name) {
+  if (opening_.size() >= kMostOwnMazes) {
+    return file_name + ": a game has 1 to " + std::to_string(kMostOwnMazes) + " mazes";
+  }
+  auto read = read_maze_file(text);
+  if (auto* error = std::get_if<MazeFileError>(&read)) return maze_error_line(file_name, *error);
+  opening_.push_back(std::get<MazeFile>(std::move(read)).maze);
+  opening_names_.push_back(name);
   return {};
 }
 
 bool PageMazes::take_opening() {
   if (opening_.empty()) return false;
+  // A maze's name is its content's, whatever letter it is offered under.
   mazes_ = lettered_mazes(std::move(opening_));
-  opening_.clear();
-  names_ = maze_names(mazes_);
+  names_ = std::move(opening_names_);
+  begin();
   return true;
 }
 

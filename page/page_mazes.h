@@ -13,9 +13,16 @@ namespace tp {
 class PageMazes {
  public:
   // Starts a new opening of 1 to kMostOwnMazes files.
-  void begin() { opening_.clear(); }
+  void begin() {
+    opening_.clear();
+    opening_names_.clear();
+  }
   // Checks one file of the opening; the line that refuses it, or empty.
   std::string add(const std::string& file_name, const std::string& text);
+  // Takes one file of the opening that the maze workshop's worker has
+  // checked, proved and named already (the same check, off the page's
+  // thread): it is only read again. The line that refuses it, or empty.
+  std::string add_proved(const std::string& file_name, const std::string& text, const std::string& name);
   // Puts the opening in place of the mazes played so far: false when it
   // holds no maze.
   bool take_opening();
@@ -32,6 +39,9 @@ class PageMazes {
 
  private:
   std::vector<MazeDescription> opening_;
+  // Each maze's name as it is added, so that no call of the page names
+  // them all at once, however large they are.
+  std::vector<std::string> opening_names_;
   std::vector<MazeDescription> mazes_;
   std::vector<std::string> names_;
 };

@@ -15,7 +15,6 @@
 
   const button = document.createElement('button');
   button.id = 'open-mazes';
-  button.tabIndex = -1;
   button.title = 'Play maze files of your own in place of the ten';
   const labels = [{ kind: 'long', text: 'Open mazes' }, { kind: 'short', text: 'Mazes' }];
   for (const label of labels) {
@@ -39,42 +38,86 @@
   button.addEventListener('mouseup', () => button.blur());
   button.addEventListener('click', () => input.click());
 
-  function withText(text, use) {
-    const length = lengthBytesUTF8(text);
-    const copy = _malloc(length + 1);
-    stringToUTF8(text, copy, length + 1);
-    try {
-      return use(copy, length);
-    } finally {
-      _free(copy);
-    }
-  }
-
-  // The open mazes as the link carries them: each as its file is written.
-  function openMazesText() {
+  // The open mazes as the link carries them: each as its file is written,
+  // one a task.
+  async function openMazesText() {
     let text = '';
     for (let i = 0; ; ++i) {
       const maze = UTF8ToString(Module._tp_web_maze_text(i));
       if (!maze) return text;
       text += maze;
+      await nextTask();
     }
   }
 
-  // Checks every file ({name, text}) and plays them all, or none. Returns
-  // the line that refuses the first bad one, or null.
-  function openMazes(files) {
+  // The mazes are proved by the maze workshop's worker (workshop.js), the
+  // same check as the game's, so that however heavy they are the page plays
+  // on meanwhile. The heaviest ten take seconds on a slow phone; a proof
+  // that takes longer than this is given up and the mazes refused.
+  // (window.trundlepaths.mazeProof lets the tests shorten it.)
+  const mazeProof = { budgetMs: 30000 };
+  // Each opening supersedes any still being proved or taken: only the last counts.
+  let openings = 0;
+  let stopProof = () => {};
+  const kSuperseded = Symbol('superseded');
+  const nextTask = () => new Promise((resolve) => setTimeout(resolve, 0));
+
+  // The line that refuses the first bad file ({refusal}), or the names a
+  // recording gives them all ({names}).
+  function proveOffThread(files) {
+    stopProof();
+    return new Promise((resolve) => {
+      const worker = new Worker('workshop.js');
+      const seconds = Math.round(mazeProof.budgetMs / 100) / 10;
+      const timer = setTimeout(
+        () => done({ refusal: `proving them takes longer than the page waits (${seconds} s)` }), mazeProof.budgetMs);
+      function done(answer) {
+        clearTimeout(timer);
+        worker.terminate();
+        stopProof = () => {};
+        resolve(answer);
+      }
+      stopProof = () => done(kSuperseded);
+      worker.addEventListener('message', (event) => {
+        if (event.data.kind === 'proved') done(event.data);
+      });
+      worker.addEventListener('error', (event) => {
+        event.preventDefault();
+        done({ refusal: `they could not be checked: ${event.message || 'the maze workshop did not load'}` });
+      });
+      worker.postMessage({ kind: 'prove', files: files });
+    });
+  }
+
+  // Checks every file ({name, text}) and plays them all, or none. Resolves
+  // to the line that refuses the first bad one, or null once they play.
+  // Mazes of a link (`link`) take the place of no game in progress: if the
+  // player has begun one while they were proved, the status says so.
+  async function openMazes(files, { link = false } = {}) {
     const most = mostMazes();
     if (files.length < 1 || files.length > most) return `a game has 1 to ${most} mazes, not ${files.length}`;
+    const opening = ++openings;
+    page.setStatus(files.length === 1 ? 'Proving the maze…' : `Proving the ${files.length} mazes…`, true);
+    const proved = await proveOffThread(files);
+    if (proved === kSuperseded || opening !== openings) return null;
+    if (proved.refusal) return proved.refusal;
+    if (link && Module._tp_web_reads() > 0) {
+      page.setStatus("The link's mazes can be played, but a game is under way: it goes on. Reload the page to play them.", true);
+      return null;
+    }
+    // Read into the game one a task, so that no task holds the page long.
     Module._tp_web_begin_mazes();
-    for (const file of files) {
-      const refusal = withText(file.name, (name) =>
-        withText(file.text, (text, length) => Module._tp_web_add_maze(name, text, length)));
+    for (const [i, file] of files.entries()) {
+      const refusal = withText(file.name, (name) => withText(proved.names[i], (mazeName) =>
+        withText(file.text, (text, length) => Module._tp_web_add_proved_maze(name, text, length, mazeName))));
       if (refusal) return UTF8ToString(refusal);
+      await nextTask();
+      if (opening !== openings) return null;
     }
     Module._tp_web_play_mazes();
     page.restarted(`Mazes of your own: ${UTF8ToString(Module._tp_web_maze_titles())}. ` +
       "The page's address is a link that plays them.");
-    links.address('mazes', openMazesText()).then((address) => history.replaceState(null, '', address));
+    links.address('mazes', await openMazesText()).then((address) => history.replaceState(null, '', address));
     return null;
   }
 
@@ -95,7 +138,7 @@
     }
     const files = [];
     for (const file of chosen) files.push({ name: file.name, text: await file.text() });
-    const refusal = openMazes(files);
+    const refusal = await openMazes(files);
     if (refusal) page.setStatus(`Not mazes the game can play: ${refusal}`, true);
   });
 
@@ -114,13 +157,15 @@
     }
     const files = text.split(/^(?=trundlepaths maze )/m).map((maze, i) => ({ name: `the link's maze ${i + 1}`, text: maze }));
     const replay = links.carried('replay');
-    const refusal = openMazes(files);
+    const opening = openings + 1;
+    const refusal = await openMazes(files, { link: true });
     if (refusal) {
       page.setStatus(`Not mazes the game can play: ${refusal}`, true);
       return;
     }
-    // The replay the link carries beside its mazes: their proof, played at once.
-    if (replay === null) return;
+    // The replay the link carries beside its mazes: their proof, played at
+    // once, if the mazes are in play now.
+    if (replay === null || opening !== openings || Module._tp_web_reads() > 0) return;
     let replayText;
     try {
       replayText = await links.unpack(replay, (bytes) => {
@@ -140,4 +185,5 @@
 
   window.trundlepaths.openMazes = openMazes;
   window.trundlepaths.carriedMazes = carriedMazes;
+  window.trundlepaths.mazeProof = mazeProof;
 })();

@@ -48,15 +48,8 @@
   // A row's fields, as the game reads the record: the maze, the level, the
   // score, the rating, the game time and the day; null for one it cannot.
   function fields(name, text) {
-    const length = lengthBytesUTF8(text);
-    const copy = _malloc(length + 1);
-    stringToUTF8(text, copy, length + 1);
-    const nameLength = lengthBytesUTF8(name);
-    const nameCopy = _malloc(nameLength + 1);
-    stringToUTF8(name, nameCopy, nameLength + 1);
-    const row = UTF8ToString(Module._tp_web_record_row(nameCopy, copy, length));
-    _free(copy);
-    _free(nameCopy);
+    const row = withText(name, (nameCopy) =>
+      withText(text, (copy, length) => UTF8ToString(Module._tp_web_record_row(nameCopy, copy, length))));
     return row ? row.split('\n') : null;
   }
 
@@ -70,7 +63,6 @@
 
   function actionButton(td, text, what, act) {
     const b = document.createElement('button');
-    b.tabIndex = -1;
     b.textContent = text;
     b.dataset.action = what;
     b.addEventListener('mouseup', () => b.blur());

@@ -81,17 +81,6 @@ Module.resume = (function () {
     }
   }
 
-  function withText(text, use) {
-    const length = lengthBytesUTF8(text);
-    const copy = _malloc(length + 1);
-    stringToUTF8(text, copy, length + 1);
-    try {
-      return use(copy, length);
-    } finally {
-      _free(copy);
-    }
-  }
-
   // Why the kept game cannot go on here, or null: checked whole, on the
   // page's headless machine, to where it stood.
   function refusal(game) {
@@ -154,7 +143,7 @@ Module.resume = (function () {
     }
   }, { capture: true });
 
-  function answer(game, goOn) {
+  async function answer(game, goOn) {
     if (!question) return;
     close();
     if (!goOn) {
@@ -164,7 +153,7 @@ Module.resume = (function () {
     }
     if (game.mazes.length > 0) {
       const files = game.mazes.map((text, i) => ({ name: `maze ${i + 1}`, text: text }));
-      const refused = window.trundlepaths.openMazes(files);
+      const refused = await window.trundlepaths.openMazes(files);
       if (refused) {
         dropped(refused);
         return;

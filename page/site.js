@@ -22,6 +22,13 @@
       pausedForHelp = false;
     }
   });
+  // F1 opens and closes the help, as on any program; it is the page's, never
+  // the game's (the game still has Shift, Ctrl and Alt with F1).
+  window.addEventListener('keydown', (event) => {
+    if (event.key !== 'F1' || event.shiftKey || event.ctrlKey || event.altKey || event.metaKey) return;
+    event.preventDefault();
+    if (!event.repeat) helpButton.click();
+  }, { capture: true });
 
   // A page opened from a file, or a browser without service workers, simply
   // plays from the network.

@@ -65,11 +65,7 @@
   let applied = false;
   function apply() {
     if (!page.started()) return;
-    const length = lengthBytesUTF8(choice.value) + 1;
-    const name = _malloc(length);
-    stringToUTF8(choice.value, name, length);
-    const known = Module._tp_web_set_palette(name) !== 0;
-    _free(name);
+    const known = withText(choice.value, (name) => Module._tp_web_set_palette(name)) !== 0;
     if (!known) choice.value = 'game';
     applied = true;
   }

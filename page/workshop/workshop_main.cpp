@@ -11,11 +11,13 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <variant>
 #include <vector>
 
 #include "frontend/maze_picture.h"
 #include "frontend/menus.h"
 #include "maze/maze_catalogue.h"
+#include "maze/maze_check.h"
 #include "maze/maze_file.h"
 #include "maze/maze_search.h"
 #include "maze/maze_workshop.h"
@@ -254,6 +256,24 @@ EMSCRIPTEN_KEEPALIVE const char* tp_workshop_check(const char* text, int length,
   json += '}';
   return json.c_str();
 }
+
+// Proves a maze file of one's own as the game does before it plays it, for
+// the page, which must not wait on its own thread for heavy mazes: the line
+// that refuses it, or null; then tp_workshop_proved_name() is the name a
+// recording gives the maze.
+EMSCRIPTEN_KEEPALIVE const char* tp_workshop_prove_maze(const char* file_name, const char* text, int length) {
+  using namespace tp;
+  std::string& said = answer().json;
+  auto checked = check_own_maze(file_name, std::string_view(text, static_cast<std::size_t>(length)));
+  if (auto* proved = std::get_if<ProvedMaze>(&checked)) {
+    said = maze_hash(proved->file.maze);
+    return nullptr;
+  }
+  said = std::get<std::string>(std::move(checked));
+  return said.c_str();
+}
+
+EMSCRIPTEN_KEEPALIVE const char* tp_workshop_proved_name() { return tp::answer().json.c_str(); }
 
 // The ten mazes as starting points, each as --write-maze writes it:
 //   [{"letter": "A", "name": "ROCKING HORSE", "text": "trundlepaths maze 1\n..."}, ...]

@@ -1,6 +1,7 @@
 // The worker's side of the maze workshop (workshop_main.cpp): the editor
 // sends a text, the worker answers with its check, its proof, its picture
-// and its marks. Texts that come while the program is still loading wait.
+// and its marks; the page sends mazes of one's own it is to play, and the
+// worker proves them. Texts that come while the program is still loading wait.
 'use strict';
 
 (function () {
@@ -8,20 +9,25 @@
   let ready = false;
   const early = [];
 
-  function withText(text, use) {
-    const length = lengthBytesUTF8(text);
-    const copy = _malloc(length + 1);
-    stringToUTF8(text, copy, length + 1);
-    try {
-      return use(copy, length);
-    } finally {
-      _free(copy);
-    }
-  }
-
   function answer(message) {
     if (message.kind === 'catalogue') {
       postMessage({ kind: 'catalogue', mazes: JSON.parse(UTF8ToString(Module._tp_workshop_catalogue())) });
+      return;
+    }
+    if (message.kind === 'prove') {
+      // Mazes of one's own for the game (page_mazes.js): the line that
+      // refuses the first bad one, or the names a recording gives them.
+      const names = [];
+      for (const file of message.files) {
+        const refused = withText(file.name, (name) =>
+          withText(file.text, (text, length) => Module._tp_workshop_prove_maze(name, text, length)));
+        if (refused) {
+          postMessage({ kind: 'proved', refusal: UTF8ToString(refused) });
+          return;
+        }
+        names.push(UTF8ToString(Module._tp_workshop_proved_name()));
+      }
+      postMessage({ kind: 'proved', refusal: null, names: names });
       return;
     }
     if (message.kind !== 'check') return;

@@ -82,7 +82,6 @@ Module.page = (function () {
       case 'Enter': return [keyCodes.enter];
       case 'Escape': return [keyCodes.escape];
       case 'Backspace': return [keyCodes.backspace];
-      case 'Tab': return event.shiftKey ? [0, keyCodes.shiftTab] : [keyCodes.tab];
       case 'Pause':
       case 'Cancel': return event.ctrlKey ? [keyCodes.break] : null;
       default: break;
@@ -109,9 +108,21 @@ Module.page = (function () {
   function takeKey() {
     return keys.shift();
   }
+  // A control the keyboard has reached keeps the keys it acts on; every
+  // other key is the game's still.
+  const kControlKeys = [' ', 'Enter'];
+  const kSliderKeys = ['ArrowUp', 'ArrowDown', 'ArrowLeft', 'ArrowRight', 'Home', 'End', 'PageUp', 'PageDown'];
+  function controlsKey(target, key) {
+    if (!(target instanceof Element)) return false;
+    if (target.matches('input[type="range"], select') && kSliderKeys.indexOf(key) >= 0) return true;
+    return target.matches('button, input, select, a[href], summary') && kControlKeys.indexOf(key) >= 0;
+  }
   document.addEventListener('keydown', (event) => {
     // What is typed into the maze editor is the editor's, and into the Keys panel the panel's.
     if (event.target instanceof Element && event.target.closest('[data-editor], #keys-panel input')) return;
+    // Tab and Shift+Tab go from button to button, as on any page, and a key
+    // the page took already (F1 for the help) is not the game's.
+    if (event.key === 'Tab' || event.defaultPrevented || controlsKey(event.target, event.key)) return;
     // The machine's own keys, as in the window; the game never sees them.
     const machineKey = event.altKey && !event.ctrlKey && machineKeys[event.code];
     if (machineKey) {
@@ -121,7 +132,7 @@ Module.page = (function () {
     }
     const key = keyString(event);
     if (!key) return;
-    // Cursor keys, Space, Tab, Backspace and the function keys are the game's.
+    // Cursor keys, Space, Backspace and the function keys are the game's.
     event.preventDefault();
     giveKey(key, event.repeat);
   });

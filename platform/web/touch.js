@@ -1,4 +1,5 @@
-// Playing by touch: the on-screen keys, and swipes and taps on the picture.
+// Playing by touch: the on-screen keys, and swipes and taps on the picture
+// and the bare page around it.
 // A touched key is given to the game exactly as the same key typed, so a
 // game played by touch records, and replays, as one played on a keyboard.
 (function () {
@@ -12,7 +13,6 @@
 
   const page = Module.page;
   const body = document.body;
-  const screenArea = document.getElementById('screen-area');
 
   // The key string a name of a replay file stands for, as the game reads it.
   const keyStrings = new Map();
@@ -78,14 +78,21 @@
     }
   }
 
-  // On the picture: a swipe steers in its main direction, a tap is any key.
+  // On the picture, and on the bare page between it and the keys (where the
+  // thumb is when the phone is upright, off the maze): a swipe steers in its
+  // main direction, a tap is any key. The keys, the buttons and the panels
+  // keep their own touches.
+  function steersHere(target) {
+    if (!(target instanceof Element)) return false;
+    return target === body || target === document.documentElement || target.closest('#screen-area, #status') !== null;
+  }
   let stroke = null;
-  screenArea.addEventListener('pointerdown', (event) => {
-    if (event.pointerType === 'mouse') return;
+  document.addEventListener('pointerdown', (event) => {
+    if (event.pointerType === 'mouse' || !steersHere(event.target)) return;
     event.preventDefault();
     stroke = { id: event.pointerId, x: event.clientX, y: event.clientY, steered: null, far: false };
   });
-  screenArea.addEventListener('pointermove', (event) => {
+  document.addEventListener('pointermove', (event) => {
     if (!stroke || event.pointerId !== stroke.id) return;
     event.preventDefault();
     const dx = event.clientX - stroke.x;
@@ -100,14 +107,14 @@
     stroke.steered = direction;
     press(direction);
   });
-  screenArea.addEventListener('pointerup', (event) => {
+  document.addEventListener('pointerup', (event) => {
     if (!stroke || event.pointerId !== stroke.id) return;
     const tapped = !stroke.far && stroke.steered === null;
     stroke = null;
     if (tapped) press('space');
   });
-  screenArea.addEventListener('pointercancel', () => {
-    stroke = null;
+  document.addEventListener('pointercancel', (event) => {
+    if (stroke && event.pointerId === stroke.id) stroke = null;
   });
 
   // While playing by touch the page keeps the gestures: no scrolling,

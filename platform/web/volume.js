@@ -38,6 +38,18 @@
     }
     page.setStatus(`Volume ${slider.value}.`);
   });
-  // The control never keeps the keyboard: the cursor keys belong to the game.
-  for (const type of ['pointerup', 'change']) slider.addEventListener(type, () => slider.blur());
+  // Moved by the pointer, the control does not keep the keyboard: the
+  // cursor keys belong to the game. Reached by Tab, it keeps its arrows
+  // until Tab moves on.
+  let byKeys = false;
+  slider.addEventListener('keydown', () => {
+    byKeys = true;
+  });
+  slider.addEventListener('pointerdown', () => {
+    byKeys = false;
+  });
+  slider.addEventListener('pointerup', () => slider.blur());
+  slider.addEventListener('change', () => {
+    if (!byKeys) slider.blur();
+  });
 })();

@@ -243,6 +243,19 @@ forEachEngine('the maze editor', (engine) => {
     await page.close();
   });
 
+  it('holds the text to the game\'s own limits: ten mazes of the largest file, not a character more', async () => {
+    const { page, errors } = await openEditor(browser);
+    const limit = 10 * 256 * 1024;
+    const filled = (length) => `${kMaze}#${'.'.repeat(length - kMaze.length - 2)}\n`;
+    assert.equal(await editor.setText(page, filled(limit)), true, 'the longest text is taken');
+    assert.equal(await editor.setText(page, filled(limit + 1)), false, 'a character more is not');
+    assert.equal(await page.evaluate(() => document.querySelector('#editor .editor-note').textContent),
+      'The text is longer than 10 mazes of 256 KB can be; the change is not taken.');
+    assert.equal((await editor.getText(page)).length, limit, 'the text before the change stays');
+    assert.deepEqual(errors, []);
+    await page.close();
+  });
+
   it('checks several mazes one after the other, tells each fault on its line of the whole text, and shows the caret\'s maze', async () => {
     const { page, errors } = await openEditor(browser);
     const second = withLine(6, 'draw_line 110 141 215 141 2').replace('FIRST STEPS', 'SECOND').replace('draw_box 170 80 180 95 2', 'draw_box 130 80 140 95 2');

@@ -62,7 +62,8 @@ forEachEngine('the layout', (engine) => {
     await desktopBrowser?.close();
   });
 
-  for (const viewport of kPhones) {
+  // The phones, and a tablet upright.
+  for (const viewport of [...kPhones, { width: 768, height: 1024 }]) {
     const portrait = viewport.height > viewport.width;
     const what = `${viewport.width} x ${viewport.height}`;
     it(`fits a phone of ${what}, the picture ${portrait ? 'the width' : 'most of the height'}, the keys beside it`, async () => {
@@ -81,6 +82,13 @@ forEachEngine('the layout', (engine) => {
       for (const button of [...got.keys, ...got.buttons]) {
         assert.ok(button.width >= 44 && button.height >= 44, `${what}: ${button.name} is ${size(button)}`);
       }
+      // The buttons' lines are even: none holds a button alone (Help, the last, once did).
+      const lines = new Map();
+      for (const button of got.buttons) {
+        const line = Math.round(button.top);
+        lines.set(line, [...(lines.get(line) || []), button.name]);
+      }
+      for (const names of lines.values()) assert.ok(names.length >= 2, `${what}: ${names} alone on a line of buttons`);
       for (const [i, a] of got.keys.entries()) {
         for (const b of got.keys.slice(i + 1)) assert.ok(!overlap(a, b), `${what}: ${a.name} and ${b.name} overlap`);
       }

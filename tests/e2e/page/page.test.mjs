@@ -67,11 +67,12 @@ describe('the page in headless Chromium', () => {
       window.addEventListener('keydown', (event) => window.keysSeen.push([event.key, event.defaultPrevented]));
     });
     // [puppeteer's key, the key's name in a replay]; the colour question
-    // reads every key until Y or N.
+    // reads every key until Y or N. (Tab, Shift+Tab and F1 are the page's:
+    // keyboard.test.mjs.)
     const table = [
       ['ArrowUp', 'up'], ['ArrowDown', 'down'], ['ArrowLeft', 'left'], ['ArrowRight', 'right'],
-      ['Enter', 'enter'], ['Space', 'space'], ['Escape', 'esc'], ['Tab', 'tab'], ['Backspace', 'backspace'],
-      ['F1', 'f1'], ['F10', 'f10'], ['Shift+F1', 'hex:0054'], ['Control+F2', 'hex:005f'], ['Shift+Tab', 'hex:000f'],
+      ['Enter', 'enter'], ['Space', 'space'], ['Escape', 'esc'], ['Backspace', 'backspace'],
+      ['F2', 'f2'], ['F10', 'f10'], ['Shift+F1', 'hex:0054'], ['Control+F2', 'hex:005f'],
       ['Home', 'hex:0047'], ['PageDown', 'hex:0051'], ['Delete', 'hex:0053'],
       ['a', 'a'], ['Shift+KeyA', 'A'], ['KeyQ', 'q'], ['7', '7'], ['Shift+Digit1', '!'], ['Control+Pause', 'break'],
     ];
@@ -89,7 +90,7 @@ describe('the page in headless Chromium', () => {
     assert.equal(await page.evaluate(() => window.trundlepaths.recording()), `trundlepaths replay 1\n${lines.join('\n')}\n`);
 
     const taken = await page.evaluate(() => window.keysSeen.filter(([, prevented]) => prevented).map(([key]) => key));
-    for (const key of ['ArrowUp', 'ArrowDown', ' ', 'Tab', 'Backspace', 'F1', 'Home', 'PageDown']) {
+    for (const key of ['ArrowUp', 'ArrowDown', ' ', 'Backspace', 'F2', 'Home', 'PageDown']) {
       assert.ok(taken.includes(key), `the page keeps ${key} from the browser`);
     }
     assert.deepEqual(errors, []);

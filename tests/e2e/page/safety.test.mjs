@@ -1,20 +1,87 @@
 // The page safe from links, files and other sites: it plays under its own
 // Content-Security-Policy, refuses to run inside another site's page, acts
-// on a changed address only before the player's first key, and refuses a
-// maze file by its size before reading it.
+// on a changed address only before the player's first key, refuses a maze
+// file by its size before reading it, and proves the heaviest mazes of a
+// link or of files without holding its thread, within a time it waits.
 import assert from 'node:assert/strict';
+import { spawnSync } from 'node:child_process';
 import { mkdtempSync, readFileSync, rmSync, truncateSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { createServer } from 'node:http';
 import { basename, extname, join } from 'node:path';
+import { deflateSync } from 'node:zlib';
 import { after, before, it } from 'node:test';
 
-import { forEachEngine, kPatience, openGame, pageUrl, pressOneByOne, replays, waitForKeyWait } from './support.mjs';
+import {
+  forEachEngine, kPatience, openGame, pageUrl, pressOneByOne, program, replays, waitForKeyWait,
+} from './support.mjs';
 
 const statusText = (page) => page.evaluate(() => document.getElementById('status').textContent);
 const waitForStatus = (page, pattern) => page.waitForFunction(
   (source) => new RegExp(source).test(document.getElementById('status').textContent), kPatience, pattern.source);
 const recording = (page) => page.evaluate(() => window.trundlepaths.recording());
+
+// One of the heaviest mazes that keep every rule: the goal and the frame,
+// then a circle clear of the way again and again, up to the largest file a
+// maze may be. The game takes seconds to prove ten of them.
+const kLongestMazeFile = 256 * 1024;
+const kHeaviest = (() => {
+  const circle = 'draw_circle 165 110 45 2\n';
+  let text = 'trundlepaths maze 1\nname HEAVY\nfill_box 120 60 125 65 1\nplot_point 90 155\n' +
+    'draw_path c2 u120 r125 d125 l175 u5 r50\n';
+  while (text.length + circle.length <= kLongestMazeFile) text += circle;
+  return text;
+})();
+// Ten of them as the page's address carries mazes: deflate, then base64url.
+const kHeaviestLink = `mazes=${deflateSync(Buffer.from(kHeaviest.repeat(10), 'utf8')).toString('base64url')}`;
+const kHeaviestTitles = Array(10).fill('HEAVY').join(', ');
+// The name a recording gives the maze, as the headless program writes it.
+function heaviestName() {
+  const folder = mkdtempSync(join(tmpdir(), 'tp-web-heavy-'));
+  try {
+    writeFileSync(join(folder, 'heavy.maze'), kHeaviest);
+    const run = spawnSync(program, ['--solve-maze', 'heavy.maze', '--record', 'solved.replay'], { cwd: folder, encoding: 'utf8' });
+    assert.equal(run.status, 0, run.stderr);
+    return /^mazes (\S+)$/m.exec(readFileSync(join(folder, 'solved.replay'), 'utf8'))[1];
+  } finally {
+    rmSync(folder, { recursive: true, force: true });
+  }
+}
+
+// Watches the page's thread from now on: the longest it went without
+// running a timer (in every engine), and the long tasks Chromium tells of.
+function watchThread(page) {
+  return page.evaluate(() => {
+    const watch = { longestGap: 0, longTasks: [] };
+    let last = performance.now();
+    watch.timer = setInterval(() => {
+      const now = performance.now();
+      watch.longestGap = Math.max(watch.longestGap, now - last);
+      last = now;
+    }, 10);
+    if (PerformanceObserver.supportedEntryTypes.includes('longtask')) {
+      watch.observer = new PerformanceObserver((list) => {
+        for (const entry of list.getEntries()) watch.longTasks.push(Math.round(entry.duration));
+      });
+      watch.observer.observe({ type: 'longtask' });
+    }
+    window.threadWatch = watch;
+  });
+}
+function threadWatched(page) {
+  return page.evaluate(() => {
+    const watch = window.threadWatch;
+    clearInterval(watch.timer);
+    watch.observer?.disconnect();
+    return { longestGap: Math.round(watch.longestGap), longTasks: watch.longTasks };
+  });
+}
+// A page that answers within this long is one a player can play on.
+const kLongestGapMs = 100;
+function assertAnswered(watched, what) {
+  assert.ok(watched.longestGap <= kLongestGapMs, `${what}: the page did not answer for ${watched.longestGap} ms`);
+  assert.deepEqual(watched.longTasks.filter((ms) => ms > kLongestGapMs), [], `${what}: tasks that held the page`);
+}
 
 // The site's files from a server that adds no header of its own, as a bare
 // static host does.
@@ -141,6 +208,74 @@ forEachEngine('the page safe from links, files and other sites', (engine) => {
       await input.uploadFile(...eleven);
       await waitForStatus(page, /not 11$/);
       assert.equal(await statusText(page), 'Not mazes the game can play: a game has 1 to 10 mazes, not 11');
+      await waitForKeyWait(page, 0);
+    } finally {
+      rmSync(folder, { recursive: true, force: true });
+    }
+    assert.deepEqual(errors, []);
+    await page.close();
+  });
+
+  it('proves a link of ten of the heaviest mazes without holding its thread, and plays them', async () => {
+    const { page, errors } = await openGame(browser);
+    await watchThread(page);
+    await page.evaluate((hash) => {
+      window.location.hash = hash;
+    }, kHeaviestLink);
+    await waitForStatus(page, /^Proving the 10 mazes…$/);
+    await waitForStatus(page, /^Mazes of your own: /);
+    assertAnswered(await threadWatched(page), 'while the link\'s mazes were proved and taken');
+    assert.equal(await statusText(page), `Mazes of your own: ${kHeaviestTitles}. The page's address is a link that plays them.`);
+    await waitForKeyWait(page, 0);
+    // The game names them as the headless program does, so their replays play there.
+    assert.equal(await recording(page), `trundlepaths replay 1\nmazes ${Array(10).fill(heaviestName()).join(' ')}\n`);
+    assert.deepEqual(errors, []);
+    await page.close();
+  });
+
+  it('plays on while a link\'s mazes are proved, and then keeps the game the player began', async () => {
+    const { page, errors } = await openGame(browser);
+    await page.evaluate((hash) => {
+      window.location.hash = hash;
+    }, kHeaviestLink);
+    await waitForStatus(page, /^Proving the 10 mazes…$/);
+    // The first question takes its answer at once: the page is the player's meanwhile.
+    await pressOneByOne(page, ['y']);
+    await waitForStatus(page, /^The link's mazes can be played, but a game is under way: it goes on\. Reload the page to play them\.$/);
+    await pressOneByOne(page, ['Space']);
+    assert.equal(await recording(page), 'trundlepaths replay 1\n0 y\n1 space\n', 'the player\'s own game, of the ten');
+    assert.deepEqual(errors, []);
+    await page.close();
+  });
+
+  it('refuses maze files it cannot prove within the time it waits, and takes them when it can', async () => {
+    const { page, errors } = await openGame(browser);
+    const folder = mkdtempSync(join(tmpdir(), 'tp-web-heavy-'));
+    try {
+      const files = [];
+      for (let i = 0; i < 10; ++i) {
+        files.push(join(folder, `heavy${i}.maze`));
+        writeFileSync(files[i], kHeaviest);
+      }
+      const input = await page.$('#maze-files');
+      // The page gives up far sooner than ten of them take to prove.
+      await page.evaluate(() => {
+        window.trundlepaths.mazeProof.budgetMs = 200;
+      });
+      await watchThread(page);
+      await input.uploadFile(...files);
+      await waitForStatus(page, /^Not mazes the game can play: /);
+      assert.equal(await statusText(page), 'Not mazes the game can play: proving them takes longer than the page waits (0.2 s)');
+      await waitForKeyWait(page, 0);
+      assert.equal(await recording(page), 'trundlepaths replay 1\n', 'the ten mazes still');
+      // As long as the page waits for them, they are proved and played.
+      await page.evaluate(() => {
+        window.trundlepaths.mazeProof.budgetMs = 30000;
+      });
+      await input.uploadFile(...files);
+      await waitForStatus(page, /^Mazes of your own: /);
+      assertAnswered(await threadWatched(page), 'while the files were proved and taken');
+      assert.equal(await statusText(page), `Mazes of your own: ${kHeaviestTitles}. The page's address is a link that plays them.`);
       await waitForKeyWait(page, 0);
     } finally {
       rmSync(folder, { recursive: true, force: true });

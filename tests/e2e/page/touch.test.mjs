@@ -158,6 +158,49 @@ forEachEngine('touch play', (engine) => {
     await page.close();
   });
 
+  // Upright, the thumb is below the picture: the bare page between the
+  // picture and the keys steers and taps as the picture does, so the maze
+  // need not be covered.
+  for (const viewport of [{ width: 390, height: 844 }, { width: 360, height: 640 }]) {
+    it(`steers by a swipe between the picture and the keys at ${viewport.width} x ${viewport.height}, as a key would`, async () => {
+      const { page, errors } = await openGame(browser, { viewport, touch: true });
+      // The middle of the bare page between the status line and the highest key.
+      const gap = await page.evaluate(() => {
+        const shown = Array.from(document.querySelectorAll('button[data-key]')).filter((key) => key.getClientRects().length);
+        const top = Math.min(...shown.map((key) => key.getBoundingClientRect().top));
+        const bottom = document.getElementById('status').getBoundingClientRect().bottom;
+        const x = window.innerWidth / 2;
+        const y = (top + bottom) / 2;
+        return { x, y, height: top - bottom, there: document.elementFromPoint(x, y).tagName };
+      });
+      assert.ok(gap.height >= 16, `only ${gap.height} px between the status and the keys`);
+      assert.equal(gap.there, 'BODY', 'the bare page is under the finger');
+      const stroke = async (dx, dy) => {
+        const before = (await gameState(page)).reads;
+        await page.touchscreen.touchStart(gap.x, gap.y);
+        for (let step = 1; step <= 4; ++step) await page.touchscreen.touchMove(gap.x + (dx * step) / 4, gap.y + (dy * step) / 4);
+        await page.touchscreen.touchEnd();
+        await page.waitForFunction((n) => window.trundlepaths.state().reads > n, kPatience, before);
+      };
+      // The title's "any key" is a tap there too.
+      await touchOneByOne(page, ['y']);
+      await stroke(0, 0);
+      await touchOneByOne(page, ['n', 'e', 'a']);
+      await assertSameAsHeadless(page, 'maze A drawn, waiting for a direction');
+      await stroke(60, 0);
+      const reads = (await gameState(page)).reads;
+      await page.waitForFunction((n) => window.trundlepaths.state().reads > n + 20, kPatience, reads);
+      // Down, from the gap onto the keys: the stroke is the gap's, no key is touched.
+      await stroke(0, 60);
+      await page.waitForFunction((n) => window.trundlepaths.state().reads > n + 40, kPatience, reads);
+      await touchOneByOne(page, ['q', 'q']);
+      await assertSameAsHeadless(page, 'the rating and PLAY AGAIN? after steering in the gap');
+      assert.deepEqual(keyLines(await recording(page)), ['y', 'space', 'n', 'e', 'a', 'right', 'down', 'q']);
+      assert.deepEqual(errors, []);
+      await page.close();
+    });
+  }
+
   it('takes a short touch that wanders as a tap, and a swipe as steering only', async () => {
     const { page, errors } = await openGame(browser, { viewport: { width: 844, height: 390 }, touch: true });
     await touchOneByOne(page, ['y', 'tap', 'n', 'e', 'a']);
