@@ -24,6 +24,32 @@ Module.resume = (function () {
   let keptLength = -1;
   // The open mazes of one's own as their files, taken once a run.
   let mazes = null;
+  // A game kept by a page still open in another tab is not left: that page
+  // answers for it, by the name it keeps it under.
+  const kAnswerMs = 300;
+  const pageName = `${Date.now().toString(36)}-${Math.random().toString(36).slice(2)}`;
+  const channel = typeof BroadcastChannel === 'function' ? new BroadcastChannel(kStorage) : null;
+  if (channel) {
+    channel.addEventListener('message', (event) => {
+      if (event.data && event.data.ask === pageName) channel.postMessage({ here: pageName });
+    });
+  }
+  function keptByAnOpenPage(game) {
+    if (!channel || typeof game.page !== 'string') return Promise.resolve(false);
+    return new Promise((resolve) => {
+      const timer = setTimeout(() => done(false), kAnswerMs);
+      function done(open) {
+        clearTimeout(timer);
+        channel.removeEventListener('message', heard);
+        resolve(open);
+      }
+      function heard(event) {
+        if (event.data && event.data.here === game.page) done(true);
+      }
+      channel.addEventListener('message', heard);
+      channel.postMessage({ ask: game.page });
+    });
+  }
 
   function openMazes() {
     if (mazes === null) {
@@ -53,7 +79,7 @@ Module.resume = (function () {
     const recording = page.recording();
     try {
       localStorage.setItem(kStorage, JSON.stringify({
-        format: kFormat, recording: recording, reads: Module._tp_web_reads(), mazes: openMazes(),
+        format: kFormat, recording: recording, reads: Module._tp_web_reads(), mazes: openMazes(), page: pageName,
       }));
       keptLength = lengthBytesUTF8(recording);
     } catch {
@@ -216,6 +242,7 @@ Module.resume = (function () {
       dropped('what the browser kept of it is damaged');
       return;
     }
+    if (await keptByAnOpenPage(game) || Module._tp_web_reads() > 0) return;
     const refused = refusal(game);
     if (refused) {
       dropped(refused);
