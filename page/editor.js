@@ -788,7 +788,12 @@
   restore();
   textArea.value = text;
   showLineNumbers();
-  startWorker();
+  // The workshop's files wait until the game has shown its first picture;
+  // a change made before then is checked as soon as the worker is there.
+  page.afterFirstPicture(() => {
+    startWorker();
+    check();
+  });
   showText(lastCaret);
   // The link's text is held to the game's limits.
   page.onReady(openCarriedText);

@@ -95,7 +95,62 @@ Module.links = (function () {
     });
   }
 
-  return { pack: pack, unpack: unpack, address: address, carried: carried, onAddressChange: onAddressChange };
+  // The keys of replays read off the page's thread, kept here rather than
+  // in the game's memory, which never gives back what it once took: the
+  // game asks for them one at a time (page_main.cpp) and lets them go.
+  const kept = new Map();
+  let lastKept = 0;
+  Module.keptReplays = {
+    read: (replay, i) => kept.get(replay).reads[i],
+    key: (replay, i, out, capacity) => {
+      const { keyEnds, keyBytes } = kept.get(replay);
+      const start = i > 0 ? keyEnds[i - 1] : 0;
+      const length = keyEnds[i] - start;
+      if (length > capacity) return -1;
+      HEAPU8.set(keyBytes.subarray(start, start + length), out);
+      return length;
+    },
+    drop: (replay) => kept.delete(replay),
+  };
+
+  // Plays a replay's text, read by the maze workshop's worker (workshop.js)
+  // as the game reads one, so that however long it is, neither its text nor
+  // its keys grow the game's memory. Resolves to the line that refuses it,
+  // or null once it plays; `how` says in the status where it came from.
+  let reading = 0;
+  function openReplay(text, how) {
+    const read = ++reading;
+    return new Promise((resolve) => {
+      const worker = new Worker('workshop.js');
+      worker.addEventListener('message', (event) => {
+        const answer = event.data;
+        if (answer.kind !== 'replay read') return;
+        worker.terminate();
+        // A replay opened after this one is the one that plays.
+        if (read !== reading) return resolve(null);
+        if (answer.refusal) return resolve(answer.refusal);
+        const replay = ++lastKept;
+        kept.set(replay, answer);
+        const refusal = withText(answer.mazes, (mazes) => Module._tp_web_open_kept_replay(replay, answer.reads.length, mazes));
+        if (refusal) {
+          kept.delete(replay);
+          return resolve(UTF8ToString(refusal));
+        }
+        Module.page.replayOpened(how);
+        resolve(null);
+      });
+      worker.addEventListener('error', (event) => {
+        event.preventDefault();
+        worker.terminate();
+        resolve(`it could not be read: ${event.message || 'the maze workshop did not load'}`);
+      });
+      worker.postMessage({ kind: 'read replay', text: text });
+    });
+  }
+
+  return {
+    pack: pack, unpack: unpack, address: address, carried: carried, onAddressChange: onAddressChange, openReplay: openReplay,
+  };
 })();
 
 // The replay of the game as a link, and a link opened as a replay.
@@ -125,7 +180,7 @@ Module.links = (function () {
       page.setStatus(`Not a replay the game can play: ${error.message}`, true);
       return;
     }
-    const refusal = page.openReplay(text, 'the replay of the link');
+    const refusal = await links.openReplay(text, 'the replay of the link');
     if (refusal) page.setStatus(`Not a replay the game can play: ${refusal}`, true);
   }
   openCarriedReplay();

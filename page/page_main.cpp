@@ -2,10 +2,12 @@
 // and again; a replay the player opens ends the running game and plays back.
 #include <emscripten/emscripten.h>
 
+#include <algorithm>
 #include <exception>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <variant>
 
@@ -26,8 +28,38 @@
 #include "services/machine_stop.h"
 #include "services/screen_words.h"
 
+// The keys of a replay the page's scripts keep (links.js), asked for one at
+// a time as the game reaches them, and let go once the game is done with them.
+EM_JS(double, tp_page_kept_replay_read, (int replay, double i), { return Module.keptReplays.read(replay, i); });
+EM_JS(int, tp_page_kept_replay_key, (int replay, double i, char* out, int capacity),
+      { return Module.keptReplays.key(replay, i, out, capacity); });
+EM_JS(void, tp_page_kept_replay_drop, (int replay), { Module.keptReplays.drop(replay); });
+
 namespace tp {
 namespace {
+
+// A key is a few bytes: a character, or a zero and a scan code.
+constexpr int kLongestKeptKey = 16;
+
+class KeptReplayKeys : public ReplayKeys {
+ public:
+  KeptReplayKeys(int replay, std::size_t count) : replay_(replay), count_(count) {}
+  KeptReplayKeys(const KeptReplayKeys&) = delete;
+  KeptReplayKeys& operator=(const KeptReplayKeys&) = delete;
+  ~KeptReplayKeys() override { tp_page_kept_replay_drop(replay_); }
+
+  std::size_t size() const override { return count_; }
+  ReplayEntry at(std::size_t i) const override {
+    char key[kLongestKeptKey];
+    const int length = tp_page_kept_replay_key(replay_, static_cast<double>(i), key, kLongestKeptKey);
+    return {static_cast<std::uint64_t>(tp_page_kept_replay_read(replay_, static_cast<double>(i))),
+            KeyString(key, static_cast<std::size_t>(std::max(length, 0)))};
+  }
+
+ private:
+  int replay_;
+  std::size_t count_;
+};
 
 // How a game stops when the player opens a replay; never an exit status.
 constexpr int kReplayOpened = -1;
@@ -40,11 +72,11 @@ constexpr int kMazesOpened = -2;
 // left unfinished is the player's own: played again to where it stood
 // (`resume_to`, the reads it had made), it keeps its records.
 struct Game {
-  Game(WebPlatform& platform, std::optional<std::vector<ReplayEntry>> replay, std::optional<std::uint64_t> resume_to,
+  Game(WebPlatform& platform, std::unique_ptr<ReplayKeys> replay, std::optional<std::uint64_t> resume_to,
        const std::vector<std::string>& mazes, const std::vector<MazeDescription>& own_mazes)
       : program(platform), recording(mazes) {
     if (replay) {
-      replayer.emplace(std::move(*replay));
+      replayer.emplace(std::move(replay));
       if (resume_to) {
         catch_up.emplace(platform, *replayer, *resume_to);
         program.services().keyboard.add_hook(*catch_up);
@@ -81,7 +113,7 @@ struct AnyKey : KeySink {
 struct Machine {
   WebPlatform& platform = page_machine();
   std::unique_ptr<Game> game;
-  std::optional<std::vector<ReplayEntry>> replay_to_open;
+  std::unique_ptr<ReplayKeys> replay_to_open;
   // Where a game left unfinished stood, when the replay to open is that game.
   std::optional<std::uint64_t> resume_to;
   UnfinishedGame unfinished;
@@ -97,13 +129,25 @@ Machine& machine() {
 
 // Runs the program once; the reason it stopped, or nothing for a replay opened.
 std::optional<std::string> run_once(Machine& m) {
-  m.game = std::make_unique<Game>(m.platform, std::exchange(m.replay_to_open, std::nullopt),
-                                  std::exchange(m.resume_to, std::nullopt), m.mazes.names(),
+  m.game = std::make_unique<Game>(m.platform, std::move(m.replay_to_open), std::exchange(m.resume_to, std::nullopt),
+                                  m.mazes.names(),
                                   m.mazes.own() ? m.mazes.for_game() : std::vector<MazeDescription>{});
   tell_page_run_began(m.game->own());
   const ProgramStop stop = m.game->program.run(m.mazes.for_game());
   if (stop.exit_status == kReplayOpened || stop.exit_status == kMazesOpened) return std::nullopt;
   return stop.exit_status == exit_status::kOk ? std::string() : stop.reason;
+}
+
+// Why a replay played with `mazes` cannot play on the mazes open, or null.
+const char* mazes_refusal(Machine& m, const std::vector<std::string>& mazes) {
+  const auto mismatch = mazes_mismatch(mazes, m.mazes.names());
+  if (!mismatch) return nullptr;
+  using Kind = MazesMismatch::Kind;
+  m.replay_error = mismatch->kind == Kind::ten_mazes_wanted
+                       ? "it was played with the ten mazes; open the page without mazes of your own"
+                   : mismatch->kind == Kind::own_mazes_missing ? "it was played with mazes of one's own: open them first"
+                                                               : "it was played with other mazes than the ones open";
+  return m.replay_error.c_str();
 }
 
 void run_forever() {
@@ -150,16 +194,26 @@ EMSCRIPTEN_KEEPALIVE const char* tp_web_open_replay(const char* text, int length
     return m.replay_error.c_str();
   }
   tp::ReplayText& replay = std::get<tp::ReplayText>(parsed);
-  if (const auto mismatch = tp::mazes_mismatch(replay.mazes, m.mazes.names())) {
-    using Kind = tp::MazesMismatch::Kind;
-    m.replay_error = mismatch->kind == Kind::ten_mazes_wanted
-                         ? "it was played with the ten mazes; open the page without mazes of your own"
-                     : mismatch->kind == Kind::own_mazes_missing
-                         ? "it was played with mazes of one's own: open them first"
-                         : "it was played with other mazes than the ones open";
-    return m.replay_error.c_str();
+  if (const char* refusal = tp::mazes_refusal(m, replay.mazes)) return refusal;
+  m.replay_to_open = std::make_unique<tp::ListedReplayKeys>(std::move(replay.entries));
+  m.resume_to.reset();
+  m.platform.request_stop(tp::kReplayOpened, "a replay was opened");
+  return nullptr;
+}
+
+// Opens a replay read off the page's thread, whose `keys` keys the page's
+// scripts keep as `replay` (links.js); `mazes` names its mazes, one space
+// between them. As tp_web_open_replay; on a refusal the scripts let it go.
+EMSCRIPTEN_KEEPALIVE const char* tp_web_open_kept_replay(int replay, double keys, const char* mazes) {
+  tp::Machine& m = tp::machine();
+  std::vector<std::string> names;
+  for (std::string_view rest = mazes; !rest.empty();) {
+    const std::size_t space = std::min(rest.find(' '), rest.size());
+    names.emplace_back(rest.substr(0, space));
+    rest.remove_prefix(std::min(space + 1, rest.size()));
   }
-  m.replay_to_open = std::move(replay.entries);
+  if (const char* refusal = tp::mazes_refusal(m, names)) return refusal;
+  m.replay_to_open = std::make_unique<tp::KeptReplayKeys>(replay, static_cast<std::size_t>(keys));
   m.resume_to.reset();
   m.platform.request_stop(tp::kReplayOpened, "a replay was opened");
   return nullptr;
@@ -198,7 +252,7 @@ EMSCRIPTEN_KEEPALIVE const char* tp_web_go_on(double reads) {
     m.replay_error = "it was not checked";
     return m.replay_error.c_str();
   }
-  m.replay_to_open = std::move(*keys);
+  m.replay_to_open = std::make_unique<tp::ListedReplayKeys>(std::move(*keys));
   m.resume_to = reads > 0 ? static_cast<std::uint64_t>(reads) : 0;
   m.platform.request_stop(tp::kReplayOpened, "a game left unfinished goes on");
   return nullptr;

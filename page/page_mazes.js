@@ -176,7 +176,7 @@
       page.setStatus(`Not a replay the game can play: ${error.message}`, true);
       return;
     }
-    const replayRefusal = page.openReplay(replayText, 'the replay of the link');
+    const replayRefusal = await links.openReplay(replayText, 'the replay of the link');
     if (replayRefusal) page.setStatus(`Not a replay the game can play: ${replayRefusal}`, true);
   }
   // Settled once the mazes of the address are open or refused (page_resume.js waits for it).

@@ -33,28 +33,34 @@
   // A page opened from a file, or a browser without service workers, simply
   // plays from the network.
   if (!('serviceWorker' in navigator) || !window.isSecureContext) return;
-  navigator.serviceWorker.register('service_worker.js').then((registration) => {
-    // A newer build, once wholly kept, takes over only at a reload of the
-    // whole page, and only before the first key: a game is never cut short,
-    // nor are the files of two builds ever mixed in one page.
-    const offerNewBuild = () => {
-      const waiting = registration.waiting;
-      if (!waiting || !navigator.serviceWorker.controller) return;
-      if (!page.started() || window.trundlepaths.state().reads === 0) {
-        navigator.serviceWorker.addEventListener('controllerchange', () => window.location.reload(), { once: true });
-        waiting.postMessage('take-over');
-      } else {
-        page.setStatus('A newer edition of the game is kept: it starts when the page is opened again.');
-      }
-    };
-    offerNewBuild();
-    registration.addEventListener('updatefound', () => {
-      const installing = registration.installing;
-      if (installing) {
-        installing.addEventListener('statechange', () => {
-          if (installing.state === 'installed') offerNewBuild();
-        });
-      }
-    });
-  }).catch(() => {});
+  // Kept only once the game's first picture is on the screen: the worker
+  // fetches every file of the site again, which on a slow phone's network
+  // would hold up the game's own.
+  page.afterFirstPicture(keepForOffline);
+  function keepForOffline() {
+    navigator.serviceWorker.register('service_worker.js').then((registration) => {
+      // A newer build, once wholly kept, takes over only at a reload of the
+      // whole page, and only before the first key: a game is never cut short,
+      // nor are the files of two builds ever mixed in one page.
+      const offerNewBuild = () => {
+        const waiting = registration.waiting;
+        if (!waiting || !navigator.serviceWorker.controller) return;
+        if (!page.started() || window.trundlepaths.state().reads === 0) {
+          navigator.serviceWorker.addEventListener('controllerchange', () => window.location.reload(), { once: true });
+          waiting.postMessage('take-over');
+        } else {
+          page.setStatus('A newer edition of the game is kept: it starts when the page is opened again.');
+        }
+      };
+      offerNewBuild();
+      registration.addEventListener('updatefound', () => {
+        const installing = registration.installing;
+        if (installing) {
+          installing.addEventListener('statechange', () => {
+            if (installing.state === 'installed') offerNewBuild();
+          });
+        }
+      });
+    }).catch(() => {});
+  }
 })();

@@ -1,14 +1,26 @@
 #!/usr/bin/env bash
 # The page in headless Chromium and Firefox: builds it, serves it on
 # 127.0.0.1, and runs tests/e2e/page against the headless program (build/release, made by
-# scripts/test.sh before). TP_JOBS=N builds N at a time.
+# scripts/test.sh before).
+#   scripts/web_test.sh           builds the page and runs its tests
+#   scripts/web_test.sh --build   only builds the page and installs the tests' browser driver
+#   TP_JOBS=N                     builds N at a time and runs 2N test files at once (default: every core)
+#   TP_WEB_JOBS=M                 runs M test files at once
+#   TP_WEB_TESTS="a.test.mjs b.test.mjs"   runs these files only
 set -euo pipefail
 cd "$(dirname "$0")/.."
 # npm's word that a newer npm is out is no part of the tests' output.
 export npm_config_update_notifier=false
 
+build_only=false
+case "${1:-}" in
+  --build) build_only=true ;;
+  "") ;;
+  *) echo "usage: scripts/web_test.sh [--build]" >&2; exit 2 ;;
+esac
+
 program="${TP_PROGRAM:-$PWD/build/release/trundlepaths}"
-if [ ! -x "$program" ]; then
+if ! "$build_only" && [ ! -x "$program" ]; then
   echo "web_test: $program is missing; build it first (scripts/test.sh does)" >&2
   exit 1
 fi
@@ -17,6 +29,7 @@ TP_WERROR=ON scripts/web.sh --build >/dev/null
 if [ ! -f tests/e2e/page/node_modules/.package-lock.json ] || [ tests/e2e/page/package-lock.json -nt tests/e2e/page/node_modules/.package-lock.json ]; then
   (cd tests/e2e/page && npm ci --no-audit --no-fund --loglevel=error >/dev/null)
 fi
+"$build_only" && exit 0
 
 # A free port, and a server of our own that goes when we go.
 port="$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')"
@@ -28,10 +41,36 @@ for _ in $(seq 50); do
   sleep 0.1
 done
 
-# Every tests/e2e/page/*.test.mjs, one file at a time: each runs its browsers
-# (Chromium, and Firefox where a test is meant for both engines), and the CPU
-# a test measures is the page's own. TP_WEB_TESTS names a few files instead.
+# Every tests/e2e/page/*.test.mjs, each file a process with browsers of its
+# own (Chromium, and Firefox where a test is meant for both engines), twice
+# as many files at once as jobs: a page in play takes a tenth of a core, and
+# the files mostly wait for games played at the game's pace. The longest go
+# first, so that none is left to run alone at the end. The files that weigh
+# the page's CPU or its sound against real time run after the others, one at
+# a time, so that no other browser of ours takes the time they measure.
 cd tests/e2e/page
-# shellcheck disable=SC2086  # a list of file names
-TP_WEB_URL="http://127.0.0.1:$port/" TP_WEB_SITE="$(cd ../../../build/web/site && pwd)" TP_PROGRAM="$program" TP_REPLAYS="$(cd ../../replays && pwd)" \
-  node --test --test-concurrency=1 --test-reporter=tap ${TP_WEB_TESTS:-*.test.mjs}
+jobs="${TP_WEB_JOBS:-$((2 * ${TP_JOBS:-$(nproc)}))}"
+apart=(page.test.mjs sound.test.mjs)
+longest=(pace.test.mjs mazes.test.mjs touch.test.mjs page.test.mjs records.test.mjs editor.test.mjs status.test.mjs gamepad.test.mjs link.test.mjs)
+if [ -n "${TP_WEB_TESTS:-}" ]; then
+  read -r -a wanted <<<"$TP_WEB_TESTS"
+else
+  wanted=(*.test.mjs)
+fi
+together=()
+alone=()
+for file in "${longest[@]}" "${wanted[@]}"; do
+  [[ " ${wanted[*]} " == *" $file "* ]] || continue
+  [[ " ${together[*]} ${alone[*]} " == *" $file "* ]] && continue
+  if [[ " ${apart[*]} " == *" $file "* ]]; then alone+=("$file"); else together+=("$file"); fi
+done
+run() {
+  local at_once="$1"
+  shift
+  TP_WEB_URL="http://127.0.0.1:$port/" TP_WEB_SITE="$(cd ../../../build/web/site && pwd)" TP_PROGRAM="$program" TP_REPLAYS="$(cd ../../replays && pwd)" \
+    node --test --test-concurrency="$at_once" --test-reporter=tap "$@"
+}
+status=0
+if [ ${#together[@]} -gt 0 ]; then run "$jobs" "${together[@]}" || status=1; fi
+if [ ${#alone[@]} -gt 0 ]; then run 1 "${alone[@]}" || status=1; fi
+exit "$status"

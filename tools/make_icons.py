@@ -5,6 +5,11 @@ asks for, from the program's own icon (packaging/trundlepaths.png):
     make_icons.py ICON.png OUTPUT_FOLDER SIZE...   writes icon-SIZE.png for each
     make_icons.py --ico ICON.png OUTPUT.ico SIZE...
                                  one Windows icon holding every size, each a PNG
+    make_icons.py --maskable ICON.png OUTPUT_FOLDER SIZE...
+                                 writes icon-maskable-SIZE.png for each: the
+                                 icon whole within the middle circle that a
+                                 phone's mask of any shape leaves, on the
+                                 icon's own background colour
 
 Each pixel of an icon is the average of the part of the program's icon it
 covers, so thin walls stay visible at small sizes."""
@@ -94,6 +99,25 @@ def resized(width, height, pixels, size):
     return out
 
 
+def maskable(width, height, pixels, size):
+    """The picture small enough to stay whole inside the circle of 40 % of
+    the size around the middle (the part every mask keeps), the rest of the
+    square in the colour most of the picture has."""
+    inner = int(size * 0.8 / 2 ** 0.5) // 2 * 2
+    counts = {}
+    for line in pixels:
+        for colour in line:
+            counts[colour] = counts.get(colour, 0) + 1
+    ground = bytes(max(counts, key=counts.get))
+    picture = resized(width, height, pixels, inner)
+    margin = (size - inner) // 2
+    side = ground * margin
+    rows = [ground * size for _ in range(margin)]
+    rows += [side + line + ground * (size - inner - margin) for line in picture]
+    rows += [ground * size for _ in range(size - inner - margin)]
+    return rows
+
+
 def png_bytes(size, rows):
     def chunk(kind, body):
         return struct.pack('>I', len(body)) + kind + body + struct.pack('>I', zlib.crc32(kind + body))
@@ -121,10 +145,11 @@ def write_ico(path, images):
 
 def main(argv):
     ico = len(argv) > 1 and argv[1] == '--ico'
-    if ico:
+    mask = len(argv) > 1 and argv[1] == '--maskable'
+    if ico or mask:
         argv = argv[1:]
     if len(argv) < 4:
-        print('usage: make_icons.py [--ico] ICON.png OUTPUT_FOLDER|OUTPUT.ico SIZE...', file=sys.stderr)
+        print('usage: make_icons.py [--ico|--maskable] ICON.png OUTPUT_FOLDER|OUTPUT.ico SIZE...', file=sys.stderr)
         return 2
     width, height, pixels = read_png(argv[1])
     if ico:
@@ -134,7 +159,10 @@ def main(argv):
     folder = Path(argv[2])
     folder.mkdir(parents=True, exist_ok=True)
     for size in (int(s) for s in argv[3:]):
-        write_png(folder / f'icon-{size}.png', size, resized(width, height, pixels, size))
+        if mask:
+            write_png(folder / f'icon-maskable-{size}.png', size, maskable(width, height, pixels, size))
+        else:
+            write_png(folder / f'icon-{size}.png', size, resized(width, height, pixels, size))
     return 0
 
 

@@ -23,6 +23,7 @@
 #include "maze/maze_workshop.h"
 #include "maze/show_maze.h"
 #include "replay/replay_file.h"
+#include "services/line_error.h"
 #include "services/screen.h"
 
 namespace tp {
@@ -194,6 +195,23 @@ std::string proof_replay(const std::vector<PartResult>& results) {
   return text;
 }
 
+// A replay read for the page, so that a long one never reaches the game's
+// own memory, which would keep whatever it took: its keys as three lists
+// (the reads, each key's bytes one after the other, and where each key
+// ends) and the mazes it names, one space between them.
+struct ReadReplay {
+  std::string refusal;
+  std::vector<double> reads;
+  std::vector<std::uint32_t> key_ends;
+  std::string key_bytes;
+  std::string mazes;
+};
+
+ReadReplay& read_replay_answer() {
+  static ReadReplay the_replay;
+  return the_replay;
+}
+
 }  // namespace
 }  // namespace tp
 
@@ -274,6 +292,37 @@ EMSCRIPTEN_KEEPALIVE const char* tp_workshop_prove_maze(const char* file_name, c
 }
 
 EMSCRIPTEN_KEEPALIVE const char* tp_workshop_proved_name() { return tp::answer().json.c_str(); }
+
+// Reads a replay file's text as the game does: the line that refuses it,
+// or null, and then the lists below hold it.
+EMSCRIPTEN_KEEPALIVE const char* tp_workshop_read_replay(const char* text, int length) {
+  using namespace tp;
+  ReadReplay& out = read_replay_answer();
+  out = ReadReplay{};
+  auto parsed = read_replay(std::string_view(text, static_cast<std::size_t>(length)));
+  if (auto* error = std::get_if<ReplayError>(&parsed)) {
+    out.refusal = line_error_words("", *error);
+    return out.refusal.c_str();
+  }
+  const ReplayText& replay = std::get<ReplayText>(parsed);
+  out.reads.reserve(replay.entries.size());
+  out.key_ends.reserve(replay.entries.size());
+  for (const ReplayEntry& entry : replay.entries) {
+    out.reads.push_back(static_cast<double>(entry.read));
+    out.key_bytes += entry.key;
+    out.key_ends.push_back(static_cast<std::uint32_t>(out.key_bytes.size()));
+  }
+  for (const std::string& maze : replay.mazes) out.mazes += (out.mazes.empty() ? "" : " ") + maze;
+  return nullptr;
+}
+
+EMSCRIPTEN_KEEPALIVE int tp_workshop_replay_keys() { return static_cast<int>(tp::read_replay_answer().reads.size()); }
+EMSCRIPTEN_KEEPALIVE const double* tp_workshop_replay_reads() { return tp::read_replay_answer().reads.data(); }
+EMSCRIPTEN_KEEPALIVE const std::uint32_t* tp_workshop_replay_key_ends() {
+  return tp::read_replay_answer().key_ends.data();
+}
+EMSCRIPTEN_KEEPALIVE const char* tp_workshop_replay_key_bytes() { return tp::read_replay_answer().key_bytes.data(); }
+EMSCRIPTEN_KEEPALIVE const char* tp_workshop_replay_mazes() { return tp::read_replay_answer().mazes.c_str(); }
 
 // The ten mazes as starting points, each as --write-maze writes it:
 //   [{"letter": "A", "name": "ROCKING HORSE", "text": "trundlepaths maze 1\n..."}, ...]

@@ -30,6 +30,25 @@
       postMessage({ kind: 'proved', refusal: null, names: names });
       return;
     }
+    if (message.kind === 'read replay') {
+      // A replay for the game (links.js): the line that refuses it, or its
+      // keys as lists the page keeps outside the game's memory.
+      const refused = withText(message.text, (text, length) => Module._tp_workshop_read_replay(text, length));
+      if (refused) {
+        postMessage({ kind: 'replay read', refusal: UTF8ToString(refused) });
+        return;
+      }
+      const count = Module._tp_workshop_replay_keys();
+      const reads = HEAPF64.slice(Module._tp_workshop_replay_reads() / 8, Module._tp_workshop_replay_reads() / 8 + count);
+      const keyEnds = HEAPU32.slice(Module._tp_workshop_replay_key_ends() / 4, Module._tp_workshop_replay_key_ends() / 4 + count);
+      const bytes = count > 0 ? keyEnds[count - 1] : 0;
+      const keyBytes = HEAPU8.slice(Module._tp_workshop_replay_key_bytes(), Module._tp_workshop_replay_key_bytes() + bytes);
+      postMessage({
+        kind: 'replay read', refusal: null, reads: reads, keyEnds: keyEnds, keyBytes: keyBytes,
+        mazes: UTF8ToString(Module._tp_workshop_replay_mazes()),
+      }, [reads.buffer, keyEnds.buffer, keyBytes.buffer]);
+      return;
+    }
     if (message.kind !== 'check') return;
     const started = performance.now();
     const result = JSON.parse(withText(message.text, (text, length) => UTF8ToString(Module._tp_workshop_check(text, length, message.shown))));

@@ -42,10 +42,15 @@ Module.page = (function () {
 
   // The game sleeps here between its steps and while it waits for a key.
   let sleeper = null;
+  // How often the game has been woken and the picture drawn, for tests
+  // that hold the page to doing nothing while nothing changes.
+  let wakes = 0;
+  let framesDrawn = 0;
   function wake() {
     const woken = sleeper;
     if (!woken) return;
     sleeper = null;
+    wakes += 1;
     clearTimeout(woken.timer);
     woken.wakeUp();
   }
@@ -178,8 +183,20 @@ Module.page = (function () {
   function joined(a, b) {
     return [Math.min(a[0], b[0]), Math.min(a[1], b[1]), Math.max(a[2], b[2]), Math.max(a[3], b[3])];
   }
+  // Who waits for the first picture to be on the screen: whatever the page
+  // fetches for later waits for it, so that nothing shares a slow phone's
+  // network with the game's own files before it.
+  const pictureListeners = [];
+  let pictureShown = false;
   function draw() {
     framePending = false;
+    framesDrawn += 1;
+    if (!pictureShown) {
+      pictureShown = true;
+      setTimeout(() => {
+        for (const listener of pictureListeners.splice(0)) listener();
+      });
+    }
     const width = picture.width;
     const height = picture.height;
     if (!image || image.width !== width || image.height !== height) {
@@ -337,12 +354,16 @@ Module.page = (function () {
     const refusal = Module._tp_web_open_replay(copy, length);
     _free(copy);
     if (refusal) return UTF8ToString(refusal);
+    replayOpened(how);
+    return null;
+  }
+  // A replay the game has taken, from a file or read elsewhere (links.js).
+  function replayOpened(how) {
     keys.length = 0;
     over = false;
     watching = true;
     setStatus(`Watching ${how || 'a replay'}; once it has run out the keys are yours.`, true);
     wake();
-    return null;
   }
   // The game ends and starts again with mazes of one's own (page_mazes.js).
   function restarted(text) {
@@ -431,6 +452,8 @@ Module.page = (function () {
       gameMs: now(),
       sound: sound.state(),
       muted: sound.muted(),
+      wakes: wakes,
+      framesDrawn: framesDrawn,
     }),
     recording: recording,
     openReplay: openReplay,
@@ -472,12 +495,13 @@ Module.page = (function () {
     // For the pad (pad.js): Start pauses and goes on as Alt+P.
     togglePause: togglePause, pausedByHand: () => pausedByHand,
     // For the touch keys and the links (touch.js, links.js).
-    giveKey: giveKey, setStatus: setStatus, openReplay: openReplay, recording: recording,
+    giveKey: giveKey, setStatus: setStatus, openReplay: openReplay, replayOpened: replayOpened, recording: recording,
     // For mazes of one's own (page_mazes.js).
     restarted: restarted,
     // Whether the game has shown its first picture (and its calls can be made).
     started: () => picture !== null,
     onReady: (listener) => (programReady ? listener() : readyListeners.push(listener)),
+    afterFirstPicture: (listener) => (pictureShown ? setTimeout(listener) : pictureListeners.push(listener)),
     // The volume's gain (volume.js), and the sound started by a gesture
     // the page does not see itself (a pad's button).
     setVolumeGain: sound.setVolumeGain, startSound: sound.unlock,

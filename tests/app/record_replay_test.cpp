@@ -4,6 +4,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -233,17 +234,41 @@ TEST_F(RecordReplay, EveryLineIsInTheFileAsSoonAsTheKeyIsRead) {
   EXPECT_EQ(testing::read_text(file), "trundlepaths replay 1\n0 y\n2 left\n") << "before the recording is closed";
 }
 
-TEST(Replayer, SuppliesListedKeysAndEmptyReadsBetween) {
-  Replayer replayer({{1, "y"}, {4, extended_key(scan::kUp)}});
-  EXPECT_EQ(replayer.supply(0, ReadKind::poll), KeyString{});
-  EXPECT_FALSE(replayer.takes_typed_keys());
-  EXPECT_EQ(replayer.supply(1, ReadKind::wait), "y");
-  EXPECT_EQ(replayer.supply(2, ReadKind::poll), KeyString{});
-  EXPECT_EQ(replayer.supply(3, ReadKind::poll), KeyString{});
-  EXPECT_EQ(replayer.supply(4, ReadKind::poll), extended_key(scan::kUp));
-  EXPECT_TRUE(replayer.used_up());
-  EXPECT_TRUE(replayer.takes_typed_keys()) << "the keyboard takes over";
-  EXPECT_EQ(replayer.supply(5, ReadKind::wait), std::nullopt);
+// Keys held outside the replayer, as the page holds a long replay's: each
+// is asked for only when the game reaches it.
+class HeldKeys : public ReplayKeys {
+ public:
+  explicit HeldKeys(std::vector<ReplayEntry> entries, std::size_t& asked) : entries_(std::move(entries)), asked_(asked) {}
+  std::size_t size() const override { return entries_.size(); }
+  ReplayEntry at(std::size_t i) const override {
+    asked_ = std::max(asked_, i + 1);
+    return entries_.at(i);
+  }
+
+ private:
+  std::vector<ReplayEntry> entries_;
+  std::size_t& asked_;
+};
+
+TEST(Replayer, SuppliesListedKeysAndEmptyReadsBetweenFromAListOrKeysHeldElsewhere) {
+  const std::vector<ReplayEntry> entries{{1, "y"}, {4, extended_key(scan::kUp)}};
+  std::size_t asked = 0;
+  Replayer listed(entries);
+  Replayer held(std::make_unique<HeldKeys>(entries, asked));
+  for (Replayer* replayer : {&listed, &held}) {
+    EXPECT_EQ(replayer->supply(0, ReadKind::poll), KeyString{});
+    EXPECT_FALSE(replayer->takes_typed_keys());
+    EXPECT_EQ(replayer->supply(1, ReadKind::wait), "y");
+    EXPECT_EQ(replayer->supply(2, ReadKind::poll), KeyString{});
+    if (replayer == &held) {
+      EXPECT_EQ(asked, 2u) << "no key is asked for before the game is past the one before";
+    }
+    EXPECT_EQ(replayer->supply(3, ReadKind::poll), KeyString{});
+    EXPECT_EQ(replayer->supply(4, ReadKind::poll), extended_key(scan::kUp));
+    EXPECT_TRUE(replayer->used_up());
+    EXPECT_TRUE(replayer->takes_typed_keys()) << "the keyboard takes over";
+    EXPECT_EQ(replayer->supply(5, ReadKind::wait), std::nullopt);
+  }
 }
 
 struct OutOfStep {

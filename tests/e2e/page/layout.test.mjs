@@ -89,6 +89,12 @@ forEachEngine('the layout', (engine) => {
         lines.set(line, [...(lines.get(line) || []), button.name]);
       }
       for (const names of lines.values()) assert.ok(names.length >= 2, `${what}: ${names} alone on a line of buttons`);
+      // Q, which gives up the maze at once, is no thumb's slip from the direction keys.
+      const q = got.keys.find((key) => key.name === 'q');
+      for (const key of got.keys.filter((other) => ['up', 'down', 'left', 'right', 'space'].includes(other.name))) {
+        const apart = Math.max(q.left - key.right, key.left - q.right, q.top - key.bottom, key.top - q.bottom);
+        assert.ok(apart >= 44, `${what}: Q is ${Math.round(apart)} px from ${key.name}`);
+      }
       for (const [i, a] of got.keys.entries()) {
         for (const b of got.keys.slice(i + 1)) assert.ok(!overlap(a, b), `${what}: ${a.name} and ${b.name} overlap`);
       }

@@ -92,6 +92,37 @@ forEachEngine('a replay as a link', (engine) => {
     }
   });
 
+  it('reads a long replay link outside the game\'s memory, which it leaves as it was, whether it plays or is refused',
+    async () => {
+      const game = readFileSync(join(replays, 'quit_in_first_step.replay'), 'utf8');
+      // 15 MB of comments in a game of a few keys; 300 000 keys before a line that is wrong.
+      const commented = game.replace(/^(trundlepaths replay 1\n)/, `$1${`# ${'x'.repeat(1000)}\n`.repeat(15000)}`);
+      let keys = 'trundlepaths replay 1\n';
+      for (let read = 0; read < 300000; ++read) keys += `${read} up\n`;
+      const cases = [
+        { what: '15 MB of comments', text: commented, plays: true },
+        { what: '300 000 keys, then a wrong line', text: `${keys}x y\n`, refusal: 'line 300002: bad read number \'x\'' },
+      ];
+      for (const { what, text, plays, refusal } of cases) {
+        const { page, errors } = await openGame(browser);
+        const before = await page.evaluate(() => window.trundlepaths.memoryBytes());
+        await page.evaluate(async (replay) => {
+          window.location.hash = `replay=${await Module.links.pack(replay)}`;
+        }, text);
+        if (plays) {
+          await page.waitForFunction((wanted) => window.trundlepaths.recording().split('\n').filter((line) => /^\d/.test(line))
+            .join('\n') === wanted, kPatience, keyLines(game).join('\n'));
+        } else {
+          await page.waitForFunction(() => /^Not a replay/.test(document.getElementById('status').textContent), kPatience);
+          assert.equal(await statusText(page), `Not a replay the game can play: ${refusal}`, what);
+          assert.equal(await recording(page), 'trundlepaths replay 1\n', `${what}: the game is as it was`);
+        }
+        assert.equal(await page.evaluate(() => window.trundlepaths.memoryBytes()), before, `${what}: the game's memory grew`);
+        assert.deepEqual(errors, [], what);
+        await page.close();
+      }
+    });
+
   it('packs every replay of the tests into a shorter text that unpacks to the same', async () => {
     const { page, errors } = await openGame(browser);
     for (const name of readdirSync(replays).filter((file) => file.endsWith('.replay'))) {

@@ -114,6 +114,32 @@ forEachEngine('the page offline', (engine) => {
         assert.equal(size, icon.sizes, icon.src);
       }
       assert.ok(manifest.icons.some((icon) => icon.sizes === '192x192') && manifest.icons.some((icon) => icon.sizes === '512x512'));
+      // A phone may cut a maskable icon down to the circle of 40 % of its
+      // size around the middle: all of the picture is inside, the rest one colour.
+      const maskable = manifest.icons.filter((icon) => icon.purpose === 'maskable');
+      assert.ok(maskable.some((icon) => icon.sizes === '512x512'), JSON.stringify(manifest.icons));
+      for (const icon of maskable) {
+        const outside = await page.evaluate(async (src) => {
+          const bitmap = await createImageBitmap(await (await fetch(src)).blob());
+          const canvas = document.createElement('canvas');
+          canvas.width = bitmap.width;
+          canvas.height = bitmap.height;
+          const context = canvas.getContext('2d');
+          context.drawImage(bitmap, 0, 0);
+          const { data } = context.getImageData(0, 0, bitmap.width, bitmap.height);
+          const colours = new Set();
+          const middle = bitmap.width / 2;
+          for (let y = 0; y < bitmap.height; ++y) {
+            for (let x = 0; x < bitmap.width; ++x) {
+              if (Math.hypot(x + 0.5 - middle, y + 0.5 - middle) <= 0.4 * bitmap.width) continue;
+              const at = 4 * (y * bitmap.width + x);
+              colours.add(data.slice(at, at + 4).join(','));
+            }
+          }
+          return [...colours];
+        }, icon.src);
+        assert.equal(outside.length, 1, `${icon.src} outside its safe circle: ${outside.slice(0, 5).join(' ')}`);
+      }
       // The maze editor's worker is kept too: it proves a maze with no network.
       const proved = await page.evaluate(async (maze) => {
         window.trundlepaths.editor.setText(maze);

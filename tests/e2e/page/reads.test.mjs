@@ -5,7 +5,7 @@ import { after, before, it } from 'node:test';
 
 import { forEachEngine, kPatience, openGame, touchOneByOne } from './support.mjs';
 
-const kAllKeys = ['up', 'left', 'space', 'right', 'down', 'y', 'n', 'q', 'a', 'b', 'c', 'd', 'e', 'f', 'g', 'h', 'i', 'j', 'z'];
+const kAllKeys = ['up', 'left', 'space', 'right', 'down', 'y', 'n', 'a', 'b', 'c', 'd', 'e', 'f', 'g', 'h', 'i', 'j', 'z', 'q'];
 
 // The keys shown in full, and whether every other one is dimmed.
 function keysShown(page) {

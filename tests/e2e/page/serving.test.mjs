@@ -5,10 +5,10 @@ import assert from 'node:assert/strict';
 import { readdirSync, readFileSync } from 'node:fs';
 import { request } from 'node:http';
 import { join } from 'node:path';
-import { it } from 'node:test';
+import { after, before, it } from 'node:test';
 import { brotliDecompressSync, gunzipSync } from 'node:zlib';
 
-import { pageUrl } from './support.mjs';
+import { forEachEngine, openGame, pageUrl } from './support.mjs';
 
 const site = process.env.TP_WEB_SITE;
 
@@ -53,4 +53,49 @@ it('sends each file of the site precompressed to a browser that takes it, and wh
   assert.match(page.headers['content-security-policy'], /frame-ancestors 'self'/);
   assert.equal(page.headers['cross-origin-opener-policy'], 'same-origin');
   assert.equal(page.headers['x-content-type-options'], 'nosniff');
+});
+
+forEachEngine('the page\'s loading', (engine) => {
+  let browser;
+  before(async () => {
+    browser = await engine.launch();
+  });
+  after(async () => {
+    await browser?.close();
+  });
+
+  it('fetches the program once, beside its scripts, and leaves the network to it until the first picture', async () => {
+    // Whether the game had shown its picture when each of the others set out
+    // to fetch their files: the maze editor's worker and the service worker.
+    const prepare = (page) => page.evaluateOnNewDocument(() => {
+      window.fetchedAt = {};
+      const shown = () => Boolean(window.trundlepaths && window.trundlepaths.state().started);
+      const PlainWorker = window.Worker;
+      window.Worker = function (...args) {
+        window.fetchedAt.worker ??= shown();
+        return new PlainWorker(...args);
+      };
+      // (A document of no site, as Firefox makes first, has no service workers.)
+      const container = navigator.serviceWorker;
+      if (!container) return;
+      const register = container.register.bind(container);
+      container.register = (...args) => {
+        window.fetchedAt.serviceWorker ??= shown();
+        return register(...args);
+      };
+    });
+    const { page, errors } = await openGame(browser, { prepare });
+    await page.waitForFunction(() => 'worker' in window.fetchedAt && 'serviceWorker' in window.fetchedAt, { timeout: 30000, polling: 50 });
+    assert.deepEqual(await page.evaluate(() => window.fetchedAt), { worker: true, serviceWorker: true });
+    const fetched = await page.evaluate(() => performance.getEntriesByType('resource').map((entry) => ({
+      name: new URL(entry.name).pathname.split('/').pop(), startTime: entry.startTime, responseEnd: entry.responseEnd,
+    })));
+    const wasm = fetched.filter((entry) => entry.name === 'trundlepaths.wasm');
+    const script = fetched.find((entry) => entry.name === 'trundlepaths.js');
+    // A preload the program's own fetch cannot take would fetch it twice.
+    assert.equal(wasm.length, 1, JSON.stringify(fetched));
+    assert.ok(wasm[0].startTime < script.responseEnd, 'the program is asked for before its script has come, not after it ran');
+    assert.deepEqual(errors, []);
+    await page.close();
+  });
 });
