@@ -7,6 +7,8 @@
 
 #include "frontend/program.h"
 #include "maze/maze_catalogue.h"
+#include "maze/maze_check.h"
+#include "maze/maze_file.h"
 #include "platform/headless/headless_platform.h"
 #include "proof/proof.h"
 #include "replay/run_check.h"
@@ -45,14 +47,17 @@ void tell_page_run_began(bool own) { tp_page_run_began(own ? 1 : 0); }
 void tell_page_game_ended() { tp_page_game_ended(); }
 
 void UnfinishedGame::begin() {
-  mazes_ = PageMazes{};
-  mazes_.begin();
+  mazes_.clear();
   maze_names_.clear();
   keys_.reset();
 }
 
 std::string UnfinishedGame::add_maze(const std::string& file_name, const std::string& text) {
-  return mazes_.add(file_name, text);
+  if (mazes_.size() >= kMostOwnMazes) return file_name + ": a game has 1 to " + std::to_string(kMostOwnMazes) + " mazes";
+  auto read = read_maze_file(text);
+  if (auto* error = std::get_if<MazeFileError>(&read)) return maze_error_line(file_name, *error);
+  mazes_.push_back(std::get<MazeFile>(std::move(read)).maze);
+  return {};
 }
 
 std::string UnfinishedGame::check(std::string_view recording, std::uint64_t reads) {
@@ -60,8 +65,9 @@ std::string UnfinishedGame::check(std::string_view recording, std::uint64_t read
   auto parsed = read_replay(recording);
   if (auto* error = std::get_if<ReplayError>(&parsed)) return line_error_words("", *error);
   ReplayText& replay = std::get<ReplayText>(parsed);
-  const bool own = mazes_.take_opening();
-  if (mazes_mismatch(replay.mazes, mazes_.names())) return "its mazes are not kept with it";
+  const std::vector<MazeDescription> mazes = lettered_mazes(std::move(mazes_));
+  mazes_.clear();
+  if (mazes_mismatch(replay.mazes, tp::maze_names(mazes))) return "its mazes are not kept with it";
   if (replay.entries.empty()) return "it holds no key";
   // Played on the headless machine first, to where the game stood: a
   // recording this edition plays otherwise stops there, not in the
@@ -72,7 +78,7 @@ std::string UnfinishedGame::check(std::string_view recording, std::uint64_t read
   StopWhereItStood stop_there(replayer, reads);
   program.services().keyboard.add_hook(stop_there);
   program.services().keyboard.add_hook(replayer);
-  const ProgramStop stop = program.run(own ? mazes_.for_game() : maze_catalogue());
+  const ProgramStop stop = program.run(mazes.empty() ? maze_catalogue() : mazes);
   if (stop.exit_status != kStoodHere) return stop.reason;
   if (!replayer.used_up()) return "it stops before its last key";
   maze_names_ = replay.mazes;

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "page/page_mazes.h"
+#include "maze/maze_description.h"
 #include "platform/web/web_platform.h"
 #include "replay/replay_file.h"
 #include "replay/replayer.h"
@@ -16,9 +16,10 @@ namespace tp {
 
 // A game left unfinished when the page went (a closed tab, a reload, a phone
 // that dropped it), as the page kept it in its storage (page_resume.js): its
-// recording and the mazes of one's own it was played on. It is checked
-// whole before it is offered: a recording that does not play in step to its
-// last key on these mazes is refused, never half played.
+// recording and the mazes of one's own it was played on, proved when they
+// were opened. It is checked whole before it is offered: a recording that
+// does not play in step to where it stood on these mazes is refused, never
+// half played.
 class UnfinishedGame {
  public:
   // Starts a check: the mazes one by one (each returns the line that
@@ -34,7 +35,7 @@ class UnfinishedGame {
   const std::vector<std::string>& maze_names() const { return maze_names_; }
 
  private:
-  PageMazes mazes_;
+  std::vector<MazeDescription> mazes_;
   std::vector<std::string> maze_names_;
   std::optional<std::vector<ReplayEntry>> keys_;
 };

@@ -272,11 +272,13 @@ forEachEngine('a game left unfinished', (engine) => {
         'replay out of step at read 2'],
       ['its mazes missing', JSON.stringify({ format: 1, recording: multiLevelText, reads: 900, mazes: [] }),
         'its mazes are not kept with it'],
-      ['a damaged maze', JSON.stringify({ format: 1, recording: multiLevelText, reads: 900, mazes: ['trundlepaths maze 1\nname X\n'] }),
-        'maze 1 line '],
+      ['a damaged maze', JSON.stringify({ format: 1, recording: multiLevelText, reads: 900, mazes: ['trundlepaths maze 1\nbogus\n'] }),
+        'maze 1 line 2'],
+      ['other mazes', JSON.stringify({ format: 1, recording: multiLevelText, reads: 900,
+        mazes: [readFileSync(spiral, 'utf8'), readFileSync(zigzag, 'utf8')] }), 'its mazes are not kept with it'],
     ];
     for (const [what, text, why] of cases) {
-      const { page, errors } = await openGame(browser, { keepUnfinished: true });
+      const { page, errors } = await reopened(browser, pageUrl);
       await page.evaluate((key, value) => localStorage.setItem(key, value), kStorage, text);
       await page.reload();
       await page.evaluate(() => window.trundlepaths.unfinished.offered);
