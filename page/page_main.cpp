@@ -130,8 +130,7 @@ Machine& machine() {
 // Runs the program once; the reason it stopped, or nothing for a replay opened.
 std::optional<std::string> run_once(Machine& m) {
   m.game = std::make_unique<Game>(m.platform, std::move(m.replay_to_open), std::exchange(m.resume_to, std::nullopt),
-                                  m.mazes.names(),
-                                  m.mazes.own() ? m.mazes.for_game() : std::vector<MazeDescription>{});
+                                  m.mazes.names(), m.mazes.own() ? m.mazes.for_game() : std::vector<MazeDescription>{});
   tell_page_run_began(m.game->own());
   const ProgramStop stop = m.game->program.run(m.mazes.for_game());
   if (stop.exit_status == kReplayOpened || stop.exit_status == kMazesOpened) return std::nullopt;

@@ -18,7 +18,7 @@
 namespace tp {
 namespace {
 
-EM_JS(void, tp_page_run_began, (int own), { Module.resume.runBegan(own !== 0); });
+EM_JS(void, tp_page_run_began, (int own), { Module.resume.runBegan(Boolean(own)); });
 EM_JS(void, tp_page_game_ended, (), { Module.resume.gameEnded(); });
 EM_JS(void, tp_page_caught_up, (), { Module.resume.caughtUp(); });
 
@@ -53,7 +53,8 @@ void UnfinishedGame::begin() {
 }
 
 std::string UnfinishedGame::add_maze(const std::string& file_name, const std::string& text) {
-  if (mazes_.size() >= kMostOwnMazes) return file_name + ": a game has 1 to " + std::to_string(kMostOwnMazes) + " mazes";
+  if (mazes_.size() >= kMostOwnMazes)
+    return file_name + ": a game has 1 to " + std::to_string(kMostOwnMazes) + " mazes";
   auto read = read_maze_file(text);
   if (auto* error = std::get_if<MazeFileError>(&read)) return maze_error_line(file_name, *error);
   mazes_.push_back(std::get<MazeFile>(std::move(read)).maze);
