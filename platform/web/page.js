@@ -401,9 +401,12 @@ Module.page = (function () {
       setStatus(`Not a replay the game can play: ${UTF8ToString(tooLarge)}`);
       return;
     }
-    const refusal = openReplay(await file.text());
+    const refusal = await replayReader(await file.text());
     if (refusal) setStatus(`Not a replay the game can play: ${refusal}`);
   });
+  // Who reads an opened file's replay: the game itself, unless the page's
+  // program reads replays off the page's thread (readReplaysWith).
+  let replayReader = async (text) => openReplay(text);
   // Buttons never keep the keyboard: Space and Enter belong to the game.
   for (const button of document.querySelectorAll('button')) {
     button.addEventListener('mouseup', () => button.blur());
@@ -507,6 +510,10 @@ Module.page = (function () {
     setVolumeGain: sound.setVolumeGain, startSound: sound.unlock,
     // For a game left unfinished, played again to where it stood (page_resume.js).
     remapSound: sound.remap,
+    // For the links (links.js), which read replays outside the game's memory.
+    readReplaysWith: (reader) => {
+      replayReader = reader;
+    },
     // For the help, which stands the game still while it is open in play (site.js).
     togglePause: togglePause, pausedByHand: () => pausedByHand,
   };
