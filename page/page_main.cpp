@@ -202,12 +202,6 @@ EMSCRIPTEN_KEEPALIVE const char* tp_web_open_kept_replay(int replay, double keys
 // the running game; the next one offers the new mazes.
 EMSCRIPTEN_KEEPALIVE void tp_web_begin_mazes() { tp::machine().mazes.begin(); }
 
-EMSCRIPTEN_KEEPALIVE const char* tp_web_add_maze(const char* file_name, const char* text, int length) {
-  tp::Machine& m = tp::machine();
-  m.maze_text = m.mazes.add(file_name, std::string(text, static_cast<std::size_t>(length)));
-  return m.maze_text.empty() ? nullptr : m.maze_text.c_str();
-}
-
 // A file the maze workshop's worker has proved and named (page_mazes.js asks
 // it): read, not proved again.
 EMSCRIPTEN_KEEPALIVE const char* tp_web_add_proved_maze(const char* file_name, const char* text, int length,
