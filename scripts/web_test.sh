@@ -46,11 +46,12 @@ done
 # as many files at once as jobs: a page in play takes a tenth of a core, and
 # the files mostly wait for games played at the game's pace. The longest go
 # first, so that none is left to run alone at the end. The files that weigh
-# the page's CPU or its sound against real time run after the others, one at
-# a time, so that no other browser of ours takes the time they measure.
+# the page's CPU, its sound or how soon it answers against real time run
+# after the others, one at a time, so that no other browser of ours takes the
+# time they measure.
 cd tests/e2e/page
 jobs="${TP_WEB_JOBS:-$((2 * ${TP_JOBS:-$(nproc)}))}"
-apart=(page.test.mjs sound.test.mjs)
+apart=(page.test.mjs sound.test.mjs safety.test.mjs)
 longest=(pace.test.mjs mazes.test.mjs touch.test.mjs page.test.mjs records.test.mjs editor.test.mjs status.test.mjs gamepad.test.mjs link.test.mjs)
 if [ -n "${TP_WEB_TESTS:-}" ]; then
   read -r -a wanted <<<"$TP_WEB_TESTS"

@@ -401,9 +401,12 @@ Module.page = (function () {
       setStatus(`Not a replay the game can play: ${UTF8ToString(tooLarge)}`);
       return;
     }
-    const refusal = openReplay(await file.text());
+    const refusal = await replayReader(await file.text());
     if (refusal) setStatus(`Not a replay the game can play: ${refusal}`);
   });
+  // Who reads an opened file's replay: the game itself, unless the page's
+  // program reads replays off the page's thread (readReplaysWith).
+  let replayReader = async (text) => openReplay(text);
   // Buttons never keep the keyboard: Space and Enter belong to the game.
   for (const button of document.querySelectorAll('button')) {
     button.addEventListener('mouseup', () => button.blur());
@@ -505,6 +508,10 @@ Module.page = (function () {
     // The volume's gain (volume.js), and the sound started by a gesture
     // the page does not see itself (a pad's button).
     setVolumeGain: sound.setVolumeGain, startSound: sound.unlock,
+    // For the links (links.js), which read replays outside the game's memory.
+    readReplaysWith: (reader) => {
+      replayReader = reader;
+    },
     // For the help, which stands the game still while it is open in play (site.js).
     togglePause: togglePause, pausedByHand: () => pausedByHand,
   };

@@ -296,6 +296,8 @@ forEachEngine('the maze editor', (engine) => {
     for (const letter of 'ABCDEFGHIJ') {
       const written = headless(['--write-maze', letter]);
       assert.equal(written.status, 0, written.stderr);
+      // The ten come from the workshop's worker, which may still be loading.
+      await page.waitForSelector(`#editor .editor-starts option[value="${letter}"]`, kPatience);
       await page.select('#editor .editor-starts', letter);
       assert.equal(await editor.getText(page), written.stdout, `maze ${letter}`);
       const result = await editor.result(page);
