@@ -43,8 +43,8 @@ class ToneLog : public Platform {
   void wait_for_key() override { inner_.wait_for_key(); }
   void start_tone(const Tone& tone) override {
     inner_.start_tone(tone);
-    log_ << "tone " << tone.start.count() << ' ' << tone.length.count() << ' ' << tone.frequency_hz << ' '
-         << zero_ns() << '\n';
+    log_ << "tone " << tone.start.count() << ' ' << tone.length.count() << ' ' << tone.frequency_hz << ' ' << zero_ns()
+         << '\n';
   }
   void silence(TimePoint at) override {
     inner_.silence(at);

@@ -337,7 +337,9 @@ int quick_start(const Paths& paths) {
   std::thread recording([&] { heard = server.record(kHeard); });
   // The recording must hear the game's first sample.
   check(within(kLineLimit,
-               [&] { return !run_to_end({paths.server.pactl, "list", "short", "source-outputs"}, 2s).output.empty(); }),
+               [&] {
+                 return !run_to_end({paths.server.pactl, "list", "short", "source-outputs"}, 2s).output.empty();
+               }),
         "the server records its sink");
   setenv("SDL_AUDIODRIVER", "pulseaudio", 1);
   const std::string recorded = paths.scratch + "/game.replay";
@@ -367,11 +369,11 @@ int quick_start(const Paths& paths) {
                  std::to_string(runs.size()) + " runs)")) {
     return 1;
   }
-  check(runs[0].length >= expected[0].length - kLostAtMost,
-        "nothing of the first tune is lost (" + ms(runs[0].length) + " heard, the WAV's " + ms(expected[0].length) + ")");
+  check(runs[0].length >= expected[0].length - kLostAtMost, "nothing of the first tune is lost (" + ms(runs[0].length) +
+                                                                " heard, the WAV's " + ms(expected[0].length) + ")");
   const std::int64_t off = (runs[1].start - runs[0].start) - (expected[1].start - expected[0].start);
-  check(std::abs(off) <= kOffAtMost, "the first tune sounds on the game's time, as far before the beeps as in the WAV (" +
-                                         ms(-off) + " late)");
+  check(std::abs(off) <= kOffAtMost,
+        "the first tune sounds on the game's time, as far before the beeps as in the WAV (" + ms(-off) + " late)");
   return failures == 0 ? 0 : 1;
 }
 
