@@ -254,8 +254,15 @@ Module.page = (function () {
     }
   }
 
-  // Sound, on the sound clock by one mapping from game time (page_sound.js).
-  const sound = Module.pageSound(now);
+  // Sound, on the sound clock by a mapping from game time (page_sound.js).
+  // While the sound clock starts the game's clock waits for it (the
+  // machine's hold), and the game sleeps on by it once it goes on.
+  function holdForSound(holding) {
+    if (!programReady) return;
+    Module._tp_web_hold_for_sound(holding ? 1 : 0);
+    if (!holding) setTimeout(wake, 0);
+  }
+  const sound = Module.pageSound(now, holdForSound);
   sound.start();
   // Every key, click and touch starts the sound, or starts it again after a
   // silence, within the gesture as browsers require: a touch as the finger

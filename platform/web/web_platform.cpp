@@ -169,18 +169,29 @@ void WebPlatform::take_event(PageEvent event) {
     case PageEvent::shown: reasons_.set_hidden(false); break;
     case PageEvent::toggle_by_hand: reasons_.toggle_by_hand(); break;
   }
-  if (reasons_.paused() == clock_.stopped()) return;
+  if (reasons_.paused() == paused_) return;
+  paused_ = reasons_.paused();
   // The sound up to the pause goes to the page before the clock stops, and
   // goes on after the clock goes on.
-  if (reasons_.paused()) {
+  if (paused_) {
     sound_.pause(machine_now());
     clock_.stop(real_now());
   } else {
-    clock_.go_on(real_now());
+    if (!held_for_sound_) clock_.go_on(real_now());
     sound_.resume(machine_now());
   }
   // The picture is dimmed while the game stands still, as in the window.
   tp_page_dim(reasons_.paused() ? kDimmedPercent : 100);
+}
+
+void WebPlatform::hold_for_sound(bool hold) {
+  if (hold == held_for_sound_) return;
+  held_for_sound_ = hold;
+  if (hold) {
+    clock_.stop(real_now());
+  } else if (!paused_) {
+    clock_.go_on(real_now());
+  }
 }
 
 void WebPlatform::move_clock_on(Duration ahead) {

@@ -47,8 +47,13 @@ class WebPlatform : public Platform {
   // What happened to the page (web_pause.cpp), told while the game sleeps:
   // the game's clock, its sound and its picture stop or go on with it.
   void take_event(PageEvent event);
-  bool paused() const { return clock_.stopped(); }
+  bool paused() const { return paused_; }
   bool paused_by_hand() const { return reasons_.by_hand(); }
+  // The page's sound clock is starting: the machine's clock stands still
+  // until it runs (the page gives up after a second), so that the game's
+  // first tones are heard whole; the game goes on from where it stood.
+  // Keys still reach the game, at the time it stands at.
+  void hold_for_sound(bool hold);
   // After a pause the page's sound clock may put the game's sound early:
   // the game's clock then moves on by `ahead` to match it, never back.
   void move_clock_on(Duration ahead);
@@ -91,6 +96,9 @@ class WebPlatform : public Platform {
   // The page stands still without the focus, as the window does by default.
   PauseReasons reasons_{true};
   PausableClock clock_;
+  // The clock stands still for either: the game paused, or the sound starting.
+  bool paused_ = false;
+  bool held_for_sound_ = false;
   struct Stop {
     int exit_status;
     std::string reason;

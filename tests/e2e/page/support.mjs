@@ -367,7 +367,8 @@ export async function renderedSound(page) {
       const source = offline.createBufferSource();
       source.buffer = buffer;
       source.connect(offline.destination);
-      source.start(chunk.when - first.when);
+      // As the page starts it: a chunk's head the sound clock had passed is not heard.
+      source.start(chunk.when - first.when + chunk.cut, chunk.cut);
     }
     const rendered = await offline.startRendering();
     return { rate, tones: captured.tones, wave: Array.from(rendered.getChannelData(0)), firstGameMs: first.gameMs };
