@@ -515,6 +515,8 @@ Module.page = (function () {
     // The volume's gain (volume.js), and the sound started by a gesture
     // the page does not see itself (a pad's button).
     setVolumeGain: sound.setVolumeGain, startSound: sound.unlock,
+    // For a game left unfinished, played again to where it stood (page_resume.js).
+    remapSound: sound.remap,
     // For the links (links.js), which read replays outside the game's memory.
     readReplaysWith: (reader) => {
       replayReader = reader;

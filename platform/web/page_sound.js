@@ -491,6 +491,18 @@ Module.pageSound = function (gameNow, holdGame) {
     });
   }
 
+  // The game's clock jumped ahead of the sound's (a game left unfinished,
+  // played again to where it stood): the next sound takes a new mapping
+  // from where the two clocks stand then.
+  function remap() {
+    sound.mapping = null;
+    sound.timeline = null;
+    sound.held = [];
+    clearTimeout(sound.watchTimer);
+    sound.watchTimer = 0;
+    if (sound.context && sound.context.state === 'running' && !sound.paused) watchClock();
+  }
+
   function toggleMute() {
     sound.muted = !sound.muted;
     sound.held = [];
@@ -526,6 +538,7 @@ Module.pageSound = function (gameNow, holdGame) {
   return {
     start: start, unlock: unlock, whenRunning: whenRunning, setVolumeGain: setVolumeGain,
     rate: rate, play: play, tone: tone, pause: pause, goOn: goOn, toggleMute: toggleMute, playing: playing,
+    remap: remap,
     muted: () => sound.muted,
     state: () => (sound.context ? sound.context.state : 'none'),
     clock: clock,

@@ -65,6 +65,12 @@ class WebPlatform : public Platform {
   void set_pace(int percent);
   // The machine's clock, on which the sound runs: real time less the pauses.
   TimePoint machine_now();
+  // While set, every wait for time ends at once, its time passed on the
+  // machine's clock, no tone sounds and typed keys are dropped: a game left
+  // unfinished is played again to where it stood. The page still has a
+  // moment of its own now and then.
+  void run_ahead(bool on);
+  bool running_ahead() const { return ahead_; }
 
  private:
   void follow_pace(ReadMode::Kind kind);
@@ -73,6 +79,7 @@ class WebPlatform : public Platform {
   // Sleeps until the deadline (or a key, if asked), rendering sound as it goes.
   void sleep(TimePoint deadline, bool wake_on_key);
   void stop_if_requested();
+  void run_ahead_to(TimePoint deadline);
 
   KeySink* keys_ = nullptr;
   const PictureSource* picture_ = nullptr;
@@ -97,6 +104,9 @@ class WebPlatform : public Platform {
     std::string reason;
   };
   std::optional<Stop> stop_;
+  bool ahead_ = false;
+  // When the page has its next moment while the machine runs ahead.
+  TimePoint next_breath_{};
 };
 
 // The page's one machine, which the page's calls reach (web_pause.cpp).

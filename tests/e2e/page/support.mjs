@@ -62,7 +62,12 @@ export const kPhones = [
 // The game's page, loaded and at its first key wait; on a touch screen of
 // the viewport's size when `touch` is set. (Firefox takes its window's size
 // only from setViewport.)
-export async function openGame(browser, { viewport = { width: 800, height: 600 }, touch = false, url = pageUrl, prepare } = {}) {
+// A game another test left unfinished in the browser's storage is no part
+// of this one (the page would ask whether to go on with it) unless
+// `keepUnfinished` is set.
+export async function openGame(browser, {
+  viewport = { width: 800, height: 600 }, touch = false, url = pageUrl, prepare, keepUnfinished = false,
+} = {}) {
   const page = await browser.newPage();
   const errors = [];
   page.on('pageerror', (error) => errors.push(error.message));
@@ -70,6 +75,15 @@ export async function openGame(browser, { viewport = { width: 800, height: 600 }
     if (message.type() === 'error') errors.push(message.text());
   });
   await page.setViewport({ ...viewport, hasTouch: touch, isMobile: touch });
+  if (!keepUnfinished) {
+    await page.evaluateOnNewDocument(() => {
+      try {
+        localStorage.removeItem('trundlepaths-unfinished');
+      } catch {
+        // A page that may keep nothing has nothing kept.
+      }
+    });
+  }
   // Whatever the page must find in place before its scripts run.
   if (prepare) await prepare(page);
   await page.goto(url);
