@@ -59,13 +59,15 @@ MazeDescription maze_h() {
   for (int k = 0; k <= 8; ++k) {
     const std::string up = "c2 u" + std::to_string(5 + 5 * k);
     const std::string left = "l" + std::to_string(10 + 5 * k);
-    append_row(operations, {125 + 10 * k, 135 - 5 * k, one_or_two_strings(up, left, k == 1)});
+    const std::vector<std::string> strings = one_or_two_strings(up, left, k == 1);
+    append_row(operations, {125 + 10 * k, 135 - 5 * k, {strings.begin(), strings.end()}});
   }
   // Right, then down: for k = 1 and k = 8 in two pieces.
   for (int k = 0; k <= 8; ++k) {
     const std::string right = "c2 r" + std::to_string(15 + 5 * k);
     const std::string down = "d" + std::to_string(5 + 5 * k);
-    append_row(operations, {115 + 5 * k, 125 - 10 * k, one_or_two_strings(right, down, k == 1 || k == 8)});
+    const std::vector<std::string> strings = one_or_two_strings(right, down, k == 1 || k == 8);
+    append_row(operations, {115 + 5 * k, 125 - 10 * k, {strings.begin(), strings.end()}});
   }
   // The wall under the goal square.
   append_row(operations, {160, 40, {"c2 r55"}});

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <string>
+#include <string_view>
 #include <vector>
 
 #include "maze/maze_description.h"
@@ -12,7 +12,7 @@ namespace tp {
 struct PathRow {
   int x;
   int y;
-  std::vector<std::string> paths;
+  std::vector<std::string_view> paths;
 };
 
 // Appends the row's plot_point and its draw_paths.

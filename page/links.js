@@ -148,6 +148,9 @@ Module.links = (function () {
     });
   }
 
+  // The replay files the player opens too.
+  Module.page.readReplaysWith((text) => openReplay(text));
+
   return {
     pack: pack, unpack: unpack, address: address, carried: carried, onAddressChange: onAddressChange, openReplay: openReplay,
   };

@@ -18,6 +18,7 @@
 #include "page/page_mazes.h"
 #include "page/page_recording.h"
 #include "page/page_records.h"
+#include "page/page_resume.h"
 #include "platform/ways/palettes.h"
 #include "platform/web/page_calls.h"
 #include "platform/web/web_platform.h"
@@ -67,25 +68,38 @@ constexpr int kReplayOpened = -1;
 constexpr int kMazesOpened = -2;
 
 // One run of the program, recorded, and replayed if it was opened as a replay.
-// A watched replay keeps no records: the run is someone's already.
+// A watched replay keeps no records: the run is someone's already. A game
+// left unfinished is the player's own: played again to where it stood
+// (`resume_to`, the reads it had made), it keeps its records.
 struct Game {
-  Game(WebPlatform& platform, std::unique_ptr<ReplayKeys> replay, const std::vector<std::string>& mazes,
-       const std::vector<MazeDescription>& own_mazes)
+  Game(WebPlatform& platform, std::unique_ptr<ReplayKeys> replay, std::optional<std::uint64_t> resume_to,
+       const std::vector<std::string>& mazes, const std::vector<MazeDescription>& own_mazes)
       : program(platform), recording(mazes) {
     if (replay) {
       replayer.emplace(std::move(replay));
+      if (resume_to) {
+        catch_up.emplace(platform, *replayer, *resume_to);
+        program.services().keyboard.add_hook(*catch_up);
+      }
       program.services().keyboard.add_hook(*replayer);
     }
     program.services().keyboard.add_hook(recording);
-    if (!replayer) {
+    if (own()) {
       records.emplace(own_mazes);
       program.services().keyboard.add_hook(*records);
-      program.watch_games([this](const GameEnd& end) { records->game_over(end); });
     }
+    program.watch_games([this](const GameEnd& end) {
+      if (records) records->game_over(end);
+      tell_page_game_ended();
+    });
   }
+
+  bool own() const { return !replayer || catch_up; }
+  bool catching_up() const { return catch_up && !catch_up->done(); }
 
   ProgramRun program;
   std::optional<Replayer> replayer;
+  std::optional<CatchUp> catch_up;
   PageRecording recording;
   std::optional<PageRecords> records;
 };
@@ -100,6 +114,9 @@ struct Machine {
   WebPlatform& platform = page_machine();
   std::unique_ptr<Game> game;
   std::unique_ptr<ReplayKeys> replay_to_open;
+  // Where a game left unfinished stood, when the replay to open is that game.
+  std::optional<std::uint64_t> resume_to;
+  UnfinishedGame unfinished;
   std::string replay_error;
   PageMazes mazes;
   std::string maze_text;
@@ -112,8 +129,9 @@ Machine& machine() {
 
 // Runs the program once; the reason it stopped, or nothing for a replay opened.
 std::optional<std::string> run_once(Machine& m) {
-  m.game = std::make_unique<Game>(m.platform, std::move(m.replay_to_open), m.mazes.names(),
-                                  m.mazes.own() ? m.mazes.for_game() : std::vector<MazeDescription>{});
+  m.game = std::make_unique<Game>(m.platform, std::move(m.replay_to_open), std::exchange(m.resume_to, std::nullopt),
+                                  m.mazes.names(), m.mazes.own() ? m.mazes.for_game() : std::vector<MazeDescription>{});
+  tell_page_run_began(m.game->own());
   const ProgramStop stop = m.game->program.run(m.mazes.for_game());
   if (stop.exit_status == kReplayOpened || stop.exit_status == kMazesOpened) return std::nullopt;
   return stop.exit_status == exit_status::kOk ? std::string() : stop.reason;
@@ -137,6 +155,7 @@ void run_forever() {
     const std::optional<std::string> stopped = run_once(m);
     if (!stopped) continue;
     // The last picture stays until a key starts the program again.
+    tell_page_game_ended();
     tp_page_game_over(stopped->c_str());
     AnyKey any_key;
     m.platform.attach(any_key, m.game->program.services().screen);
@@ -176,6 +195,7 @@ EMSCRIPTEN_KEEPALIVE const char* tp_web_open_replay(const char* text, int length
   tp::ReplayText& replay = std::get<tp::ReplayText>(parsed);
   if (const char* refusal = tp::mazes_refusal(m, replay.mazes)) return refusal;
   m.replay_to_open = std::make_unique<tp::ListedReplayKeys>(std::move(replay.entries));
+  m.resume_to.reset();
   m.platform.request_stop(tp::kReplayOpened, "a replay was opened");
   return nullptr;
 }
@@ -193,20 +213,66 @@ EMSCRIPTEN_KEEPALIVE const char* tp_web_open_kept_replay(int replay, double keys
   }
   if (const char* refusal = tp::mazes_refusal(m, names)) return refusal;
   m.replay_to_open = std::make_unique<tp::KeptReplayKeys>(replay, static_cast<std::size_t>(keys));
+  m.resume_to.reset();
   m.platform.request_stop(tp::kReplayOpened, "a replay was opened");
   return nullptr;
+}
+
+// A game left unfinished, kept by the page: begin a check, add the mazes of
+// one's own it was played on one by one (each returns the line that refuses
+// it, or null), then check its recording to `reads`, where it stood (the
+// reason it cannot go on, or null).
+EMSCRIPTEN_KEEPALIVE void tp_web_unfinished_begin() { tp::machine().unfinished.begin(); }
+
+EMSCRIPTEN_KEEPALIVE const char* tp_web_unfinished_maze(const char* file_name, const char* text, int length) {
+  tp::Machine& m = tp::machine();
+  m.replay_error = m.unfinished.add_maze(file_name, std::string(text, static_cast<std::size_t>(length)));
+  return m.replay_error.empty() ? nullptr : m.replay_error.c_str();
+}
+
+EMSCRIPTEN_KEEPALIVE const char* tp_web_unfinished_check(const char* text, int length, double reads) {
+  tp::Machine& m = tp::machine();
+  m.replay_error = m.unfinished.check(std::string_view(text, static_cast<std::size_t>(length)),
+                                      reads > 0 ? static_cast<std::uint64_t>(reads) : 0);
+  return m.replay_error.empty() ? nullptr : m.replay_error.c_str();
+}
+
+// Goes on with the game checked last, once its mazes are the open ones: the
+// running game ends, and the unfinished one is played again, at once and
+// silently, to where it stood. The reason it cannot, or null.
+EMSCRIPTEN_KEEPALIVE const char* tp_web_go_on(double reads) {
+  tp::Machine& m = tp::machine();
+  if (tp::mazes_mismatch(m.unfinished.maze_names(), m.mazes.names())) {
+    m.replay_error = "its mazes are not the ones open";
+    return m.replay_error.c_str();
+  }
+  auto keys = m.unfinished.take_keys();
+  if (!keys) {
+    m.replay_error = "it was not checked";
+    return m.replay_error.c_str();
+  }
+  m.replay_to_open = std::make_unique<tp::ListedReplayKeys>(std::move(*keys));
+  m.resume_to = reads > 0 ? static_cast<std::uint64_t>(reads) : 0;
+  m.platform.request_stop(tp::kReplayOpened, "a game left unfinished goes on");
+  return nullptr;
+}
+
+// Whether the running game is the player's own (a watched replay is not),
+// and whether it is still being played again to where it stood.
+EMSCRIPTEN_KEEPALIVE int tp_web_own_game() {
+  const tp::Machine& m = tp::machine();
+  return m.game && m.game->own() ? 1 : 0;
+}
+
+EMSCRIPTEN_KEEPALIVE int tp_web_catching_up() {
+  const tp::Machine& m = tp::machine();
+  return m.game && m.game->catching_up() ? 1 : 0;
 }
 
 // Mazes of one's own: begin an opening, add its files one by one (each
 // returns the line that refuses it, or null), then play them. Playing ends
 // the running game; the next one offers the new mazes.
 EMSCRIPTEN_KEEPALIVE void tp_web_begin_mazes() { tp::machine().mazes.begin(); }
-
-EMSCRIPTEN_KEEPALIVE const char* tp_web_add_maze(const char* file_name, const char* text, int length) {
-  tp::Machine& m = tp::machine();
-  m.maze_text = m.mazes.add(file_name, std::string(text, static_cast<std::size_t>(length)));
-  return m.maze_text.empty() ? nullptr : m.maze_text.c_str();
-}
 
 // A file the maze workshop's worker has proved and named (page_mazes.js asks
 // it): read, not proved again.
@@ -252,10 +318,16 @@ EMSCRIPTEN_KEEPALIVE const char* tp_web_maze_titles() {
   return m.maze_text.c_str();
 }
 
-// The running (or last) game's recording, as a replay file's text.
+// The running (or last) game's recording, as a replay file's text, and its
+// length, which grows with every key.
 EMSCRIPTEN_KEEPALIVE const char* tp_web_recording() {
   const tp::Machine& m = tp::machine();
   return m.game ? m.game->recording.text().c_str() : "";
+}
+
+EMSCRIPTEN_KEEPALIVE double tp_web_recording_length() {
+  const tp::Machine& m = tp::machine();
+  return m.game ? static_cast<double>(m.game->recording.text().size()) : 0.0;
 }
 
 // The words the screen shows now, as plain text for a screen reader.

@@ -6,17 +6,6 @@
 
 namespace tp {
 
-std::string PageMazes::add(const std::string& file_name, const std::string& text) {
-  if (opening_.size() >= kMostOwnMazes) {
-    return file_name + ": a game has 1 to " + std::to_string(kMostOwnMazes) + " mazes";
-  }
-  auto checked = check_own_maze(file_name, text);
-  if (auto* refusal = std::get_if<std::string>(&checked)) return *refusal;
-  opening_.push_back(std::get<ProvedMaze>(std::move(checked)).file.maze);
-  opening_names_.push_back(maze_hash(opening_.back()));
-  return {};
-}
-
 std::string PageMazes::add_proved(const std::string& file_name, const std::string& text, const std::string& name) {
   if (opening_.size() >= kMostOwnMazes) {
     return file_name + ": a game has 1 to " + std::to_string(kMostOwnMazes) + " mazes";

@@ -17,8 +17,6 @@ class PageMazes {
     opening_.clear();
     opening_names_.clear();
   }
-  // Checks one file of the opening; the line that refuses it, or empty.
-  std::string add(const std::string& file_name, const std::string& text);
   // Takes one file of the opening that the maze workshop's worker has
   // checked, proved and named already (the same check, off the page's
   // thread): it is only read again. The line that refuses it, or empty.

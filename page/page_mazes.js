@@ -179,9 +179,11 @@
     const replayRefusal = await links.openReplay(replayText, 'the replay of the link');
     if (replayRefusal) page.setStatus(`Not a replay the game can play: ${replayRefusal}`, true);
   }
-  openCarriedMazes();
+  // Settled once the mazes of the address are open or refused (page_resume.js waits for it).
+  const carriedMazes = openCarriedMazes();
   links.onAddressChange(openCarriedMazes);
 
   window.trundlepaths.openMazes = openMazes;
+  window.trundlepaths.carriedMazes = carriedMazes;
   window.trundlepaths.mazeProof = mazeProof;
 })();

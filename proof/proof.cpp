@@ -14,9 +14,6 @@
 namespace tp {
 namespace {
 
-// A proved run is given the time a game may take at most anywhere else.
-constexpr auto kLongestGame = std::chrono::hours(1);
-
 // How a game alone starts: the answers that bring a new program to its
 // level menu, one read each.
 const KeyString kToTheLevelMenu[] = {"y", " ", "n"};

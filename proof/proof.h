@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -15,6 +16,9 @@ namespace tp {
 
 // A replay's run on the headless machine, and the records made of it: the
 // rules the desktop program and the page share.
+
+// A proved run is given the time a game may take at most anywhere else.
+inline constexpr auto kLongestGame = std::chrono::hours(1);
 
 // What a game's end gives a replay's result line.
 RunResult result_of(const GameEnd& end);

@@ -34,7 +34,7 @@ class DeviceLock {
 
 }  // namespace
 
-SdlAudio::SdlAudio() {
+SdlAudio::SdlAudio(std::uint32_t wake_event) : wake_event_(wake_event) {
   SDL_AudioSpec wanted{};
   wanted.freq = kWantedRate;
   wanted.format = AUDIO_S16SYS;
@@ -67,9 +67,25 @@ void SdlAudio::fill(void* self, Uint8* stream, int length) {
   auto& audio = *static_cast<SdlAudio*>(self);
   audio.device_clock_->observe(steady_now(), audio.scheduler_->samples_rendered());
   audio.scheduler_->render(std::span(reinterpret_cast<std::int16_t*>(stream), static_cast<std::size_t>(length) / 2));
+  if (!audio.told_running_ && audio.device_clock_->running()) {
+    audio.told_running_ = true;
+    if (audio.wake_event_ == static_cast<std::uint32_t>(-1)) return;  // SDL had no event type to spare
+    SDL_Event event{};
+    event.type = audio.wake_event_;
+    SDL_PushEvent(&event);
+  }
 }
 
-std::optional<DeviceReading> SdlAudio::reading() const { return device_clock_->reading_at(steady_now()); }
+std::optional<DeviceReading> SdlAudio::reading() const {
+  if (std::optional<DeviceReading> reading = device_clock_->reading_at(steady_now())) return reading;
+  // Not yet begun: its first callback renders from where it stands.
+  return DeviceReading{scheduler_->samples_rendered(), static_cast<double>(obtained_.freq)};
+}
+
+bool SdlAudio::running() const {
+  DeviceLock lock(device_);
+  return device_clock_ && device_clock_->running();
+}
 
 void SdlAudio::start_tone(const Tone& tone, TimePoint now) {
   DeviceLock lock(device_);

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <cstdint>
 #include <optional>
 
 #include "platform/sound/device_clock_fit.h"
@@ -18,13 +19,17 @@ namespace tp {
 // clocks are tied together again by the device's own clock, read from the
 // steady times of its callbacks.
 //
+// Until its first callback a device stands at its first sample. Once its
+// callbacks keep to its rate it runs, and says so by an SDL event of type
+// `wake_event`, which wakes a wait that sleeps on SDL's events.
+//
 // It is opened wherever SDL's audio was brought up (the opener's thread) and
 // plays once started on the game's thread; every other call comes after that.
 class SdlAudio {
  public:
   // Opens the default sound device, silent until started; throws
   // std::runtime_error when there is none. SDL's audio must be up.
-  SdlAudio();
+  explicit SdlAudio(std::uint32_t wake_event);
   ~SdlAudio();
   SdlAudio(const SdlAudio&) = delete;
   SdlAudio& operator=(const SdlAudio&) = delete;
@@ -43,6 +48,8 @@ class SdlAudio {
   // The wave's height, as `start` takes it; from the next buffer the device
   // renders on.
   void set_wave_height(double wave_height);
+  // Whether the device runs: its callbacks come at its rate.
+  bool running() const;
   // The device's number in SDL's events, to tell when it goes away.
   SDL_AudioDeviceID device() const { return device_; }
 
@@ -55,6 +62,9 @@ class SdlAudio {
   SDL_AudioSpec obtained_{};
   std::optional<SoundScheduler> scheduler_;
   std::optional<DeviceClockFit> device_clock_;
+  std::uint32_t wake_event_;
+  // Whether the event that says it runs was sent.
+  bool told_running_ = false;
 };
 
 }  // namespace tp

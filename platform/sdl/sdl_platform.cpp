@@ -46,6 +46,9 @@ WindowSettings within_limits(WindowSettings settings) {
 // empty and would sleep on past it; it ends after this long at the latest.
 constexpr int kLongestQuietSleep_ms = 1000;
 
+// How long the clock stands still at most for a sound device to get going.
+constexpr std::chrono::milliseconds kLongestSoundHold{1000};
+
 // SDL reads a pad's state only as it looks for events, and a pad wakes no
 // sleep: while one is there, a wait looks this often.
 constexpr std::chrono::milliseconds kPadLookEvery{16};
@@ -163,9 +166,10 @@ TimePoint SdlPlatform::now() { return game_time(real_now()); }
 bool SdlPlatform::key_waiting() const { return keys_ && keys_->has_waiting_key(); }
 
 void SdlPlatform::press(const KeyString& key) {
-  // Keys typed while the game stands still are not given to it: a recording
-  // of the game has nothing to say about the pause.
-  if (clock_.stopped()) return;
+  // Keys typed while the game is paused are not given to it: a recording of
+  // the game has nothing to say about the pause.
+  if (pause_.paused()) return;
+  hold_for_sound_once();
   key_delivered_ = true;
   if (keys_) keys_->key_pressed(key);
 }
@@ -178,19 +182,41 @@ void SdlPlatform::changed() {
 
 void SdlPlatform::follow_pause() {
   const bool paused = pause_.paused();
-  if (paused == clock_.stopped()) return;
+  if (paused != shown_paused_) {
+    shown_paused_ = paused;
+    title_.set_paused(paused);
+    tidy_title(real_now());
+    must_redraw_ = true;
+  }
+  follow_clock();
+}
+
+void SdlPlatform::follow_clock() {
+  const bool stopped = pause_.paused() || sound_hold_ends_.has_value();
+  if (stopped == clock_.stopped()) return;
   const TimePoint real = real_now();
   const TimePoint game = clock_.game_time(real);
-  if (paused) {
+  if (stopped) {
     clock_.stop(real);
     devices_->sound->pause(game);
   } else {
     clock_.go_on(real);
     devices_->sound->resume(game);
   }
-  title_.set_paused(paused);
-  tidy_title(real);
-  must_redraw_ = true;
+}
+
+void SdlPlatform::hold_for_sound_once() {
+  if (!first_key_or_tone_) return;
+  first_key_or_tone_ = false;
+  if (!devices_->sound->starting()) return;
+  sound_hold_ends_ = real_now() + kLongestSoundHold;
+  follow_clock();
+}
+
+void SdlPlatform::end_hold_if_due(TimePoint real) {
+  if (!sound_hold_ends_ || (real < *sound_hold_ends_ && devices_->sound->starting())) return;
+  sound_hold_ends_.reset();
+  follow_clock();
 }
 
 void SdlPlatform::take_hotkey(Hotkey hotkey) {
@@ -354,7 +380,7 @@ TimePoint SdlPlatform::present_if_due(TimePoint now) {
   if (view.version == presented_version_ && !must_redraw_) return kNever;
   if (now < next_present_) return next_present_;
   view = shown(view);
-  if (clock_.stopped()) {
+  if (pause_.paused()) {
     for (Rgb& colour : shown_palette_) colour = dimmed(colour);
   }
   const auto present_start = std::chrono::steady_clock::now();
@@ -429,6 +455,7 @@ void SdlPlatform::serve(TimePoint deadline, bool for_key) {
     if (look_for_events) take_events();
     devices_->sound->take_outcome();
     TimePoint real = real_now();
+    end_hold_if_due(real);
     if (real >= devices_->pads->next_due()) {
       follow_pad(devices_->pads->tick(real));
       real = real_now();
@@ -440,8 +467,9 @@ void SdlPlatform::serve(TimePoint deadline, bool for_key) {
     if (for_key ? key_delivered_ : game_time(real) >= deadline) return;
     const bool pads = devices_->pads->any();
     const TimePoint pad_due = pads ? std::min(devices_->pads->next_due(), real + kPadLookEvery) : kNever;
+    const TimePoint hold_due = sound_hold_ends_.value_or(kNever);
     look_for_events =
-        sleep_for_event(std::min({real_time_of(deadline), present_due, pointer_due, title_due, pad_due})) ||
+        sleep_for_event(std::min({real_time_of(deadline), present_due, pointer_due, title_due, pad_due, hold_due})) ||
         pads;
   }
 }
@@ -456,6 +484,9 @@ void SdlPlatform::wait_for_key() {
 // The sound runs on the machine's time: at a slower pace a tone lasts longer,
 // at its own pitch.
 void SdlPlatform::start_tone(const Tone& tone) {
+  // Held before the tone is given: a tone begun a moment before the clock
+  // stops sounds whole when it goes on.
+  hold_for_sound_once();
   Tone sounded = tone;
   sounded.start = paced_.machine_time_of(tone.start);
   sounded.length = paced_.machine_time_of(tone.start + tone.length) - sounded.start;

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -53,6 +54,12 @@ struct SdlUnavailable : std::runtime_error {
 // fullscreen. A held key's repeats go into the type-ahead only while it is
 // empty. Game controllers type keys as PadRule says; one that goes away in
 // play stops the game until a pad comes again.
+//
+// A sound device takes a moment to get going after it opens. At the first
+// key or tone of a run, while the device does not run yet, the machine's
+// clock stands still until it does, a second at most: the game goes on from
+// where it stood, so its first tones sound whole and on time, and its
+// timeline is the one it would have had. Keys still reach the game then.
 class SdlPlatform : public Platform {
  public:
   struct Options {
@@ -128,8 +135,16 @@ class SdlPlatform : public Platform {
   // The game's time at real time `real`; the real time of a game time.
   TimePoint game_time(TimePoint real) const { return paced_.game_time(clock_.game_time(real)); }
   TimePoint real_time_of(TimePoint game) const { return clock_.real_time_of(paced_.machine_time_of(game)); }
-  // Stops or starts the game's clock and the sound as the pause reasons say.
+  // Shows the pause as the pause reasons say, and follows it with the clock.
   void follow_pause();
+  // Stops or starts the machine's clock and the sound: it stands still while
+  // the game is paused or the sound device is getting going.
+  void follow_clock();
+  // At the run's first key or tone: holds the clock while the sound device
+  // gets going, if it has not.
+  void hold_for_sound_once();
+  // Lets the clock go on once the sound device runs or the hold is over.
+  void end_hold_if_due(TimePoint real);
   void changed();
   // Shows or hides the pointer; returns when that is next due by itself.
   TimePoint tidy_pointer(TimePoint real);
@@ -167,6 +182,11 @@ class SdlPlatform : public Platform {
   // The game's clock, run from the machine's at the player's pace in play.
   PacedClock paced_;
   PauseReasons pause_;
+  bool shown_paused_ = false;
+  // Whether the run's first key or tone has come; until when the clock
+  // stands still for the sound device, if it does.
+  bool first_key_or_tone_ = true;
+  std::optional<TimePoint> sound_hold_ends_;
   HeldKeys held_keys_;
   PointerHiding pointer_;
   bool pointer_shown_ = true;

@@ -38,6 +38,8 @@ void SoundDevice::open_at_start() {
   take_outcome();
 }
 
+bool SoundDevice::starting() const { return audio_ && !audio_->running(); }
+
 void SoundDevice::set_volume(int volume, bool mute) {
   volume_ = volume;
   mute_ = mute;

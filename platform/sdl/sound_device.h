@@ -42,6 +42,9 @@ class SoundDevice {
   // Turning it on is a time to try a device that is not there.
   void set_volume(int volume, bool mute);
   bool has_sound() const { return audio_ != nullptr; }
+  // Whether a device is open but does not run yet: the tones given now
+  // would sound late, by however long it takes to get going.
+  bool starting() const;
 
   // Starts the device of an ended try, or tells why there is none.
   void take_outcome();

@@ -100,7 +100,7 @@ SoundOpener::Outcome SoundOpener::open() {
     SDL_FlushEvent(SDL_AUDIODEVICEADDED);
   }
   try {
-    return Outcome{std::make_unique<SdlAudio>(), {}};
+    return Outcome{std::make_unique<SdlAudio>(outcome_event_), {}};
   } catch (const std::runtime_error& failure) {
     return Outcome{nullptr, failure.what()};
   }

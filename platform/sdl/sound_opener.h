@@ -20,7 +20,8 @@ namespace tp {
 // devices are closed there too, since closing one waits for its audio thread.
 // SDL's audio stays up from the first time it comes up, so that SDL can tell
 // when a new device comes. An ended try puts an event of its own in SDL's
-// queue, which wakes a wait that sleeps on SDL's events.
+// queue, which wakes a wait that sleeps on SDL's events; a device it opened
+// puts the same when it runs.
 class SoundOpener {
  public:
   struct Outcome {
@@ -42,7 +43,7 @@ class SoundOpener {
   // Waits at most `limit` for the try under way to end.
   void wait(std::chrono::milliseconds limit);
   void close_later(std::unique_ptr<SdlAudio> lost);
-  // The type of the event that says a try has ended.
+  // The type of the event that says a try has ended, or a device runs.
   std::uint32_t outcome_event() const { return outcome_event_; }
 
  private:

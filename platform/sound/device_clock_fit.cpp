@@ -14,6 +14,7 @@ void DeviceClockFit::add(const Point& point) {
   const double x = seconds_of(point.at);
   const auto y = static_cast<double>(point.sample - origin_.sample);
   // The older callbacks fade by the time gone since the last one.
+  if (weight_ == 0) first_added_ = point;
   const double fade = weight_ == 0 ? 0.0 : std::exp(-to_seconds(point.at - last_added_.at) / to_seconds(kMemory));
   weight_ = fade * weight_ + 1;
   const double dx = x - mean_x_;
@@ -55,6 +56,17 @@ std::optional<DeviceReading> DeviceClockFit::reading_at(TimePoint at) const {
     return DeviceReading{std::llround(sample), static_cast<double>(rate_)};
   }
   return line_at(at);
+}
+
+bool DeviceClockFit::running() const {
+  if (!newest_ || weight_ == 0) return false;
+  // From the last of the line's first callbacks: a buffer filled at once
+  // at the start says nothing of the rate.
+  const Duration span = newest_->at - first_added_.at;
+  if (span < kRunningSpan) return false;
+  const double taken = static_cast<double>(newest_->sample - first_added_.sample);
+  const double expected = to_seconds(span) * rate_;
+  return std::abs(taken - expected) <= kRunningRateShare * expected;
 }
 
 }  // namespace tp

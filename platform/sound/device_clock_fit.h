@@ -42,6 +42,11 @@ class DeviceClockFit {
   static constexpr Duration kRateSpan = std::chrono::seconds(4);
   // How long the line remembers: a callback this old weighs 1/e of a new one.
   static constexpr Duration kMemory = std::chrono::seconds(30);
+  // A device runs once its callbacks have kept to one line this long,
+  // taking samples at about its rate: not a filling of its buffer at the
+  // start, and not one that has not got going yet.
+  static constexpr Duration kRunningSpan = std::chrono::milliseconds(200);
+  static constexpr double kRunningRateShare = 0.25;  // how far off its rate, at most
 
   // `rate`: the device's samples a second, as it says.
   explicit DeviceClockFit(int rate) : rate_(rate) {}
@@ -51,6 +56,9 @@ class DeviceClockFit {
   // Where the device stands at steady time `at`; nothing before its first
   // callback.
   std::optional<DeviceReading> reading_at(TimePoint at) const;
+  // Whether the device runs, by its callbacks so far: until then the
+  // samples it was given say little of when it plays them.
+  bool running() const;
 
  private:
   struct Point {
@@ -69,6 +77,8 @@ class DeviceClockFit {
   // takes its place.
   std::optional<Point> newest_;
   Point origin_{};
+  // The first callback on the line after those of the origin's moment.
+  Point first_added_{};
   Point last_added_{};
   // Weighted least squares, kept as it goes: the weight of all callbacks so
   // far, their means and their spreads about the means.

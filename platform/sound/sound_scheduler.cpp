@@ -60,8 +60,11 @@ void SoundScheduler::resume(TimePoint at, std::optional<DeviceReading> device) {
   if (!paused_) return;
   paused_ = false;
   tie(at, device);
+  // What sounded up to the pause ends at `at`. A tone given in the pause
+  // may have begun a moment before it, where the machine woke the game
+  // late: it sounds whole, its start in the lead.
   for (const Tone& tone : timeline_.tones()) {
-    if (tone.start >= at) place(tone);
+    if (tone.start + tone.length > at) place(tone);
   }
 }
 

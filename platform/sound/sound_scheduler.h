@@ -43,7 +43,8 @@ class SoundScheduler {
   void silence(TimePoint at);
   // The game's clock stops at `at`: the device plays silence from there,
   // and the rest of the tone sounding then waits with the tones queued
-  // after it. The game's sound stands still with its time.
+  // after it, as does a tone given in the pause.
+  // The game's sound stands still with its time.
   void pause(TimePoint at);
   // The game's clock goes on from `at`: tied again to the device's samples
   // with the lead (to where the device stands, if `device` says), so the

@@ -81,6 +81,8 @@
       return;
     }
     present = true;
+    seen = true;
+    lookForPads();
     let changed = false;
     pads.buttons.forEach((pressed, i) => {
       if (pressed === held[i]) return;
@@ -112,8 +114,32 @@
     });
   }
 
-  window.addEventListener('gamepadconnected', () => poll());
-  window.addEventListener('gamepaddisconnected', () => poll());
-  page.onSleep(poll);
-  page.onReading(() => showChoice());
+  // A browser looks at the pads hundreds of times a second for as long as
+  // a page listens for them to come and go (Chromium at 250 Hz, in a thread
+  // of its own). So until a pad has been seen the page looks for one only
+  // outside a maze's play, at the questions and menus: a pad picked up while
+  // the ball rolls is seen at the next of them. Once one has been seen the
+  // page keeps looking, as the pad is read in play and may come and go.
+  let inPlay = false;
+  let seen = false;
+  let looking = false;
+  const padsChanged = () => poll();
+  function lookForPads() {
+    const look = seen || !inPlay;
+    if (look === looking) return;
+    looking = look;
+    for (const type of ['gamepadconnected', 'gamepaddisconnected']) {
+      if (look) window.addEventListener(type, padsChanged);
+      else window.removeEventListener(type, padsChanged);
+    }
+  }
+  lookForPads();
+  page.onSleep(() => {
+    if (looking) poll();
+  });
+  page.onReading((kind) => {
+    inPlay = page.readKinds[kind] === 'play';
+    lookForPads();
+    showChoice();
+  });
 })();

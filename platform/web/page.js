@@ -42,10 +42,15 @@ Module.page = (function () {
 
   // The game sleeps here between its steps and while it waits for a key.
   let sleeper = null;
+  // How often the game has been woken and the picture drawn, for tests
+  // that hold the page to doing nothing while nothing changes.
+  let wakes = 0;
+  let framesDrawn = 0;
   function wake() {
     const woken = sleeper;
     if (!woken) return;
     sleeper = null;
+    wakes += 1;
     clearTimeout(woken.timer);
     woken.wakeUp();
   }
@@ -185,6 +190,7 @@ Module.page = (function () {
   let pictureShown = false;
   function draw() {
     framePending = false;
+    framesDrawn += 1;
     if (!pictureShown) {
       pictureShown = true;
       setTimeout(() => {
@@ -248,8 +254,15 @@ Module.page = (function () {
     }
   }
 
-  // Sound, on the sound clock by one mapping from game time (page_sound.js).
-  const sound = Module.pageSound(now);
+  // Sound, on the sound clock by a mapping from game time (page_sound.js).
+  // While the sound clock starts the game's clock waits for it (the
+  // machine's hold), and the game sleeps on by it once it goes on.
+  function holdForSound(holding) {
+    if (!programReady) return;
+    Module._tp_web_hold_for_sound(holding ? 1 : 0);
+    if (!holding) setTimeout(wake, 0);
+  }
+  const sound = Module.pageSound(now, holdForSound);
   sound.start();
   // Every key, click and touch starts the sound, or starts it again after a
   // silence, within the gesture as browsers require: a touch as the finger
@@ -395,9 +408,12 @@ Module.page = (function () {
       setStatus(`Not a replay the game can play: ${UTF8ToString(tooLarge)}`);
       return;
     }
-    const refusal = openReplay(await file.text());
+    const refusal = await replayReader(await file.text());
     if (refusal) setStatus(`Not a replay the game can play: ${refusal}`);
   });
+  // Who reads an opened file's replay: the game itself, unless the page's
+  // program reads replays off the page's thread (readReplaysWith).
+  let replayReader = async (text) => openReplay(text);
   // Buttons never keep the keyboard: Space and Enter belong to the game.
   for (const button of document.querySelectorAll('button')) {
     button.addEventListener('mouseup', () => button.blur());
@@ -446,6 +462,8 @@ Module.page = (function () {
       gameMs: now(),
       sound: sound.state(),
       muted: sound.muted(),
+      wakes: wakes,
+      framesDrawn: framesDrawn,
     }),
     recording: recording,
     openReplay: openReplay,
@@ -497,6 +515,12 @@ Module.page = (function () {
     // The volume's gain (volume.js), and the sound started by a gesture
     // the page does not see itself (a pad's button).
     setVolumeGain: sound.setVolumeGain, startSound: sound.unlock,
+    // For a game left unfinished, played again to where it stood (page_resume.js).
+    remapSound: sound.remap,
+    // For the links (links.js), which read replays outside the game's memory.
+    readReplaysWith: (reader) => {
+      replayReader = reader;
+    },
     // For the help, which stands the game still while it is open in play (site.js).
     togglePause: togglePause, pausedByHand: () => pausedByHand,
   };

@@ -1,11 +1,15 @@
-// The page's sound: the game's rendered chunks put on the sound clock by one
-// mapping from game time, made once the sound clock is seen moving and kept
-// for as long as the clock runs. After a silence the next chunk lands where
-// the mapping says, so runs of tones keep their distances from each other.
-// A pause stops the sound clock with the game's and keeps the mapping, as
-// both stand still; only a clock stopped for a long silence or for the mute
-// makes a new mapping when it runs again.
-Module.pageSound = function (gameNow) {
+// The page's sound: the game's rendered chunks put on the sound clock by a
+// mapping from game time, made once the sound clock is seen moving. The
+// sound clock runs at the sound device's rate, never quite the page's, so
+// each run of tones is placed by a line fitted through where the output
+// has stood over the recent past, its rate and its offset; the chunks of a
+// run join sample to sample. A pause stops the sound clock with the game's
+// and keeps the mapping, as both stand still; only a clock stopped for a
+// long silence or for the mute makes a new mapping when it runs again.
+// While the sound clock is starting, the game's clock waits for it (at most
+// kLongestHoldMs, through `holdGame`), so that no tone is lost to a clock
+// waking up: the game's timeline is the same, only later.
+Module.pageSound = function (gameNow, holdGame) {
   'use strict';
 
   // How far behind its game time a chunk sounds, beyond the output's own
@@ -29,6 +33,20 @@ Module.pageSound = function (gameNow) {
   // Chunks waiting for the clock to move; a clock that never moves does not
   // pile them up.
   const kMostHeldChunks = 256;
+  // Where the output stands is read this often while it runs, and a line
+  // is fitted through the looks of the last kFitWindowMs; a rate only over
+  // at least kRateSpanMs of them, before which the sound clock is taken to
+  // run at the page's.
+  const kStampMs = 200;
+  const kFitWindowMs = 30000;
+  const kRateSpanMs = 3000;
+  // A look this far off the line is a stamp's hiccup, left out; several in
+  // a row say the output's clock jumped, and the line starts again from them.
+  const kJumpMs = 2;
+  const kJumpsToStartAgain = 3;
+  // How long the game's clock waits for a sound clock that starts; one
+  // that did not run in that time is not waited for again until it has.
+  const kLongestHoldMs = 1000;
 
   const sound = {
     context: null, muted: false, paused: false, pausedAtMs: null, stopped: null, goingOn: 0,
@@ -41,6 +59,13 @@ Module.pageSound = function (gameNow) {
     // sample to sample.
     timeline: null,
     held: [], watchTimer: 0, silenceTimer: 0,
+    // The looks at the output since it last started running: page time p
+    // and context time c, in ms; and the looks off the line just now.
+    stamps: [], jumps: [], stampTimer: 0,
+    // The game's clock waiting for the sound clock to run.
+    holding: false, holdTimer: 0, holdStartMs: 0, heldInVain: false,
+    // The rate of the sound clock against the page's, as last fitted.
+    fitPpm: 0,
     // Context time at which the last chunk handed over ends.
     end: 0,
     captured: null,
@@ -70,7 +95,11 @@ Module.pageSound = function (gameNow) {
     // A clock that runs (again) is watched until it moves; one that stands
     // still is not looked at.
     context.addEventListener('statechange', () => {
-      if (context.state === 'running' && !sound.paused) watchClock();
+      if (context.state === 'running') {
+        if (!sound.paused) watchClock();
+      } else {
+        stopStamps();
+      }
     });
     watchClock();
   }
@@ -82,9 +111,102 @@ Module.pageSound = function (gameNow) {
   function unlock() {
     start();
     sound.allowed = true;
+    needSound();
+  }
+
+  // The sound clock runs, or is made to run while the game's clock waits
+  // for it.
+  function needSound() {
     const context = sound.context;
-    if (!context || sound.muted || sound.paused || context.state !== 'suspended') return;
+    if (!context || !sound.allowed || sound.muted || sound.paused || sound.mapping) return;
+    holdUntilMapped();
     resume();
+  }
+
+  function holdUntilMapped() {
+    if (sound.holding || sound.heldInVain || !holdGame) return;
+    sound.holding = true;
+    sound.holdStartMs = performance.now();
+    holdGame(true);
+    sound.holdTimer = setTimeout(() => endHold(false), kLongestHoldMs);
+  }
+
+  function endHold(ran) {
+    if (!sound.holding) return;
+    clearTimeout(sound.holdTimer);
+    sound.holdTimer = 0;
+    sound.holding = false;
+    sound.heldInVain = !ran;
+    holdGame(false);
+    const captured = sound.captured;
+    if (captured) {
+      captured.holds.push({ realMs: sound.holdStartMs, heldMs: performance.now() - sound.holdStartMs, ran: ran });
+      // The tones the game started while its clock stood still begin when it goes on.
+      for (const started of captured.tones) {
+        if (started.realMs >= sound.holdStartMs) started.realMs = performance.now() + (started.startMs - gameNow());
+      }
+    }
+  }
+
+  // Where the output stands, looked at while it runs.
+  function takeStamp() {
+    const context = sound.context;
+    if (context.state !== 'running' || !context.getOutputTimestamp) return;
+    const stamp = context.getOutputTimestamp();
+    const look = { p: stamp.performanceTime, c: 1000 * stamp.contextTime };
+    const last = sound.stamps[sound.stamps.length - 1];
+    if (!(look.p > 0) || (last && !(look.c > last.c && look.p > last.p))) return;
+    const line = lineOf(sound.stamps);
+    if (line && sound.stamps.length >= kJumpsToStartAgain && Math.abs(line.contextMs(look.p) - look.c) > kJumpMs) {
+      sound.jumps.push(look);
+      if (sound.jumps.length >= kJumpsToStartAgain) {
+        sound.stamps = sound.jumps;
+        sound.jumps = [];
+      }
+      return;
+    }
+    sound.jumps = [];
+    sound.stamps.push(look);
+    if (sound.captured) sound.captured.stamps.push(look);
+    while (sound.stamps[0].p < look.p - kFitWindowMs) sound.stamps.shift();
+  }
+
+  function startStamps() {
+    sound.stamps = [];
+    sound.jumps = [];
+    takeStamp();
+    if (!sound.stampTimer) sound.stampTimer = setInterval(takeStamp, kStampMs);
+  }
+
+  function stopStamps() {
+    clearInterval(sound.stampTimer);
+    sound.stampTimer = 0;
+    sound.stamps = [];
+    sound.jumps = [];
+  }
+
+  // The line through the looks: the context time, in ms, at page time p.
+  // Fitted as the difference of the two clocks, which changes slowly.
+  function lineOf(stamps) {
+    const n = stamps.length;
+    if (n === 0) return null;
+    let meanP = 0;
+    let meanD = 0;
+    for (const look of stamps) {
+      meanP += look.p / n;
+      meanD += (look.c - look.p) / n;
+    }
+    let slope = 0;
+    if (stamps[n - 1].p - stamps[0].p >= kRateSpanMs) {
+      let across = 0;
+      let square = 0;
+      for (const look of stamps) {
+        across += (look.p - meanP) * (look.c - look.p - meanD);
+        square += (look.p - meanP) * (look.p - meanP);
+      }
+      slope = across / square;
+    }
+    return { contextMs: (p) => p + meanD + slope * (p - meanP), ppm: slope * 1e6 };
   }
 
   // Resolves whether the clock runs, once it does or after `ms`.
@@ -166,6 +288,8 @@ Module.pageSound = function (gameNow) {
       sound.timeline = null;
       if (sound.captured) sound.captured.mappings.push(Object.assign({ realMs: performance.now() }, sound.mapping));
       sound.mappedAtMs = performance.now();
+      startStamps();
+      endHold(true);
       const held = sound.held;
       sound.held = [];
       for (const chunk of held) place(chunk);
@@ -178,6 +302,19 @@ Module.pageSound = function (gameNow) {
     return sound.mapping.contextTime + (gameMs - sound.mapping.gameMs) / 1000;
   }
 
+  // A run of tones starts where the line through the output's looks puts
+  // its game time, at the same distance from the ear as the first mapping;
+  // the mapping follows it, for the runs after a pause.
+  function contextTimeOfRun(gameMs) {
+    const line = lineOf(sound.stamps);
+    if (line) {
+      const realMs = performance.now() + (gameMs - gameNow());
+      sound.mapping = { contextTime: line.contextMs(realMs) / 1000 + kLeadSeconds + sound.latencySeconds, gameMs: gameMs };
+      sound.fitPpm = line.ppm;
+    }
+    return contextTimeOf(gameMs);
+  }
+
   function place(chunk) {
     const context = sound.context;
     const rate = context.sampleRate;
@@ -186,7 +323,7 @@ Module.pageSound = function (gameNow) {
     if (timeline && timeline.number === chunk.timeline) {
       when = timeline.origin + chunk.firstSample / rate;
     } else {
-      when = contextTimeOf(chunk.firstMs);
+      when = contextTimeOfRun(chunk.firstMs);
       sound.timeline = { number: chunk.timeline, origin: when - chunk.firstSample / rate };
     }
     const length = chunk.samples.length / rate;
@@ -217,7 +354,10 @@ Module.pageSound = function (gameNow) {
     sound.sources = sound.sources.filter((playing) => playing.end > context.currentTime);
     sound.sources.push({ source: source, end: when + length });
     if (sound.captured) {
-      sound.captured.chunks.push({ when: when, cut: cut, gameMs: chunk.firstMs, rate: rate, wave: wave, mapping: sound.mappings });
+      sound.captured.chunks.push({
+        when: when, cut: cut, gameMs: chunk.firstMs, rate: rate, wave: wave, mapping: sound.mappings,
+        realMs: performance.now() + (chunk.firstMs - gameNow()), fitPpm: sound.fitPpm,
+      });
     }
   }
 
@@ -241,6 +381,7 @@ Module.pageSound = function (gameNow) {
   function suspend() {
     sound.mapping = null;
     sound.timeline = null;
+    stopStamps();
     clearTimeout(sound.watchTimer);
     sound.watchTimer = 0;
     if (sound.context.state === 'running') sound.context.suspend();
@@ -263,10 +404,10 @@ Module.pageSound = function (gameNow) {
     sound.inPlay = inPlay;
     const context = sound.context;
     if (!inPlay || !context || !sound.allowed || sound.muted || sound.paused) return;
-    if (context.state === 'suspended') {
-      resume();
-    } else {
+    if (sound.mapping) {
       watchSilence();
+    } else {
+      needSound();
     }
   }
 
@@ -282,17 +423,19 @@ Module.pageSound = function (gameNow) {
     }
     if (sound.held.length < kMostHeldChunks) sound.held.push(chunk);
     // Before the player's first gesture the chunks wait for it.
-    if (sound.allowed) resume();
+    needSound();
   }
 
   // The game's clock stops at game time P: the sound clock stops with it at
   // once, keeping the mapping; the sound handed over up to P that it has not
   // yet played is dropped.
   function pause() {
+    endHold(true);
     sound.paused = true;
     sound.held = [];
     clearTimeout(sound.watchTimer);
     sound.watchTimer = 0;
+    stopStamps();
     const context = sound.context;
     if (!context) return;
     if (context.state !== 'running' || !sound.mapping) {
@@ -338,6 +481,7 @@ Module.pageSound = function (gameNow) {
         if (output) {
           const earlyMs = 1000 * (kLeadSeconds + sound.latencySeconds) - 1000 * (contextTimeOf(output.gameMs) - output.contextTime);
           if (earlyMs > 0) catchUp(earlyMs);
+          startStamps();
           watchSilence();
         } else if (performance.now() < giveUp) {
           setTimeout(look, kWatchMs);
@@ -347,15 +491,35 @@ Module.pageSound = function (gameNow) {
     });
   }
 
+  // The game's clock jumped ahead of the sound's (a game left unfinished,
+  // played again to where it stood): the next sound takes a new mapping
+  // from where the two clocks stand then.
+  function remap() {
+    sound.mapping = null;
+    sound.timeline = null;
+    sound.held = [];
+    clearTimeout(sound.watchTimer);
+    sound.watchTimer = 0;
+    if (sound.context && sound.context.state === 'running' && !sound.paused) watchClock();
+  }
+
   function toggleMute() {
     sound.muted = !sound.muted;
     sound.held = [];
+    if (sound.muted) endHold(true);
     if (sound.muted && sound.context && sound.context.state === 'running') suspend();
     return sound.muted;
   }
 
+  // A tone the game starts: a sound clock stopped in a silence runs again
+  // before the tone's first sample is due.
   function tone(frequencyHz, startMs, lengthMs) {
-    if (sound.captured) sound.captured.tones.push({ frequencyHz: frequencyHz, startMs: startMs, lengthMs: lengthMs });
+    if (sound.captured) {
+      sound.captured.tones.push({
+        frequencyHz: frequencyHz, startMs: startMs, lengthMs: lengthMs, realMs: performance.now() + (startMs - gameNow()),
+      });
+    }
+    needSound();
   }
 
   // Where the output stands, for tests that check the mapping against it.
@@ -367,18 +531,19 @@ Module.pageSound = function (gameNow) {
       state: context.state, currentTime: context.currentTime, contextTime: stamp.contextTime,
       performanceTime: stamp.performanceTime, realMs: performance.now(), gameMs: gameNow(),
       mapped: sound.mapping !== null, mappings: sound.mappings, leadSeconds: kLeadSeconds + (sound.latencySeconds || 0),
-      gain: sound.gain ? sound.gain.gain.value : null,
+      gain: sound.gain ? sound.gain.gain.value : null, holding: sound.holding,
     };
   }
 
   return {
     start: start, unlock: unlock, whenRunning: whenRunning, setVolumeGain: setVolumeGain,
     rate: rate, play: play, tone: tone, pause: pause, goOn: goOn, toggleMute: toggleMute, playing: playing,
+    remap: remap,
     muted: () => sound.muted,
     state: () => (sound.context ? sound.context.state : 'none'),
     clock: clock,
     capture: () => {
-      sound.captured = { tones: [], chunks: [], mappings: [] };
+      sound.captured = { tones: [], chunks: [], mappings: [], holds: [], stamps: [] };
     },
     captured: () => sound.captured,
   };

@@ -22,6 +22,9 @@ EMSCRIPTEN_KEEPALIVE double tp_web_game_ms() {
   return std::chrono::duration<double, std::milli>(tp::page_machine().machine_now()).count();
 }
 
+// The page's sound clock is starting (1) or runs, or was given up on (0).
+EMSCRIPTEN_KEEPALIVE void tp_web_hold_for_sound(int holding) { tp::page_machine().hold_for_sound(holding != 0); }
+
 // The page's sound clock puts the game's sound `ms` early after a pause:
 // the game's clock moves on to match it.
 EMSCRIPTEN_KEEPALIVE void tp_web_clock_catch_up(double ms) {

@@ -18,6 +18,9 @@ static_assert(sizeof(Rgb) == 3, "the page reads the palette as packed red, green
 
 constexpr int kLongestKey = 8;
 
+// How long the machine runs ahead before the page has a moment of its own.
+constexpr Duration kRunAheadStretch = std::chrono::milliseconds(30);
+
 double to_milliseconds(TimePoint t) {
   if (t == kNever) return std::numeric_limits<double>::infinity();
   return std::chrono::duration<double, std::milli>(t).count();
@@ -53,6 +56,8 @@ void WebPlatform::take_keys() {
     const int length = tp_page_take_key(buffer.data(), kLongestKey, &repeat);
     if (length < 0) return;
     const KeyPress press = repeat ? KeyPress::repeat : KeyPress::first;
+    // Keys typed while the game is played again to where it stood are no part of it.
+    if (ahead_) continue;
     if (!held_keys_.admit_key_down(press, keys_ && keys_->has_waiting_key())) continue;
     key_delivered_ = true;
     // A key of the player's own is given as the key it stands for.
@@ -110,9 +115,38 @@ void WebPlatform::sleep(TimePoint deadline, bool wake_on_key) {
 
 void WebPlatform::wait_until(TimePoint deadline) {
   stop_if_requested();
+  if (ahead_) {
+    run_ahead_to(deadline);
+    return;
+  }
   while (now() < deadline) sleep(deadline, false);
   sound_.catch_up(machine_now());
   take_keys();
+}
+
+void WebPlatform::run_ahead(bool on) {
+  if (on == ahead_) return;
+  ahead_ = on;
+  // Whatever sounded stops: nothing is heard of the stretch run ahead.
+  if (on) sound_.silence(machine_now(), machine_now());
+  next_breath_ = real_now() + kRunAheadStretch;
+}
+
+void WebPlatform::run_ahead_to(TimePoint deadline) {
+  // A game standing still (the page hidden) waits as ever, until it goes on.
+  while (now() < deadline) {
+    if (clock_.stopped()) {
+      sleep(deadline, false);
+      continue;
+    }
+    clock_.move_on(paced_.machine_time_of(deadline) - machine_now());
+  }
+  take_keys();
+  if (real_now() < next_breath_) return;
+  // A timer of the page's, however short, lets it draw and take its events.
+  tp_page_sleep(to_milliseconds(real_now()) + 1, 0);
+  next_breath_ = real_now() + kRunAheadStretch;
+  stop_if_requested();
 }
 
 void WebPlatform::wait_for_key() {
@@ -135,18 +169,29 @@ void WebPlatform::take_event(PageEvent event) {
     case PageEvent::shown: reasons_.set_hidden(false); break;
     case PageEvent::toggle_by_hand: reasons_.toggle_by_hand(); break;
   }
-  if (reasons_.paused() == clock_.stopped()) return;
+  if (reasons_.paused() == paused_) return;
+  paused_ = reasons_.paused();
   // The sound up to the pause goes to the page before the clock stops, and
   // goes on after the clock goes on.
-  if (reasons_.paused()) {
+  if (paused_) {
     sound_.pause(machine_now());
     clock_.stop(real_now());
   } else {
-    clock_.go_on(real_now());
+    if (!held_for_sound_) clock_.go_on(real_now());
     sound_.resume(machine_now());
   }
   // The picture is dimmed while the game stands still, as in the window.
   tp_page_dim(reasons_.paused() ? kDimmedPercent : 100);
+}
+
+void WebPlatform::hold_for_sound(bool hold) {
+  if (hold == held_for_sound_) return;
+  held_for_sound_ = hold;
+  if (hold) {
+    clock_.stop(real_now());
+  } else if (!paused_) {
+    clock_.go_on(real_now());
+  }
 }
 
 void WebPlatform::move_clock_on(Duration ahead) {
@@ -178,12 +223,16 @@ void WebPlatform::set_palette(Palette palette) {
 
 // At a slower pace a tone lasts longer on the machine's time, at its own pitch.
 void WebPlatform::start_tone(const Tone& tone) {
+  if (ahead_) return;
   Tone sounded = tone;
   sounded.start = paced_.machine_time_of(tone.start);
   sounded.length = paced_.machine_time_of(tone.start + tone.length) - sounded.start;
   sound_.start_tone(sounded, machine_now());
 }
 
-void WebPlatform::silence(TimePoint at) { sound_.silence(paced_.machine_time_of(at), machine_now()); }
+void WebPlatform::silence(TimePoint at) {
+  if (ahead_) return;
+  sound_.silence(paced_.machine_time_of(at), machine_now());
+}
 
 }  // namespace tp

@@ -47,8 +47,13 @@ class WebPlatform : public Platform {
   // What happened to the page (web_pause.cpp), told while the game sleeps:
   // the game's clock, its sound and its picture stop or go on with it.
   void take_event(PageEvent event);
-  bool paused() const { return clock_.stopped(); }
+  bool paused() const { return paused_; }
   bool paused_by_hand() const { return reasons_.by_hand(); }
+  // The page's sound clock is starting: the machine's clock stands still
+  // until it runs (the page gives up after a second), so that the game's
+  // first tones are heard whole; the game goes on from where it stood.
+  // Keys still reach the game, at the time it stands at.
+  void hold_for_sound(bool hold);
   // After a pause the page's sound clock may put the game's sound early:
   // the game's clock then moves on by `ahead` to match it, never back.
   void move_clock_on(Duration ahead);
@@ -60,6 +65,12 @@ class WebPlatform : public Platform {
   void set_pace(int percent);
   // The machine's clock, on which the sound runs: real time less the pauses.
   TimePoint machine_now();
+  // While set, every wait for time ends at once, its time passed on the
+  // machine's clock, no tone sounds and typed keys are dropped: a game left
+  // unfinished is played again to where it stood. The page still has a
+  // moment of its own now and then.
+  void run_ahead(bool on);
+  bool running_ahead() const { return ahead_; }
 
  private:
   void follow_pace(ReadMode::Kind kind);
@@ -68,6 +79,7 @@ class WebPlatform : public Platform {
   // Sleeps until the deadline (or a key, if asked), rendering sound as it goes.
   void sleep(TimePoint deadline, bool wake_on_key);
   void stop_if_requested();
+  void run_ahead_to(TimePoint deadline);
 
   KeySink* keys_ = nullptr;
   const PictureSource* picture_ = nullptr;
@@ -84,11 +96,17 @@ class WebPlatform : public Platform {
   // The page stands still without the focus, as the window does by default.
   PauseReasons reasons_{true};
   PausableClock clock_;
+  // The clock stands still for either: the game paused, or the sound starting.
+  bool paused_ = false;
+  bool held_for_sound_ = false;
   struct Stop {
     int exit_status;
     std::string reason;
   };
   std::optional<Stop> stop_;
+  bool ahead_ = false;
+  // When the page has its next moment while the machine runs ahead.
+  TimePoint next_breath_{};
 };
 
 // The page's one machine, which the page's calls reach (web_pause.cpp).

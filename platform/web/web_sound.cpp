@@ -66,10 +66,12 @@ void WebSound::render_until(TimePoint now, std::int64_t shortest_samples) {
 }
 
 void WebSound::start_tone(const Tone& tone, TimePoint now) {
-  // A quiet speaker starts a fresh timeline now; a sounding one renders the
-  // new tone with the rest at the next wait.
+  // A quiet speaker starts a fresh timeline now, or at the tone's start if
+  // the game's time stands a little behind the machine's (a wait that woke
+  // late), so that the tone is rendered from its first sample; a sounding
+  // one renders the new tone with the rest at the next wait.
   const bool ready = scheduler_ || open(now);
-  if (ready && !sounding(now)) start_timeline(now);
+  if (ready && !sounding(now)) start_timeline(std::min(now, tone.start));
   tp_page_tone(static_cast<double>(speaker_timing::kTimerHz) / tone.divisor, milliseconds(tone.start),
                milliseconds(tone.length));
   sounding_until_ = std::max(sounding_until_, tone.start + tone.length);

@@ -111,9 +111,43 @@ INSTANTIATE_TEST_SUITE_P(
         FitCase{"long_after_a_stall", Device{1 + 240e-6, 2ms, 1, 200s, 700ms}, 230s, 500us, 30}),
     [](const auto& info) { return info.param.name; });
 
+struct RunningCase {
+  std::string name;
+  Device device;
+  TimePoint asked_at;
+  bool running;
+};
+
+class Running : public ::testing::TestWithParam<RunningCase> {};
+
+TEST_P(Running, OnceItsCallbacksKeepToItsRate) {
+  const RunningCase& c = GetParam();
+  DeviceClockFit fit(kRate);
+  c.device.run(fit, c.asked_at);
+  EXPECT_EQ(fit.running(), c.running);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Devices, Running,
+    ::testing::Values(
+        RunningCase{"after_its_first_buffers", Device{1.0}, 100ms, false},
+        RunningCase{"a_moment_later", Device{1.0}, 300ms, true},
+        RunningCase{"two_percent_slow", Device{0.98}, 1s, true},
+        RunningCase{"late_by_a_lot_at_times", Device{1 + 240e-6, 6ms}, 1s, true},
+        // Its buffers filled all at once, then taken as it plays.
+        RunningCase{"filled_at_the_start", Device{1.0, 2ms, 40}, 300ms, true},
+        RunningCase{"filled_and_not_yet_taken_on", Device{1.0, 2ms, 40}, 100ms, false},
+        RunningCase{"taking_half_its_rate", Device{0.5}, 2s, false},
+        // A sound server slow to start: one buffer, then nothing for two seconds.
+        RunningCase{"standing_still_after_one_buffer", Device{1.0, 2ms, 1, 10ms, 2s}, 1s, false},
+        RunningCase{"just_got_going", Device{1.0, 2ms, 1, 10ms, 2s}, 2'100ms, false},
+        RunningCase{"going", Device{1.0, 2ms, 1, 10ms, 2s}, 2'400ms, true}),
+    [](const auto& info) { return info.param.name; });
+
 TEST(DeviceClockFit, SaysNothingBeforeTheFirstCallback) {
   DeviceClockFit fit(kRate);
   EXPECT_FALSE(fit.reading_at(1s));
+  EXPECT_FALSE(fit.running());
   fit.observe(1s, 0);
   const std::optional<DeviceReading> reading = fit.reading_at(1'500ms);
   ASSERT_TRUE(reading);

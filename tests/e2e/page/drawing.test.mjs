@@ -30,8 +30,17 @@ describe('the page\'s drawing', () => {
   before(async () => {
     browser = await launchBrowser();
     page = await browser.newPage();
-    // Every area the page puts on the canvas, counted in pixels.
+    // Every area the page puts on the canvas, counted in pixels, and every
+    // timer and animation frame it asks for.
     await page.evaluateOnNewDocument(() => {
+      window.asked = { timers: 0, frames: 0 };
+      for (const name of ['setTimeout', 'setInterval', 'requestAnimationFrame']) {
+        const ask = window[name];
+        window[name] = function (...args) {
+          window.asked[name === 'requestAnimationFrame' ? 'frames' : 'timers'] += 1;
+          return ask.apply(this, args);
+        };
+      }
       window.putPixels = [];
       const put = CanvasRenderingContext2D.prototype.putImageData;
       CanvasRenderingContext2D.prototype.putImageData = function (image, x, y, ...dirty) {
@@ -79,5 +88,17 @@ describe('the page\'s drawing', () => {
     await page.waitForFunction(() => window.trundlepaths.state().waitingForKey, kPatience);
     const result = await canvasAgainstPicture(page);
     assert.equal(result.differing, -1, 'the rating, drawn over the maze');
+  });
+
+  it('neither draws, nor wakes the game, nor asks for a timer or a frame while the game waits for a key', async () => {
+    // The rating of the maze given up above, once its sound clock has stopped.
+    await page.waitForFunction(() => window.trundlepaths.state().waitingForKey && window.trundlepaths.state().sound !== 'running', kPatience);
+    const look = () => page.evaluate(() => {
+      const state = window.trundlepaths.state();
+      return { wakes: state.wakes, framesDrawn: state.framesDrawn, puts: window.putPixels.length, ...window.asked };
+    });
+    const before = await look();
+    await new Promise((resolve) => setTimeout(resolve, 1500));
+    assert.deepEqual(await look(), before);
   });
 });

@@ -68,13 +68,15 @@ function carried(link, name) {
   return item === undefined ? null : unpacked(item.slice(name.length + 1));
 }
 
-// The game's page with the editor open on nothing kept from before.
+// The game's page with the editor open on nothing kept from before, its
+// worker (which comes only after the game's first picture) answering.
 async function openEditor(browser, options = {}) {
   const opened = await openGame(browser, options);
   await opened.page.evaluate(() => localStorage.clear());
   await opened.page.reload();
   await waitForKeyWait(opened.page, 0);
   await opened.page.evaluate(() => window.trundlepaths.editor.open());
+  await opened.page.evaluate(() => window.trundlepaths.editor.result());
   return opened;
 }
 
@@ -294,6 +296,8 @@ forEachEngine('the maze editor', (engine) => {
     for (const letter of 'ABCDEFGHIJ') {
       const written = headless(['--write-maze', letter]);
       assert.equal(written.status, 0, written.stderr);
+      // The ten come from the workshop's worker, which may still be loading.
+      await page.waitForSelector(`#editor .editor-starts option[value="${letter}"]`, kPatience);
       await page.select('#editor .editor-starts', letter);
       assert.equal(await editor.getText(page), written.stdout, `maze ${letter}`);
       const result = await editor.result(page);

@@ -9,7 +9,8 @@ import { join } from 'node:path';
 import { after, before, it } from 'node:test';
 
 import {
-  assertSamePicture, forEachEngine, gameState, headlessPicture, kPatience, openGame, pagePicture, replays, waitForKeyWait,
+  assertSamePicture, forEachEngine, gameState, headlessPicture, kPatience, openGame, pagePicture, pressKey, pressOneByOne,
+  replays, waitForKeyWait,
 } from './support.mjs';
 
 // The standard mapping's buttons.
@@ -115,6 +116,27 @@ function typedRecording(replayText) {
   return `trundlepaths replay 1\n${keys.join('\n')}\n`;
 }
 
+// How many listeners the page has for pads coming and going: while there
+// is one, a browser polls the pads for the page (Chromium 250 times a second).
+function countPadListeners() {
+  const listening = { gamepadconnected: new Set(), gamepaddisconnected: new Set() };
+  const add = window.addEventListener;
+  const remove = window.removeEventListener;
+  window.addEventListener = function (type, listener, options) {
+    if (listening[type]) listening[type].add(listener);
+    return add.call(this, type, listener, options);
+  };
+  window.removeEventListener = function (type, listener, options) {
+    if (listening[type]) listening[type].delete(listener);
+    return remove.call(this, type, listener, options);
+  };
+  window.padListeners = () => listening.gamepadconnected.size + listening.gamepaddisconnected.size;
+}
+const padListeners = (page) => page.evaluate(() => window.padListeners());
+// Into maze H, where the ball rolls a long way.
+const kIntoPlay = ['y', 'Space', 'n', 'Shift+KeyE', 'Shift+KeyH', 'ArrowRight'];
+const inPlay = (page) => page.waitForFunction(() => document.body.dataset.reads === 'play', kPatience);
+
 async function movePad(page, pad) {
   await page.evaluate((now) => window.movePad(now), pad);
 }
@@ -146,6 +168,34 @@ forEachEngine('a game controller', (engine) => {
     assert.equal(await recording(page), typedRecording(replay));
     assert.deepEqual(errors, []);
     await page.close();
+  });
+
+  it('looks for pads at the questions and menus, in play only once a pad has been seen', async () => {
+    // No pad: the page stops looking while the ball rolls, and looks again at the next question.
+    const { page, errors } = await openGame(browser, { prepare: (p) => p.evaluateOnNewDocument(countPadListeners) });
+    assert.ok(await padListeners(page) > 0, 'the first question looks for pads');
+    await pressOneByOne(page, kIntoPlay);
+    await inPlay(page);
+    assert.equal(await padListeners(page), 0, 'a maze in play with no pad seen');
+    await pressKey(page, 'q');
+    await page.waitForFunction(() => window.trundlepaths.state().waitingForKey, kPatience);
+    assert.ok(await padListeners(page) > 0, 'the rating looks for pads again');
+    assert.deepEqual(errors, []);
+    await page.close();
+
+    // A pad seen at the first question is looked for in play too, as it may go.
+    const withPad = await openGame(browser, {
+      prepare: async (p) => {
+        await p.evaluateOnNewDocument(countPadListeners);
+        await p.evaluateOnNewDocument(standInPad, null);
+      },
+    });
+    await withPad.page.waitForFunction(() => window.padReadings > 0, kPatience);
+    await pressOneByOne(withPad.page, kIntoPlay);
+    await inPlay(withPad.page);
+    assert.ok(await padListeners(withPad.page) > 0, 'a maze in play with a pad seen');
+    assert.deepEqual(withPad.errors, []);
+    await withPad.page.close();
   });
 
   it('shows a menu\'s choice, pauses on Start, leaves a maze only when Back is held, and pauses when the pad goes', async () => {

@@ -2,7 +2,8 @@
 // it plays the same game to the headless program's last picture; a damaged
 // link is refused as a damaged file is.
 import assert from 'node:assert/strict';
-import { readdirSync, readFileSync } from 'node:fs';
+import { mkdtempSync, readdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { after, before, it } from 'node:test';
 
@@ -92,7 +93,7 @@ forEachEngine('a replay as a link', (engine) => {
     }
   });
 
-  it('reads a long replay link outside the game\'s memory, which it leaves as it was, whether it plays or is refused',
+  it('reads a long replay, of a link or a file, outside the game\'s memory, which it leaves as it was, whether it plays or not',
     async () => {
       const game = readFileSync(join(replays, 'quit_in_first_step.replay'), 'utf8');
       // 15 MB of comments in a game of a few keys; 300 000 keys before a line that is wrong.
@@ -103,12 +104,23 @@ forEachEngine('a replay as a link', (engine) => {
         { what: '15 MB of comments', text: commented, plays: true },
         { what: '300 000 keys, then a wrong line', text: `${keys}x y\n`, refusal: 'line 300002: bad read number \'x\'' },
       ];
-      for (const { what, text, plays, refusal } of cases) {
+      const scratch = mkdtempSync(join(tmpdir(), 'tp-web-long-replay-'));
+      const ways = {
+        link: (page, replay) => page.evaluate(async (t) => {
+          window.location.hash = `replay=${await Module.links.pack(t)}`;
+        }, replay),
+        file: async (page, replay) => {
+          const file = join(scratch, 'long.replay');
+          writeFileSync(file, replay);
+          await (await page.$('#replay-file')).uploadFile(file);
+        },
+      };
+      const runs = Object.entries(ways).flatMap(([way, open]) => cases.map((one) => ({ ...one, way, open })));
+      for (const { what: kind, text, plays, refusal, way, open } of runs) {
+        const what = `${kind}, as a ${way}`;
         const { page, errors } = await openGame(browser);
         const before = await page.evaluate(() => window.trundlepaths.memoryBytes());
-        await page.evaluate(async (replay) => {
-          window.location.hash = `replay=${await Module.links.pack(replay)}`;
-        }, text);
+        await open(page, text);
         if (plays) {
           await page.waitForFunction((wanted) => window.trundlepaths.recording().split('\n').filter((line) => /^\d/.test(line))
             .join('\n') === wanted, kPatience, keyLines(game).join('\n'));
@@ -121,6 +133,7 @@ forEachEngine('a replay as a link', (engine) => {
         assert.deepEqual(errors, [], what);
         await page.close();
       }
+      rmSync(scratch, { recursive: true, force: true });
     });
 
   it('packs every replay of the tests into a shorter text that unpacks to the same', async () => {

@@ -4,7 +4,7 @@
 import assert from 'node:assert/strict';
 import { after, before, describe, it } from 'node:test';
 
-import { kPatience, launchBrowser, openGame, pressKey, pressOneByOne } from './support.mjs';
+import { forEachEngine, kPatience, launchBrowser, openGame, pressKey, pressOneByOne } from './support.mjs';
 
 // Into maze A at level E, one step, and Q: the rating tune, about 3.3 s of
 // tones back to back.
@@ -131,5 +131,80 @@ describe('the page\'s sound on the sound clock', () => {
     assert.ok(short.length <= 8, `${short.length} chunks under 32 samples`);
     for (const chunk of run.chunks) assert.ok(chunk.cut >= 0 && chunk.cut < chunk.samples / chunk.rate);
     assert.deepEqual(run.errors, []);
+  });
+});
+
+// The chunks of the run of tones that begins with the first tone at or
+// after `fromMs`, up to the next silence: how much of each the sound clock
+// cut because it was not yet running, and whether the first begins with
+// the run's first tone.
+async function runFrom(page, fromMs) {
+  return page.evaluate((from) => {
+    const captured = window.trundlepaths.capturedSound();
+    const tones = captured.tones.filter((tone) => tone.startMs >= from).sort((a, b) => a.startMs - b.startMs);
+    let end = tones[0].startMs;
+    for (const tone of tones) {
+      if (tone.startMs > end + 5) break;
+      end = Math.max(end, tone.startMs + tone.lengthMs);
+    }
+    const chunks = captured.chunks.filter((chunk) => chunk.gameMs + 1000 * chunk.wave.length / chunk.rate > tones[0].startMs && chunk.gameMs < end);
+    return {
+      firstToneMs: tones[0].startMs, endMs: end, firstChunkMs: chunks.length ? chunks[0].gameMs : null,
+      handedOverMs: chunks.reduce((sum, chunk) => sum + 1000 * chunk.wave.length / chunk.rate, 0),
+      cutMs: chunks.reduce((sum, chunk) => sum + 1000 * chunk.cut, 0), holds: captured.holds,
+    };
+  }, fromMs);
+}
+
+// A sound clock may start slowly, at the first key and again after a
+// silence long enough to stop it: the game's clock waits for it, so that
+// the tune that follows at once is heard whole, from its first sample.
+// Firefox without a sound card (as under CI) never runs a sound clock.
+forEachEngine('the sound clock starting', (engine) => {
+  const noSoundCard = engine.name === 'Firefox' && 'Firefox runs no sound clock without a sound card';
+  let browser;
+  before(async () => {
+    if (!noSoundCard) browser = await engine.launch();
+  });
+  after(async () => {
+    await browser?.close();
+  });
+
+  it('sounds the whole of the first tune after a quick first key, and of a tune after a silence that stopped the clock', { skip: noSoundCard }, async () => {
+    // A sound device as slow to start as a sound server can be: the clock
+    // runs half a second after the page asks.
+    const slowDevice = (page) => page.evaluateOnNewDocument(() => {
+      const resume = AudioContext.prototype.resume;
+      AudioContext.prototype.resume = function () {
+        return new Promise((resolve) => setTimeout(resolve, 500)).then(() => resume.call(this));
+      };
+    });
+    const { page, errors } = await openGame(browser, { prepare: slowDevice });
+    await page.evaluate(() => window.trundlepaths.captureSound());
+    assert.notEqual((await page.evaluate(() => window.trundlepaths.state().sound)), 'running', 'the browser holds the sound until a key');
+    const tuneOf = async (keys) => {
+      await pressOneByOne(page, keys);
+      // The game's opening tune may still sound: the tune is the one after Q.
+      const fromMs = await page.evaluate(() => window.trundlepaths.state().gameMs);
+      await pressKey(page, 'q');
+      await page.waitForFunction((from) => window.trundlepaths.capturedSound().tones.some((tone) => tone.startMs >= from), kPatience, fromMs);
+      await tuneHandedOver(page);
+      return runFrom(page, fromMs);
+    };
+    const cases = [{ what: 'the first tune', tune: await tuneOf(['y', 'Space', 'n', ...kToTheTune]) }];
+    // At the play-again question the silence stops the sound clock.
+    await page.waitForFunction(() => window.trundlepaths.state().waitingForKey, kPatience);
+    await page.waitForFunction(() => window.trundlepaths.state().sound === 'suspended', kPatience);
+    cases.push({ what: 'the tune after the silence', tune: await tuneOf(['y', ...kToTheTune]) });
+    for (const { what, tune } of cases) {
+      assert.ok(Math.abs(tune.firstChunkMs - tune.firstToneMs) < 0.05, `${what}: its sound begins at ${tune.firstChunkMs} ms, its first tone at ${tune.firstToneMs} ms`);
+      assert.ok(tune.handedOverMs >= tune.endMs - tune.firstToneMs, `${what}: ${tune.handedOverMs.toFixed(1)} ms handed over of ${(tune.endMs - tune.firstToneMs).toFixed(1)}`);
+      assert.equal(tune.cutMs, 0, `${what}: ${tune.cutMs.toFixed(1)} ms cut off by a sound clock not yet running`);
+    }
+    // The game's clock waited at the first key and after the silence, and each time the sound clock came.
+    const holds = cases[1].tune.holds;
+    assert.ok(holds.length >= 2 && holds.every((hold) => hold.ran), JSON.stringify(holds));
+    assert.deepEqual(errors, []);
+    await page.close();
   });
 });

@@ -62,7 +62,12 @@ export const kPhones = [
 // The game's page, loaded and at its first key wait; on a touch screen of
 // the viewport's size when `touch` is set. (Firefox takes its window's size
 // only from setViewport.)
-export async function openGame(browser, { viewport = { width: 800, height: 600 }, touch = false, url = pageUrl, prepare } = {}) {
+// A game another test left unfinished in the browser's storage is no part
+// of this one (the page would ask whether to go on with it) unless
+// `keepUnfinished` is set.
+export async function openGame(browser, {
+  viewport = { width: 800, height: 600 }, touch = false, url = pageUrl, prepare, keepUnfinished = false,
+} = {}) {
   const page = await browser.newPage();
   const errors = [];
   page.on('pageerror', (error) => errors.push(error.message));
@@ -70,6 +75,15 @@ export async function openGame(browser, { viewport = { width: 800, height: 600 }
     if (message.type() === 'error') errors.push(message.text());
   });
   await page.setViewport({ ...viewport, hasTouch: touch, isMobile: touch });
+  if (!keepUnfinished) {
+    await page.evaluateOnNewDocument(() => {
+      try {
+        localStorage.removeItem('trundlepaths-unfinished');
+      } catch {
+        // A page that may keep nothing has nothing kept.
+      }
+    });
+  }
   // Whatever the page must find in place before its scripts run.
   if (prepare) await prepare(page);
   await page.goto(url);
@@ -215,30 +229,59 @@ export function decodePng(file) {
   return { width, height, pixels, palette: chunks.PLTE ? Array.from(chunks.PLTE) : [] };
 }
 
-// The CPU time so far, in clock ticks, of a process and each of its descendants.
-function treeCpuTicks(rootPid) {
+// The CPU time so far, in seconds, of each thread of a process and of its
+// descendants, with the kind of process each is (Chromium's --type:
+// renderer, gpu-process, utility:audio...; the browser itself). A thread's
+// time is the scheduler's own count in nanoseconds (schedstat), as a clock
+// tick's sampling misses or overcounts the many short wakes of a browser's
+// threads; without schedstat, the process's ticks.
+const ticksPerSecond = Number(spawnSync('getconf', ['CLK_TCK'], { encoding: 'utf8' }).stdout.trim()) || 100;
+function read(path) {
+  try {
+    return readFileSync(path, 'utf8');
+  } catch {
+    return null;  // gone meanwhile
+  }
+}
+function processKind(pid) {
+  const command = (read(`/proc/${pid}/cmdline`) || '').replace(/\0/g, ' ');
+  const type = /--type=(\S+)/.exec(command);
+  const sub = /--utility-sub-type=(\w+)/.exec(command);
+  return type ? (sub ? `${type[1]}:${sub[1]}` : type[1]) : 'browser';
+}
+function treeCpuSeconds(rootPid) {
   const parents = new Map();
-  const times = new Map();
   for (const entry of readdirSync('/proc')) {
     if (!/^\d+$/.test(entry)) continue;
-    let stat;
-    try {
-      stat = readFileSync(`/proc/${entry}/stat`, 'utf8');
-    } catch {
-      continue;  // gone meanwhile
-    }
+    const stat = read(`/proc/${entry}/stat`);
     // The fields after the command's name, which is in brackets.
-    const fields = stat.slice(stat.lastIndexOf(')') + 2).split(' ');
-    parents.set(Number(entry), Number(fields[1]));
-    times.set(Number(entry), Number(fields[11]) + Number(fields[12]));
+    if (stat) parents.set(Number(entry), Number(stat.slice(stat.lastIndexOf(')') + 2).split(' ')[1]));
   }
   const inTree = (pid) => {
     for (let at = pid; at > 1; at = parents.get(at)) if (at === rootPid) return true;
     return false;
   };
-  const ticks = new Map();
-  for (const [pid, time] of times) if (inTree(pid)) ticks.set(pid, time);
-  return ticks;
+  const times = new Map();
+  for (const pid of parents.keys()) {
+    if (!inTree(pid)) continue;
+    const kind = processKind(pid);
+    let threads = [];
+    try {
+      threads = readdirSync(`/proc/${pid}/task`);
+    } catch {
+      continue;
+    }
+    const schedstats = threads.map((tid) => read(`/proc/${pid}/task/${tid}/schedstat`));
+    if (schedstats.every((line) => line !== null)) {
+      threads.forEach((tid, i) => times.set(`${pid}/${tid}`, { kind, seconds: Number(schedstats[i].split(' ')[0]) / 1e9 }));
+    } else {
+      const stat = read(`/proc/${pid}/stat`);
+      if (!stat) continue;
+      const fields = stat.slice(stat.lastIndexOf(')') + 2).split(' ');
+      times.set(`${pid}`, { kind, seconds: (Number(fields[11]) + Number(fields[12])) / ticksPerSecond });
+    }
+  }
+  return times;
 }
 
 // The browser's CPU use over a stretch of wall time, in % of one core.
@@ -247,18 +290,23 @@ export async function cpuPercentOver(browser, seconds) {
 }
 
 // The CPU use of each of some processes with their descendants over one
-// stretch of wall time, in % of one core.
-export async function cpuPercentsOver(pids, seconds) {
-  const before = pids.map(treeCpuTicks);
+// stretch of wall time, in % of one core; with `byKind`, each as
+// { total, kinds: { renderer: %, ... } }.
+export async function cpuPercentsOver(pids, seconds, { byKind = false } = {}) {
+  const before = pids.map(treeCpuSeconds);
   const start = process.hrtime.bigint();
   await new Promise((resolve) => setTimeout(resolve, seconds * 1000));
   const wall = Number(process.hrtime.bigint() - start) / 1e9;
-  const ticksPerSecond = Number(spawnSync('getconf', ['CLK_TCK'], { encoding: 'utf8' }).stdout.trim()) || 100;
   return pids.map((pid, i) => {
-    // Processes that ended meanwhile are left out, new ones count whole.
-    let ticks = 0;
-    for (const [child, time] of treeCpuTicks(pid)) ticks += time - (before[i].get(child) ?? 0);
-    return (100 * ticks) / ticksPerSecond / wall;
+    // Threads that ended meanwhile are left out, new ones count whole.
+    const kinds = {};
+    let total = 0;
+    for (const [thread, { kind, seconds: time }] of treeCpuSeconds(pid)) {
+      const percent = (100 * (time - (before[i].get(thread)?.seconds ?? 0))) / wall;
+      kinds[kind] = (kinds[kind] || 0) + percent;
+      total += percent;
+    }
+    return byKind ? { total, kinds } : total;
   });
 }
 
@@ -319,7 +367,8 @@ export async function renderedSound(page) {
       const source = offline.createBufferSource();
       source.buffer = buffer;
       source.connect(offline.destination);
-      source.start(chunk.when - first.when);
+      // As the page starts it: a chunk's head the sound clock had passed is not heard.
+      source.start(chunk.when - first.when + chunk.cut, chunk.cut);
     }
     const rendered = await offline.startRendering();
     return { rate, tones: captured.tones, wave: Array.from(rendered.getChannelData(0)), firstGameMs: first.gameMs };

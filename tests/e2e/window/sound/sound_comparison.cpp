@@ -119,11 +119,11 @@ SoundComparison compare_sound(std::span<const std::int16_t> device, std::span<co
   return result;
 }
 
-std::vector<SoundRun> sound_runs(std::span<const std::int16_t> samples, std::int64_t gap_samples) {
+std::vector<SoundRun> sound_runs(std::span<const std::int16_t> samples, std::int64_t gap_samples, int level) {
   std::vector<SoundRun> runs;
   std::int64_t quiet = 0;
   for (std::int64_t i = 0; i < static_cast<std::int64_t>(samples.size()); ++i) {
-    if (silent(samples[static_cast<std::size_t>(i)])) {
+    if (std::abs(samples[static_cast<std::size_t>(i)]) < level) {
       ++quiet;
       continue;
     }

@@ -48,11 +48,13 @@ SoundComparison compare_sound(std::span<const std::int16_t> device, std::span<co
                               const std::vector<Boundary>& boundaries, const ComparisonLimits& limits);
 
 // The stretches of sound, each from its first sounding sample to its last,
-// where silences longer than `gap_samples` part them.
+// where silences longer than `gap_samples` part them. A sample sounds from
+// `level` on: the least for a device's own samples, a tone's level for sound
+// that came through a server, whose resampling leaves a tail of its own.
 struct SoundRun {
   std::int64_t start = 0;
   std::int64_t length = 0;
 };
-std::vector<SoundRun> sound_runs(std::span<const std::int16_t> samples, std::int64_t gap_samples);
+std::vector<SoundRun> sound_runs(std::span<const std::int16_t> samples, std::int64_t gap_samples, int level = 4);
 
 }  // namespace tp::e2e

@@ -10,6 +10,8 @@
 //                     key, and a new one comes
 //   server-muted      a muted game next to a running server
 //   disk-full         SDL's disk driver writing to a full tmpfs, then room made
+//   quick-start       the first tune follows the first keys at once, while the
+//                     server is still getting the game's new sound going
 //
 // Each case checks what the player reads on stderr, line for line, what
 // reaches the server (or the disk driver's file) and the exit status.
@@ -43,6 +45,7 @@
 #include "tests/support/child_process.h"
 #include "tests/support/text_files.h"
 #include "raw_samples.h"
+#include "sound_comparison.h"
 #include "sound_server.h"
 
 namespace tp::e2e {
@@ -93,6 +96,7 @@ std::string quoted_lines(const std::vector<std::string>& lines) {
 
 constexpr char kBeeping[] = "beeping_at_the_wall.replay";
 constexpr char kWaiting[] = "waiting_at_the_title.replay";
+constexpr char kQuickStart[] = "quick_start.replay";
 
 struct Paths {
   std::string program;
@@ -106,9 +110,11 @@ struct Paths {
 // The game in its window, its stdout and stderr in a file read as it runs.
 class Game {
  public:
+  // Without a replay, the keys are the keyboard's from the start.
   Game(const Paths& paths, const std::string& replay, const std::vector<std::string>& options)
       : output_(paths.scratch + "/game.txt") {
-    std::vector<std::string> command = {paths.program, "--no-settings", "--replay", paths.replays + "/" + replay};
+    std::vector<std::string> command = {paths.program, "--no-settings"};
+    if (!replay.empty()) command.insert(command.end(), {"--replay", paths.replays + "/" + replay});
     command.insert(command.end(), options.begin(), options.end());
     process_.emplace(command, output_);
     game_pid = process_->pid();
@@ -123,8 +129,11 @@ class Game {
   std::vector<std::string> lines() const { return lines_of(read_text(output_)); }
 
   // Types a key into the window, as xdotool names it.
-  bool press(const std::string& key, const Paths& paths) const {
-    return shown() && run_to_end({paths.xdotool, "key", "--window", window_, key}, 10s).ok;
+  bool press(const std::string& key, const Paths& paths) const { return press(std::vector{key}, paths); }
+  bool press(const std::vector<std::string>& keys, const Paths& paths) const {
+    std::vector<std::string> command = {paths.xdotool, "key", "--window", window_};
+    command.insert(command.end(), keys.begin(), keys.end());
+    return shown() && run_to_end(command, 10s).ok;
   }
 
   // Waits for a line starting with `start` to be written.
@@ -136,6 +145,9 @@ class Game {
       return !process_->running();
     }) && process_->running();
   }
+
+  // Waits for the game to end by itself.
+  std::optional<int> ended(std::chrono::milliseconds limit) { return process_->wait_for_exit(limit); }
 
   std::optional<int> close() {
     if (!process_->running() || !ask_window_to_close(std::stoul(window_))) return std::nullopt;
@@ -150,8 +162,10 @@ class Game {
 
 bool started(Game& game) { return check(game.shown(), "the game's window shows"); }
 
-void check_heard(PrivateSoundServer& server, const std::string& when) {
-  const std::vector<std::int16_t> samples = server.record(500ms);
+// From the start, the machine may hold the game's first tone up to a second
+// while the sound device gets going.
+void check_heard(PrivateSoundServer& server, const std::string& when, std::chrono::milliseconds length = 500ms) {
+  const std::vector<std::int16_t> samples = server.record(length);
   check(holds_tones(samples), "the game's tones reach the server " + when + " (" + std::to_string(samples.size()) +
                                   " samples recorded, the loudest " + std::to_string(loudest(samples)) + ")");
 }
@@ -173,7 +187,7 @@ int server_restarted(const Paths& paths) {
   setenv("SDL_AUDIODRIVER", "pulseaudio", 1);
   Game game(paths, kBeeping, {});
   if (!started(game)) return 1;
-  check_heard(server, "from the start");
+  check_heard(server, "from the start", 1500ms);
 
   server.kill();
   check(game.says(kWentAway, kLineLimit), "the game says the sound device went away once the server is killed");
@@ -297,6 +311,72 @@ int server_muted(const Paths& paths) {
   return failures == 0 ? 0 : 1;
 }
 
+// The quick start's sound, as the server heard it, against the game's
+// timeline in the headless WAV of the same keys, by the server's own count of
+// samples. The player types soon after the window shows: the first tune
+// follows the first keys, while the server may still be getting the game's
+// new sound going; the keys of the next game wait in the type-ahead, so that
+// it starts as the tune ends, as on the headless machine, and rolls to the
+// wall. The first tune must sound whole, and as far before the first beep as
+// the WAV has it: a device that had not got going yet puts it late by as
+// long as that took, or cuts its start.
+int quick_start(const Paths& paths) {
+  constexpr std::size_t kWavHeaderBytes = 44;
+  constexpr std::int64_t kSamplesPerMs = 48;
+  constexpr std::int64_t kRunGap = 5 * kSamplesPerMs;
+  // A tone at the game's volume peaks near a quarter of full scale.
+  constexpr int kToneLevel = 1000;
+  constexpr std::int64_t kLostAtMost = 5 * kSamplesPerMs;
+  constexpr std::int64_t kOffAtMost = 10 * kSamplesPerMs;
+  // The window's opening, the tune, the roll to the wall and a few beeps.
+  constexpr auto kHeard = 8s;
+
+  PrivateSoundServer server(paths.scratch, paths.server);
+  if (const auto why = server.start()) return skip("the sound server cannot run here: " + *why);
+  std::vector<std::int16_t> heard;
+  std::thread recording([&] { heard = server.record(kHeard); });
+  // The recording must hear the game's first sample.
+  check(within(kLineLimit,
+               [&] {
+                 return !run_to_end({paths.server.pactl, "list", "short", "source-outputs"}, 2s).output.empty();
+               }),
+        "the server records its sink");
+  setenv("SDL_AUDIODRIVER", "pulseaudio", 1);
+  const std::string recorded = paths.scratch + "/game.replay";
+  Game game(paths, "", {"--record", recorded});
+  const bool shown = started(game);
+  // A moment's look at the window first: the null sink takes up to two
+  // seconds to take a new sound's first samples, as a device slow to start
+  // does, longer than the machine waits for it.
+  std::this_thread::sleep_for(1s);
+  check(game.press({"y", "space", "n", "e", "a", "Right", "q", "y", "e", "a", "Right"}, paths),
+        "the player types the quick start and the next game's keys");
+  recording.join();
+  check(game.press("q", paths) && game.press("n", paths), "the player ends the game at the wall and leaves");
+  check(game.ended(kLineLimit) == 0, "the game ends with status 0");
+  if (!shown) return 1;
+
+  const std::string wav = paths.scratch + "/headless.wav";
+  if (!check(run_to_end({paths.program, "--headless", "--replay", recorded, "--wav", wav}, 30s).ok,
+             "the headless run of the game's recording writes its WAV")) {
+    return 1;
+  }
+  const std::vector<SoundRun> expected = sound_runs(samples_in(wav, kWavHeaderBytes), kRunGap, kToneLevel);
+  const std::vector<SoundRun> runs = sound_runs(heard, kRunGap, kToneLevel);
+  auto ms = [](std::int64_t samples) { return std::to_string(static_cast<double>(samples) / kSamplesPerMs) + " ms"; };
+  if (!check(expected.size() == 2 && runs.size() >= 2,
+             "the WAV holds the quick start's tune and the beeps after it, and the server heard both (" +
+                 std::to_string(runs.size()) + " runs)")) {
+    return 1;
+  }
+  check(runs[0].length >= expected[0].length - kLostAtMost, "nothing of the first tune is lost (" + ms(runs[0].length) +
+                                                                " heard, the WAV's " + ms(expected[0].length) + ")");
+  const std::int64_t off = (runs[1].start - runs[0].start) - (expected[1].start - expected[0].start);
+  check(std::abs(off) <= kOffAtMost,
+        "the first tune sounds on the game's time, as far before the beeps as in the WAV (" + ms(-off) + " late)");
+  return failures == 0 ? 0 : 1;
+}
+
 // A tmpfs of its own, so that the disk driver's file fills it.
 class SmallDisk {
  public:
@@ -362,7 +442,8 @@ int main(int argc, char** argv) {
       {"server-hung", server_hung},
       {"sink-replugged", sink_replugged},
       {"server-muted", server_muted},
-      {"disk-full", disk_full}};
+      {"disk-full", disk_full},
+      {"quick-start", quick_start}};
   const auto chosen = argc >= 5 ? cases.find(argv[1]) : cases.end();
   if (chosen == cases.end() || (argc != 5 && argc != 8)) {
     std::cerr << "usage: sound_return_e2e CASE PROGRAM XDOTOOL REPLAYS [PULSEAUDIO PACTL PAREC]\n";

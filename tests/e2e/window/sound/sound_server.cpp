@@ -30,6 +30,7 @@ constexpr int kRate = 48'000;
 // resampled on the way through the server it stays far above this.
 constexpr std::int16_t kToneLevel = 1000;
 constexpr auto kStartLimit = 10s;
+// A recording gives up after this long, or twice its length if longer.
 constexpr auto kRecordLimit = 10s;
 
 }  // namespace
@@ -96,7 +97,8 @@ std::vector<std::int16_t> PrivateSoundServer::record(std::chrono::milliseconds l
   const std::uintmax_t wanted = static_cast<std::uintmax_t>(length.count()) * kRate / 1000 * 2;
   const auto since = std::chrono::steady_clock::now();
   std::error_code unknown;
-  while (std::chrono::steady_clock::now() - since < kRecordLimit && parec.running()) {
+  const auto limit = std::max<std::chrono::steady_clock::duration>(kRecordLimit, 2 * length);
+  while (std::chrono::steady_clock::now() - since < limit && parec.running()) {
     const std::uintmax_t size = std::filesystem::file_size(raw, unknown);
     if (!unknown && size >= wanted) break;
     std::this_thread::sleep_for(50ms);
