@@ -248,13 +248,13 @@ describe('the page in headless Chromium', () => {
     }
   });
 
-  it('cuts off the tone sounding when paused for good, and plays the tones after it at their times', async () => {
+  it('keeps the rest of the tone sounding when paused, which sounds on from where it was as the game goes on, and plays the tones after it at their times', async () => {
     const { page, errors } = await openGame(browser);
     await pressOneByOne(page, ['y', 'Space', 'n', 'Shift+KeyE', 'Shift+KeyA', 'ArrowRight']);
     await page.evaluate(() => window.trundlepaths.captureSound());
     await pressKey(page, 'q');
     // Paused with the button a few milliseconds into a tone in the middle
-    // of the tune, so that most of the tone is left to cut off.
+    // of the tune, so that most of the tone is left for after the pause.
     const pausedMs = await page.evaluate(() => new Promise((resolve) => {
       const tryNow = () => {
         const now = window.trundlepaths.state().gameMs;
@@ -277,13 +277,17 @@ describe('the page in headless Chromium', () => {
       const part = sound.wave.slice(sampleAt(sound, fromMs), sampleAt(sound, toMs));
       return Math.sqrt(part.reduce((sum, x) => sum + x * x, 0) / part.length);
     };
-    // From 2 ms after the pause to the tone's end only the filter's tail is
-    // left, far below the tone that follows.
+    // The game's sound stands still with its time: from 2 ms after the
+    // pause to the tone's end the rest of it sounds as loud as the tone
+    // that follows, in tune, and the tune has no silent stretch.
     const cutEndMs = cut.startMs + cut.lengthMs;
-    const afterCut = rms(pausedMs + 2, cutEndMs);
+    const afterPause = rms(pausedMs + 2, cutEndMs);
     const nextTone = rms(cutEndMs, cutEndMs + 20);
-    assert.ok(afterCut < 0.3 * nextTone, `after the cut ${afterCut.toFixed(3)}, the next tone ${nextTone.toFixed(3)}`);
-    assertTonesInTune(sound, sound.tones.filter((tone) => tone !== cut));
+    assert.ok(afterPause > 0.7 * nextTone, `after the pause ${afterPause.toFixed(3)}, the next tone ${nextTone.toFixed(3)}`);
+    assertTonesInTune(sound, sound.tones);
+    const lastTone = sound.tones[sound.tones.length - 1];
+    const quiet = longestQuiet(sound, sound.tones[0].startMs, lastTone.startMs + lastTone.lengthMs);
+    assert.ok(quiet < sound.rate / 500, `a silent stretch of ${quiet} samples within the tune`);
     assert.deepEqual(errors, []);
     await page.close();
   });
