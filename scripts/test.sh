@@ -24,7 +24,9 @@ mkdir -p "$logs"
 
 declare -A pid_of=()
 declare -A done_with=()
+follower=
 stop_phases() {
+  [ -z "$follower" ] || kill "$follower" 2>/dev/null || true
   local name
   for name in "${!pid_of[@]}"; do
     [ -n "${done_with[$name]:-}" ] || kill -TERM -- "-${pid_of[$name]}" 2>/dev/null || true
@@ -61,7 +63,11 @@ clock() { printf '%d:%02d' $(($1 / 60)) $(($1 % 60)); }
 # phase that failed ends the run.
 show() {
   local name="$1" status=0
-  tail -n +1 -f --pid="${pid_of[$name]}" "$logs/$name.txt"
+  # Followed in the background, so that a signal to this script is taken at once.
+  tail -n +1 -f --pid="${pid_of[$name]}" "$logs/$name.txt" &
+  follower=$!
+  wait "$follower"
+  follower=
   wait "${pid_of[$name]}" || status=$?
   done_with[$name]=1
   if [ "$status" -ne 0 ]; then
@@ -111,17 +117,22 @@ show release-tests
 # The page in Chromium and Firefox against the Release program, and the
 # Windows program under Wine against the Linux one, side by side; beside
 # them, the rest of the line of builds and computing tests.
-start page-tests scripts/web_test.sh
+start page-tests scripts/web_test.sh --together
 start windows-tests scripts/windows_test.sh
 show sanitize
 # The path-string parser, the replay, settings and maze readers and the
-# quoting of outside text under libFuzzer, side by side for half a minute.
-start fuzz --low scripts/fuzz.sh 30
+# quoting of outside text under libFuzzer, side by side for half a minute,
+# at the tests' priority: a fuzzer tries as many inputs as its cores allow.
+start fuzz scripts/fuzz.sh 30
 show fuzz
 start package --low package_pass
 show package
 show page-tests
 show windows-tests
+# Last, alone: the page's files that weigh its CPU, its sound or how soon it
+# answers against real time.
+start page-tests-alone scripts/web_test.sh --apart
+show page-tests-alone
 
 count_ctest() {
   grep -cE '^ *[0-9]+/[0-9]+ Test +#[0-9]+: .* Passed +[0-9.]+ sec$' "$logs/$1.txt" || true
@@ -141,7 +152,7 @@ for pass in release-tests sanitize; do
   not_run=$((not_run + $(count_not_run "$pass")))
 done
 # The page's test files run in two groups, each ending with its own count.
-web_passed="$(awk 'NF == 3 && $1 == "#" && $2 == "pass" && $3 ~ /^[0-9]+$/ { n += $3 } END { print n + 0 }' "$logs/page-tests.txt")"
+web_passed="$(awk 'NF == 3 && $1 == "#" && $2 == "pass" && $3 ~ /^[0-9]+$/ { n += $3 } END { print n + 0 }' "$logs/page-tests.txt" "$logs/page-tests-alone.txt")"
 if [ "$web_passed" -eq 0 ]; then
   echo "test: the page pass ran no tests" >&2
   exit 1

@@ -4,6 +4,7 @@
 # scripts/test.sh before).
 #   scripts/web_test.sh           builds the page and runs its tests
 #   scripts/web_test.sh --build   only builds the page and installs the tests' browser driver
+#   --together, --apart           runs only the files run side by side, or only those run alone
 #   TP_JOBS=N                     builds N at a time and runs 2N test files at once (default: every core)
 #   TP_WEB_JOBS=M                 runs M test files at once
 #   TP_WEB_TESTS="a.test.mjs b.test.mjs"   runs these files only
@@ -13,10 +14,13 @@ cd "$(dirname "$0")/.."
 export npm_config_update_notifier=false
 
 build_only=false
+groups="together apart"
 case "${1:-}" in
   --build) build_only=true ;;
+  --together) groups=together ;;
+  --apart) groups=apart ;;
   "") ;;
-  *) echo "usage: scripts/web_test.sh [--build]" >&2; exit 2 ;;
+  *) echo "usage: scripts/web_test.sh [--build | --together | --apart]" >&2; exit 2 ;;
 esac
 
 program="${TP_PROGRAM:-$PWD/build/release/trundlepaths}"
@@ -48,7 +52,8 @@ done
 # first, so that none is left to run alone at the end. The files that weigh
 # the page's CPU, its sound or how soon it answers against real time run
 # after the others, one at a time, so that no other browser of ours takes the
-# time they measure.
+# time they measure (scripts/test.sh runs them last, when nothing else of its
+# own is at work).
 cd tests/e2e/page
 jobs="${TP_WEB_JOBS:-$((2 * ${TP_JOBS:-$(nproc)}))}"
 apart=(page.test.mjs sound.test.mjs safety.test.mjs)
@@ -72,6 +77,6 @@ run() {
     node --test --test-concurrency="$at_once" --test-reporter=tap "$@"
 }
 status=0
-if [ ${#together[@]} -gt 0 ]; then run "$jobs" "${together[@]}" || status=1; fi
-if [ ${#alone[@]} -gt 0 ]; then run 1 "${alone[@]}" || status=1; fi
+if [[ " $groups " == *" together "* ]] && [ ${#together[@]} -gt 0 ]; then run "$jobs" "${together[@]}" || status=1; fi
+if [[ " $groups " == *" apart "* ]] && [ ${#alone[@]} -gt 0 ]; then run 1 "${alone[@]}" || status=1; fi
 exit "$status"
