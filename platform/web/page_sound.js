@@ -478,7 +478,11 @@ Module.pageSound = function (gameNow, holdGame) {
       const look = () => {
         if (token !== sound.goingOn || sound.paused) return;
         const output = context.state === 'running' ? outputNow(since) : null;
-        if (output) {
+        if (output && !sound.mapping) {
+          // A chunk came past the old mapping while the clock came back (a
+          // busy machine): a new mapping is made from where it stands now.
+          watchClock();
+        } else if (output) {
           const earlyMs = 1000 * (kLeadSeconds + sound.latencySeconds) - 1000 * (contextTimeOf(output.gameMs) - output.contextTime);
           if (earlyMs > 0) catchUp(earlyMs);
           startStamps();
