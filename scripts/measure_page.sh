@@ -38,7 +38,7 @@ export TP_WEB_URL="http://127.0.0.1:$site_port/" TP_MINIMAL_URL="http://127.0.0.
 # The test support the measure borrows asks for these.
 export TP_PROGRAM="$PWD/build/release/trundlepaths" TP_REPLAYS="$PWD/tests/replays"
 if $headful; then
-  xvfb-run -a -s "-screen 0 2430x640x24" node tests/e2e/page/measure_page.mjs
+  xvfb-run -a -s "-screen 0 2430x640x24 -noreset" node tests/e2e/page/measure_page.mjs
 else
   node tests/e2e/page/measure_page.mjs
 fi

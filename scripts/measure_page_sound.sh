@@ -50,4 +50,4 @@ python3 tests/support/timed_recording.py game_sink.monitor "$scratch/heard.raw" 
 pids+=($!)
 sleep 0.5
 TP_WEB_URL="http://127.0.0.1:$port/" TP_PROGRAM="$program" TP_RECORDED="$scratch/heard.raw" TP_RECORDED_TIMES="$scratch/heard.times" \
-  TP_SOUND_KEEP="${TP_SOUND_KEEP:-}" TP_SCRATCH="$scratch" TP_REPLAYS="$PWD/tests/replays" xvfb-run -a -s "-screen 0 1024x768x24" node tests/e2e/page/measure_sound.mjs
+  TP_SOUND_KEEP="${TP_SOUND_KEEP:-}" TP_SCRATCH="$scratch" TP_REPLAYS="$PWD/tests/replays" xvfb-run -a -s "-screen 0 1024x768x24 -noreset" node tests/e2e/page/measure_sound.mjs

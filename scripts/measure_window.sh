@@ -27,7 +27,7 @@ fi
 
 # A server of our own, on the first free display it finds, so that its
 # process is known and its CPU can be read.
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$display_file" 2>/dev/null &
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$display_file" 2>/dev/null &
 server=$!
 for _ in $(seq 100); do
   [ -s "$display_file" ] && break

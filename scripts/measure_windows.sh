@@ -67,4 +67,4 @@ mkdir -p "$work/home"
 export WINEPREFIX="$work/prefix" HOME="$work/home" WINEDEBUG=-all
 export TP_WINDOWS_PROGRAM="$root/build/windows/build/trundlepaths.exe"
 echo "CPU in play, over $span s of $replay in a window:"
-xvfb-run -a -s "-screen 0 1280x1024x24" "$0" "$replay" --inside "$work"
+xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" "$0" "$replay" --inside "$work"

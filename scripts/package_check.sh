@@ -107,7 +107,7 @@ zcat "$work/unpacked/usr/share/doc/trundlepaths/changelog.gz" | grep -q '^ -- [^
 quiet_or_fail "scripts/play.sh --version failed" scripts/play.sh --version
 played="$work/played"
 quiet_or_fail "cmake --install after scripts/play.sh failed" cmake --install build/play --prefix "$played"
-if ! xvfb-run -a -s "-screen 0 1280x1024x24" tests/e2e/package/maze_association_test.sh "$played" bin |
+if ! xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" tests/e2e/package/maze_association_test.sh "$played" bin |
   sed 's/^/package check: /'; then
   fail "a maze file does not open with the installed game"
 fi

@@ -63,7 +63,7 @@ export TP_WINDOWS_INSTALLER="$root/build/windows/trundlepaths-$version-windows-x
 # Wine's menu builder would write the installer's Start menu entry out as
 # Linux desktop entries; the test's own home keeps them from the user's.
 export WINEDLLOVERRIDES="winemenubuilder.exe=d"
-xvfb-run -a -s "-screen 0 1280x1024x24" "$0" --inside "$work/logs"
+xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" "$0" --inside "$work/logs"
 
 unit="$(grep -cE '^ *[0-9]+/[0-9]+ Test +#[0-9]+: .* Passed +[0-9.]+ sec$' "$work/logs/unit.txt" || true)"
 program="$(grep -cE '^\[       OK \] ' "$work/logs/program.txt" || true)"

@@ -58,7 +58,7 @@ OwnXServer::OwnXServer(const std::string& xvfb) {
   const std::string fd = std::to_string(ends[1]);
   const int nothing = open("/dev/null", O_WRONLY | O_CLOEXEC);
   testing::Launch how;
-  how.command = {xvfb, "-displayfd", fd, "-screen", "0", "1280x1024x24", "-nolisten", "tcp"};
+  how.command = {xvfb, "-displayfd", fd, "-screen", "0", "1280x1024x24", "-nolisten", "tcp", "-noreset"};
   how.out = how.err = nothing;
   if (nothing >= 0) pid_ = testing::launch(how);
   running_ = pid_;
