@@ -1,3 +1,4 @@
+# shellcheck shell=bash disable=SC2034  # as_root is the sourcing script's
 # Sourced by the scripts that change the machine (installing packages): sets
 # as_root to the words that run a command as root, nothing when we are root
 # already, sudo where it is at hand; returns 1 where neither is.

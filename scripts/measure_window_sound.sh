@@ -32,17 +32,8 @@ cleanup() {
 trap cleanup EXIT
 
 # The server as the window's sound tests start it.
-mkdir -p "$scratch/pulse"
-echo "autospawn = no" >"$scratch/client.conf"
-printf 'load-module module-null-sink sink_name=game_sink\nload-module module-native-protocol-unix\nset-default-sink game_sink\n' \
-  >"$scratch/server.pa"
-export XDG_RUNTIME_DIR="$scratch" PULSE_RUNTIME_PATH="$scratch/pulse" PULSE_SERVER="unix:$scratch/pulse/native"
-export PULSE_CLIENTCONFIG="$scratch/client.conf" HOME="$scratch"
-pulseaudio --daemonize=no --exit-idle-time=-1 -n -F "$scratch/server.pa" --use-pid-file=no --log-target=stderr \
-  2>"$scratch/server.log" &
-pids+=($!)
-for _ in $(seq 100); do pactl info >/dev/null 2>&1 && break; sleep 0.1; done
-pactl info >/dev/null || { echo "measure_window_sound: pulseaudio did not answer: $(cat "$scratch/server.log")" >&2; exit 1; }
+# shellcheck source=scripts/null_sink_server.sh
+. scripts/null_sink_server.sh measure_window_sound
 
 python3 tests/support/timed_recording.py game_sink.monitor "$scratch/heard.raw" "$scratch/heard.times" &
 pids+=($!)
