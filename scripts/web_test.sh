@@ -56,7 +56,7 @@ done
 # own is at work).
 cd tests/e2e/page
 jobs="${TP_WEB_JOBS:-$((2 * ${TP_JOBS:-$(nproc)}))}"
-apart=(page.test.mjs sound.test.mjs safety.test.mjs)
+apart=(page.test.mjs sound.test.mjs safety.test.mjs touch_sound.test.mjs)
 longest=(pace.test.mjs mazes.test.mjs touch.test.mjs page.test.mjs records.test.mjs editor.test.mjs status.test.mjs gamepad.test.mjs link.test.mjs)
 if [ -n "${TP_WEB_TESTS:-}" ]; then
   read -r -a wanted <<<"$TP_WEB_TESTS"
