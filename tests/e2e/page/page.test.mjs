@@ -381,7 +381,12 @@ describe('the page in headless Chromium', () => {
     await new Promise((resolve) => setTimeout(resolve, 4000));
     const atKeyWait = Math.min(await cpuPercentOver(browser, 4), await cpuPercentOver(browser, 4));
     console.log(`# CPU of the browser's processes: ${inPlay.toFixed(2)} % of a core in play, ${atKeyWait.toFixed(2)} % at a key wait`);
-    assert.ok(atKeyWait < 3, `${atKeyWait.toFixed(2)} % of a core at a key wait`);
+    // The count is the scheduler's own, every short wake of every thread of
+    // the browser's (a tick's sampling missed most of them), and of it the
+    // browser's looking for game controllers at a question, which it does
+    // 250 times a second while a page listens for them, is about 1 % of a
+    // core; that the page itself sleeps is held by drawing.test.mjs.
+    assert.ok(atKeyWait < 4, `${atKeyWait.toFixed(2)} % of a core at a key wait`);
     await page.close();
   });
 });
