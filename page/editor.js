@@ -107,14 +107,9 @@
   const pictureContext = picture.getContext('2d');
   const marksContext = marksLayer.getContext('2d');
 
-  // The page's button that opens the editor, beside the mazes of one's own.
-  const openButton = element('button', { id: 'editor-button', title: 'Write and test mazes of your own' }, [
-    element('span', { className: 'long', textContent: 'Maze editor' }),
-    element('span', { className: 'short', textContent: 'Edit' }),
-  ]);
-  const bar = document.getElementById('bar') || document.body;
-  const helpButton = document.getElementById('help-button');
-  bar.insertBefore(openButton, helpButton && helpButton.parentNode === bar ? helpButton : null);
+  // The page's button that opens the editor, beside the mazes of one's own
+  // (in the page from the start, as the editor comes after the first picture).
+  const openButton = document.getElementById('editor-button');
   openButton.addEventListener('mouseup', () => openButton.blur());
   openButton.addEventListener('click', () => open());
   // The help's own way in, for a window too narrow for the button.

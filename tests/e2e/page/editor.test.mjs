@@ -12,7 +12,7 @@ import { inflateSync } from 'node:zlib';
 import { after, before, describe, it } from 'node:test';
 
 import {
-  assertSamePicture, decodePng, engines, forEachEngine, kPatience, openGame, pagePicture, program, waitForFile, waitForKeyWait,
+  assertSamePicture, decodePng, engines, forEachEngine, kPatience, openGame, pagePicture, program, waitForEditor, waitForFile, waitForKeyWait,
 } from './support.mjs';
 
 // A small maze that keeps every rule, one operation a line from line 3.
@@ -75,6 +75,7 @@ async function openEditor(browser, options = {}) {
   await opened.page.evaluate(() => localStorage.clear());
   await opened.page.reload();
   await waitForKeyWait(opened.page, 0);
+  await waitForEditor(opened.page);
   await opened.page.evaluate(() => window.trundlepaths.editor.open());
   await opened.page.evaluate(() => window.trundlepaths.editor.result());
   return opened;
@@ -351,7 +352,7 @@ forEachEngine('the maze editor', (engine) => {
     await drag(page, [100, 50], [150, 50]);
     const drawn = await editor.getText(page);
     await page.reload();
-    await page.waitForFunction(() => window.trundlepaths && window.trundlepaths.editor, kPatience);
+    await waitForEditor(page);
     // The bar's button opens the editor on the work kept, and so does the help's.
     await page.click('#editor-button');
     assert.equal(await page.evaluate(() => window.trundlepaths.editor.isOpen()), true);
@@ -441,6 +442,30 @@ describe('the maze editor by touch and with files in Chromium', () => {
   });
   after(async () => {
     await browser?.close();
+  });
+
+  it('opens from its button pressed before its script has come, once it comes', async () => {
+    // The editor's script held back on its way until the button was pressed.
+    let release;
+    const held = new Promise((resolve) => {
+      release = resolve;
+    });
+    const prepare = async (page) => {
+      await page.setRequestInterception(true);
+      page.on('request', async (request) => {
+        if (request.url().endsWith('/editor.js')) await held;
+        request.continue();
+      });
+    };
+    const { page, errors } = await openGame(browser, { prepare });
+    await page.click('#editor-button');
+    assert.equal(await page.evaluate(() => Boolean(window.trundlepaths.editor)), false, 'the editor came before it was let through');
+    release();
+    await page.waitForFunction(() => window.trundlepaths.editor && window.trundlepaths.editor.isOpen(), kPatience);
+    assert.equal(await page.$eval('#editor', (panel) => getComputedStyle(panel).position), 'fixed', 'the editor has its style');
+    assert.equal(typeof (await editor.result(page)).ok, 'boolean', 'its worker answers');
+    assert.deepEqual(errors, []);
+    await page.close();
   });
 
   it('writes a finger\'s drag as a line and its taps as a path', async () => {

@@ -10,7 +10,7 @@ import { spawnSync } from 'node:child_process';
 import { readdirSync, readFileSync } from 'node:fs';
 import { join } from 'node:path';
 
-import { launchBrowser, openGame, program } from './support.mjs';
+import { launchBrowser, openGame, program, waitForEditor } from './support.mjs';
 
 const changes = Number(process.env.TP_MEASURE_CHANGES || 10);
 const kLongest = 256 * 1024;
@@ -40,6 +40,7 @@ mazes.push(heavy('256 KB of path moves', `plot_point 150 70\ndraw_path c2 ${'r5 
 
 const browser = await launchBrowser();
 const { page } = await openGame(browser);
+await waitForEditor(page);
 await page.evaluate(() => {
   // The longest wait between two frames: how long the page did not answer.
   window.frameGap = 0;

@@ -11,7 +11,7 @@ import { after, before, it } from 'node:test';
 
 import {
   assertSameAsHeadless, assertSamePicture, forEachEngine, headlessPicture, kPatience, openGame, pagePicture, pressOneByOne,
-  waitForKeyWait,
+  waitForEditor, waitForKeyWait,
 } from './support.mjs';
 
 const site = process.env.TP_WEB_SITE;
@@ -140,7 +140,8 @@ forEachEngine('the page offline', (engine) => {
         }, icon.src);
         assert.equal(outside.length, 1, `${icon.src} outside its safe circle: ${outside.slice(0, 5).join(' ')}`);
       }
-      // The maze editor's worker is kept too: it proves a maze with no network.
+      // The maze editor and its worker are kept too: it proves a maze with no network.
+      await waitForEditor(page);
       const proved = await page.evaluate(async (maze) => {
         window.trundlepaths.editor.setText(maze);
         return window.trundlepaths.editor.result();

@@ -66,10 +66,18 @@ forEachEngine('the page\'s loading', (engine) => {
 
   it('fetches the program once, beside its scripts, and leaves the network to it until the first picture', async () => {
     // Whether the game had shown its picture when each of the others set out
-    // to fetch their files: the maze editor's worker and the service worker.
+    // to fetch their files: the maze editor's script, its worker and the service worker.
     const prepare = (page) => page.evaluateOnNewDocument(() => {
       window.fetchedAt = {};
       const shown = () => Boolean(window.trundlepaths && window.trundlepaths.state().started);
+      new MutationObserver((changes) => {
+        for (const change of changes) {
+          for (const added of change.addedNodes) {
+            if (added.src && added.src.endsWith('/editor.js')) window.fetchedAt.editor ??= shown();
+            if (added.href && added.href.endsWith('/editor.css')) window.fetchedAt.editorStyle ??= shown();
+          }
+        }
+      }).observe(document, { childList: true, subtree: true });
       const PlainWorker = window.Worker;
       window.Worker = function (...args) {
         window.fetchedAt.worker ??= shown();
@@ -85,8 +93,9 @@ forEachEngine('the page\'s loading', (engine) => {
       };
     });
     const { page, errors } = await openGame(browser, { prepare });
-    await page.waitForFunction(() => 'worker' in window.fetchedAt && 'serviceWorker' in window.fetchedAt, { timeout: 30000, polling: 50 });
-    assert.deepEqual(await page.evaluate(() => window.fetchedAt), { worker: true, serviceWorker: true });
+    await page.waitForFunction(() => ['worker', 'serviceWorker', 'editor', 'editorStyle'].every((name) => name in window.fetchedAt),
+      { timeout: 30000, polling: 50 });
+    assert.deepEqual(await page.evaluate(() => window.fetchedAt), { worker: true, serviceWorker: true, editor: true, editorStyle: true });
     const fetched = await page.evaluate(() => performance.getEntriesByType('resource').map((entry) => ({
       name: new URL(entry.name).pathname.split('/').pop(), startTime: entry.startTime, responseEnd: entry.responseEnd,
     })));

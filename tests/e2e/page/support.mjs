@@ -107,6 +107,12 @@ export async function waitForKeyWait(page, reads) {
   );
 }
 
+// Waits until the maze editor's script, which comes after the game's first
+// picture, is there.
+export async function waitForEditor(page) {
+  await page.waitForFunction(() => Boolean(window.trundlepaths && window.trundlepaths.editor), kPatience);
+}
+
 // Presses keys one at a time, each read by the game before the next.
 export async function pressOneByOne(page, presses) {
   for (const press of presses) {
