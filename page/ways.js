@@ -93,7 +93,10 @@
       choice.value = stored(kStored) || 'game';
       if (choice.selectedIndex < 0) choice.value = 'game';
     }
-    apply();
+    // The game's own colours are the machine's from its start: showing the
+    // whole picture again in them would only hold up its first frame.
+    if (choice.value === 'game') applied = true;
+    else apply();
     Module._tp_web_set_pace(Number(pace.value));
   });
 })();
