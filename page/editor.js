@@ -790,9 +790,10 @@
     check();
   });
   showText(lastCaret);
-  // The link's text is held to the game's limits.
-  page.onReady(openCarriedText);
-  window.addEventListener('hashchange', () => page.onReady(openCarriedText));
+  // The link's text is held to the game's limits. A link the address
+  // changed to is the loader's to open (editor_loader.js), as the first key
+  // may have come before the editor did.
+  if (window.location.hash === Module.editorOpenedWith) page.onReady(openCarriedText);
 
   window.trundlepaths.editor = {
     open: open,
@@ -806,6 +807,8 @@
     shareLink: (options = {}) => gameLink(Boolean(options.proof)),
     editLink: editLink,
     play: play,
+    // Opens the text the address carries as an edit link, if it does.
+    openCarried: () => page.onReady(openCarriedText),
     // The marks over the picture: a number a pixel (1 a faulty operation,
     // 2 the point a fault names, 3 the shortest route).
     marks: () => (answer ? Array.from(answer.marks) : null),

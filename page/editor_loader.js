@@ -37,6 +37,17 @@
   }
   page.afterFirstPicture(() => fetchEditor().catch(() => {}));
 
+  // An edit link the page was opened with opens the editor once it has come
+  // (editor.js); one the address changes to is acted on only before the
+  // player's first key, as every link is, whether the editor is there or not.
+  const links = Module.links;
+  Module.editorOpenedWith = window.location.hash;
+  links.onAddressChange(() => {
+    if (links.carried('edit') === null) return;
+    fetchEditor().then(() => window.trundlepaths.editor.openCarried(),
+      () => page.setStatus('The maze editor could not be fetched: the network is down?'));
+  });
+
   // Until the editor is there, a press of its buttons opens it once it
   // comes; after, the editor's own handlers take them.
   for (const id of ['editor-button', 'help-editor']) {

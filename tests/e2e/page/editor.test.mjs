@@ -12,7 +12,7 @@ import { inflateSync } from 'node:zlib';
 import { after, before, describe, it } from 'node:test';
 
 import {
-  assertSamePicture, decodePng, engines, forEachEngine, kPatience, openGame, pagePicture, program, waitForEditor, waitForFile, waitForKeyWait,
+  assertSamePicture, decodePng, engines, forEachEngine, kPatience, openGame, pagePicture, pressOneByOne, program, waitForEditor, waitForFile, waitForKeyWait,
 } from './support.mjs';
 
 // A small maze that keeps every rule, one operation a line from line 3.
@@ -467,6 +467,52 @@ describe('the maze editor by touch and with files in Chromium', () => {
     assert.deepEqual(errors, []);
     await page.close();
   });
+
+  // The editor's script is held back until the address has changed: the
+  // rule for a changed address holds whether or not the editor has come.
+  for (const { when, keys, opens } of [
+    { when: 'before the first key', keys: [], opens: true },
+    { when: 'after the first key', keys: ['y'], opens: false },
+  ]) {
+    it(`${opens ? 'opens' : 'leaves'} an edit link the address changes to ${when}, the editor not yet there`, async () => {
+      let release;
+      const held = new Promise((resolve) => {
+        release = resolve;
+      });
+      const prepare = async (page) => {
+        await page.setRequestInterception(true);
+        page.on('request', async (request) => {
+          if (request.url().endsWith('/editor.js')) await held;
+          request.continue();
+        });
+      };
+      const { page, errors } = await openGame(browser, { prepare });
+      await pressOneByOne(page, keys);
+      const text = withExtra('# carried by the link\ndraw_line 190 45 190 75 2');
+      const hash = await page.evaluate(async (t) => `#edit=${await Module.links.pack(t)}`, text);
+      await page.evaluate((h) => {
+        window.location.hash = h;
+      }, hash);
+      if (!opens) {
+        await page.waitForFunction(() => document.getElementById('status').textContent
+          === 'The address changed to a link; the game goes on. Reload the page to open the link.', kPatience);
+      }
+      release();
+      await waitForEditor(page);
+      if (opens) {
+        await page.waitForFunction((t) => window.trundlepaths.editor.isOpen() && window.trundlepaths.editor.getText() === t, kPatience, text);
+        assert.equal(await page.evaluate(() => window.location.hash), '', 'the address no longer carries the text');
+      } else {
+        // An editor that took the link would have taken it off the address as it came.
+        assert.equal(await page.evaluate(() => window.location.hash), hash);
+        assert.equal(await page.evaluate(() => window.trundlepaths.editor.isOpen()), false);
+        await pressOneByOne(page, ['Space']);
+        assert.equal(await page.evaluate(() => window.trundlepaths.recording()), 'trundlepaths replay 1\n0 y\n1 space\n', 'the player\'s own game');
+      }
+      assert.deepEqual(errors, []);
+      await page.close();
+    });
+  }
 
   it('writes a finger\'s drag as a line and its taps as a path', async () => {
     const { page, errors } = await openEditor(browser, { viewport: { width: 844, height: 390 }, touch: true });
