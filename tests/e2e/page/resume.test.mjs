@@ -507,4 +507,36 @@ forEachEngine('a game left unfinished', (engine) => {
     assert.deepEqual(errors, []);
     await page.close();
   });
+
+  it('keeps the game played last when two tabs play, and another tab going or ending takes nothing from it', async () => {
+    await forgetAll(browser);
+    const keptBy = async (page) => JSON.parse(await kept(page)).page;
+    const play = async (page, keys) => {
+      await page.bringToFront();
+      await pressOneByOne(page, keys);
+    };
+    const tabs = [];
+    for (let i = 0; i < 3; ++i) {
+      tabs.push(await openGame(browser, { keepUnfinished: true }));
+      await tabs[i].page.evaluate(() => window.trundlepaths.unfinished.offered);
+      assert.equal(await tabs[i].page.evaluate(() => window.trundlepaths.unfinished.asking()), false, `tab ${i}`);
+      await play(tabs[i].page, ['y', 'Space', 'n', 'e', 'a', 'ArrowRight']);
+      await tabs[i].page.waitForFunction(() => window.trundlepaths.unfinished.kept() !== null, kPatience);
+    }
+    const [going, ending, last] = tabs;
+    const lastPage = await keptBy(last.page);
+    // A tab closed with its game under way, and a game given up in another.
+    await going.page.close();
+    assert.equal(await keptBy(last.page), lastPage, 'a tab going leaves the game played last');
+    await play(ending.page, ['q']);
+    await ending.page.waitForFunction(() => window.trundlepaths.state().waitingForKey, kPatience);
+    assert.equal(await keptBy(last.page), lastPage, 'a game ended in another tab leaves it');
+    // The last tab's game is still kept as it goes.
+    await play(last.page, ['ArrowUp']);
+    await last.page.waitForFunction(
+      () => JSON.parse(window.trundlepaths.unfinished.kept()).recording === window.trundlepaths.recording(), kPatience);
+    assert.deepEqual([...going.errors, ...ending.errors, ...last.errors], []);
+    await ending.page.close();
+    await last.page.close();
+  });
 });
