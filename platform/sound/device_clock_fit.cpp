@@ -16,25 +16,16 @@ void DeviceClockFit::start_again(const Point& point) {
 void DeviceClockFit::add(const Point& point) {
   const double x = seconds_of(point.at);
   const auto y = static_cast<double>(point.sample - origin_.sample);
-  // A callback off the edge weighs little. Whether it is off is told by the
-  // line's own slope from the start, which is near enough for that even
-  // before it is near enough for the device's rate.
-  double weight = 1;
-  if (weight_ > 0 && recent_count_ >= 2) {
-    const double rate = spread_xx_ > 0 ? spread_xy_ / spread_xx_ : rate_;
-    const double late = line_sample(point.at, rate) - static_cast<double>(point.sample);
-    if (std::abs(late - edge_behind(rate)) > to_seconds(kOffEdge) * rate_) weight = kOffEdgeWeight;
-  }
   // The older callbacks fade by the time gone since the last one.
   if (weight_ == 0) first_added_ = point;
   const double fade = weight_ == 0 ? 0.0 : std::exp(-to_seconds(point.at - last_added_.at) / to_seconds(kMemory));
-  weight_ = fade * weight_ + weight;
+  weight_ = fade * weight_ + 1;
   const double dx = x - mean_x_;
   const double dy = y - mean_y_;
-  mean_x_ += weight * dx / weight_;
-  mean_y_ += weight * dy / weight_;
-  spread_xx_ = fade * spread_xx_ + weight * dx * (x - mean_x_);
-  spread_xy_ = fade * spread_xy_ + weight * dx * (y - mean_y_);
+  mean_x_ += dx / weight_;
+  mean_y_ += dy / weight_;
+  spread_xx_ = fade * spread_xx_ + dx * (x - mean_x_);
+  spread_xy_ = fade * spread_xy_ + dx * (y - mean_y_);
   last_added_ = point;
   while (recent_count_ > 0 && point.at - recent_[recent_first_].at > kEdgeSpan) {
     recent_first_ = (recent_first_ + 1) % recent_.size();

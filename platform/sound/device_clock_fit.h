@@ -31,9 +31,7 @@ struct DeviceReading {
 // of when it needs it (some 5 ms, and so for many seconds after it starts
 // and whenever it is busy), while a callback late for the machine's sake is
 // rare. Where the device stands is the line moved to the edge that nearly
-// all callbacks of the last seconds keep to, and a callback far from that
-// edge weighs little in the line, so that the line keeps the edge's rate
-// when the server settles.
+// all callbacks of the last seconds keep to.
 //
 // Callbacks at one moment are a device filling its buffer: the last of them
 // says how far ahead it fills. A callback far off the line is not a late
@@ -64,9 +62,6 @@ class DeviceClockFit {
   // Callbacks kept for the edge at most (10 s of 1024-sample buffers at 48 kHz
   // with room): so many, and the span is shorter.
   static constexpr std::size_t kEdgePoints = 1024;
-  // A callback further from the edge than this weighs this much in the line.
-  static constexpr Duration kOffEdge = std::chrono::milliseconds(1);
-  static constexpr double kOffEdgeWeight = 0.01;
 
   // `rate`: the device's samples a second, as it says.
   explicit DeviceClockFit(int rate) : rate_(rate) {
@@ -119,8 +114,7 @@ class DeviceClockFit {
   std::vector<Point> recent_;
   std::size_t recent_first_ = 0;
   std::size_t recent_count_ = 0;
-  // Room to weigh them in, so that a callback allocates nothing (the fit is
-  // read and fed under one lock).
+  // Room to weigh them in, so that a reading allocates nothing.
   mutable std::vector<double> lateness_;
 };
 

@@ -120,9 +120,11 @@ INSTANTIATE_TEST_SUITE_P(
         // (some 5 ms), as it does for many seconds after it starts.
         FitCase{"asked_ahead", Device{1 + 240e-6, 5'333us}, 2s, 1ms, 0},
         FitCase{"asked_ahead_for_long", Device{1 + 240e-6, 5'333us}, 60s, 1ms, 30},
-        // Then settled: where it stands follows within seconds, not the half
-        // minute the line remembers.
-        FitCase{"settled_after_asking_ahead", Device{1 + 240e-6, 5'333us, 1, kNever, {}, 20, 15s}, 20s, 1ms, 0},
+        // Then settled: where it stands follows within a second, not the half
+        // minute the line remembers (the line's rate, which took in the
+        // change, moves it by up to 1.3 ms in the half minute after).
+        FitCase{"settled_after_asking_ahead", Device{1 + 240e-6, 5'333us, 1, kNever, {}, 20, 15s}, 16s, 1ms, 0},
+        FitCase{"long_settled_after_asking_ahead", Device{1 + 240e-6, 5'333us, 1, kNever, {}, 20, 15s}, 25s, 1'500us, 0},
         // Its buffers filled all at once at the start, then taken as it plays.
         FitCase{"filled_at_the_start", Device{1.0, 2ms, 8}, 1s, 1ms, 0},
         // Standing still two seconds after its first buffer, as a sound server
