@@ -7,22 +7,13 @@
 # each maze (10).
 set -euo pipefail
 cd "$(dirname "$0")/.."
+# shellcheck source=scripts/page_serving.sh
+. scripts/page_serving.sh measure_editor
 
-program="${TP_PROGRAM:-$PWD/build/release/trundlepaths}"
-[ -x "$program" ] || { echo "measure_editor: $program is missing; build it first" >&2; exit 1; }
-TP_JOBS="${TP_JOBS:-4}" scripts/web.sh --build >/dev/null
-if [ ! -f tests/e2e/page/node_modules/.package-lock.json ] || [ tests/e2e/page/package-lock.json -nt tests/e2e/page/node_modules/.package-lock.json ]; then
-  (cd tests/e2e/page && npm ci --no-audit --no-fund --loglevel=error >/dev/null)
-fi
+headless_program
+build_page tests/e2e/page
 
-port="$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')"
-python3 -m http.server --bind 127.0.0.1 --directory build/web/site "$port" >/dev/null 2>&1 &
-server=$!
-trap 'kill "$server" 2>/dev/null || true' EXIT
-for _ in $(seq 50); do
-  python3 -c "import urllib.request; urllib.request.urlopen('http://127.0.0.1:$port/')" 2>/dev/null && break
-  sleep 0.1
-done
+serve --plain build/web/site
 
 # The test support the measure borrows asks for these.
 export TP_WEB_URL="http://127.0.0.1:$port/" TP_PROGRAM="$program" TP_REPLAYS="$PWD/tests/replays"

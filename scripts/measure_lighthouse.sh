@@ -9,28 +9,15 @@
 # page on 127.0.0.1.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+# shellcheck source=scripts/page_serving.sh
+. scripts/page_serving.sh measure_lighthouse
 export npm_config_update_notifier=false
 
-TP_JOBS="${TP_JOBS:-4}" scripts/web.sh --build >/dev/null
 folder=tests/e2e/page/lighthouse
-if [ ! -f "$folder/node_modules/.package-lock.json" ] || [ "$folder/package-lock.json" -nt "$folder/node_modules/.package-lock.json" ]; then
-  (cd "$folder" && npm ci --no-audit --no-fund --loglevel=error >/dev/null)
-fi
+build_page "$folder"
 
 scratch="$(mktemp -d)"
-server=
-cleanup() {
-  [ -z "$server" ] || kill "$server" 2>/dev/null || true
-  rm -rf "$scratch"
-}
-trap cleanup EXIT
-port="$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')"
-python3 scripts/serve_site.py build/web/site "$port" &
-server=$!
-for _ in $(seq 50); do
-  python3 -c "import urllib.request; urllib.request.urlopen('http://127.0.0.1:$port/')" 2>/dev/null && break
-  sleep 0.1
-done
+serve build/web/site
 
 runs="${TP_LIGHTHOUSE_RUNS:-3}"
 for run in $(seq "$runs"); do

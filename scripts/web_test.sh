@@ -30,20 +30,13 @@ if ! "$build_only" && [ ! -x "$program" ]; then
 fi
 TP_WERROR=ON scripts/web.sh --build >/dev/null
 # puppeteer-core as pinned in the lockfile, installed again only when it changed.
-if [ ! -f tests/e2e/page/node_modules/.package-lock.json ] || [ tests/e2e/page/package-lock.json -nt tests/e2e/page/node_modules/.package-lock.json ]; then
-  (cd tests/e2e/page && npm ci --no-audit --no-fund --loglevel=error >/dev/null)
-fi
+# shellcheck source=scripts/page_serving.sh
+. scripts/page_serving.sh web_test
+npm_ci_when_changed tests/e2e/page
 "$build_only" && exit 0
 
 # A free port, and a server of our own that goes when we go.
-port="$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')"
-python3 scripts/serve_site.py build/web/site "$port" >/dev/null 2>&1 &
-server=$!
-trap 'kill "$server" 2>/dev/null || true' EXIT
-for _ in $(seq 50); do
-  python3 -c "import urllib.request; urllib.request.urlopen('http://127.0.0.1:$port/')" 2>/dev/null && break
-  sleep 0.1
-done
+serve build/web/site
 
 # Every tests/e2e/page/*.test.mjs, each file a process with browsers of its
 # own (Chromium, and Firefox where a test is meant for both engines), twice

@@ -17,6 +17,11 @@ jobs="${TP_JOBS:-$(nproc)}"
 # draws on this display.
 if [ "${1:-}" = "--inside" ]; then
   logs="$2"
+  # One wineserver for the whole session. Left to itself it ends 3 s after
+  # its last program, and a program started in that moment loses it ("wine
+  # client error"), which a slow Linux run between two Windows ones allows.
+  mkdir -p "$WINEPREFIX"
+  wineserver --persistent
   wineboot --init >/dev/null 2>&1
   # A crash under Wine prints its backtrace, the modules named, into the
   # test's log, instead of a dialog on the virtual display that nobody closes:

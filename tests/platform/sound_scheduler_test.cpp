@@ -311,39 +311,34 @@ TEST(SoundScheduler, PausesAtAToneBoundaryAndTwiceInOneToneLoseNothing) {
   EXPECT_LE(sounding, sounding_whole + static_cast<std::int64_t>(pauses.size()) * kTail);
 }
 
-TEST(SoundScheduler, ATuneGivenDuringAPauseSoundsAfterIt) {
-  const int buffer = 512;
-  SoundScheduler scheduler(device_settings(buffer, 2), TimePoint{0});
-  FakeDevice device(scheduler, buffer, 1.0);
-  scheduler.pause(10ms);
-  scheduler.start_tone(tone_of(700, 10ms, kTuneTone), 10ms);
-  device.run_until(500ms);
-  EXPECT_EQ(sound_of(device.output()).first, -1) << "nothing sounds while the clock stands still";
-  const std::int64_t rendered = scheduler.samples_rendered();
-  scheduler.resume(10ms);
-  device.run_until(900ms);
-  EXPECT_EQ(sound_of(device.output()).first, rendered + 2 * buffer);
-}
-
-// The clock stopped a moment after the tone's start, before the machine was
-// given it (it woke the game a little late): the tone sounds whole when the
-// clock goes on, at its place on the timeline, its start in the lead.
-TEST(SoundScheduler, AToneBegunBeforeAPauseAndGivenDuringItSoundsWholeAfterIt) {
-  const int buffer = 512;
-  SoundScheduler scheduler(device_settings(buffer, 2), TimePoint{0});
-  FakeDevice device(scheduler, buffer, 1.0);
-  scheduler.pause(10ms);
-  scheduler.start_tone(tone_of(700, 9ms, kTuneTone), 10ms);
-  device.run_until(500ms);
-  EXPECT_EQ(sound_of(device.output()).first, -1) << "nothing sounds while the clock stands still";
-  const std::int64_t rendered = scheduler.samples_rendered();
-  scheduler.resume(10ms);
-  device.run_until(900ms);
-  const Sound sound = sound_of(device.output());
-  EXPECT_EQ(sound.first, rendered + 2 * buffer - samples_in(1ms, kRate));
-  const std::int64_t whole = samples_in(kTuneTone, kRate);
-  EXPECT_GE(sound.last, sound.first + whole - 1);
-  EXPECT_LT(sound.last, sound.first + whole + kTail);
+// A tone the game gives while the clock stands still sounds whole when the
+// clock goes on, at its place on the timeline: given at its start, it comes
+// the lead after where the device stands; begun a moment before the clock
+// stopped (the game woke a little late), that moment sooner.
+TEST(SoundScheduler, AToneGivenDuringAPauseSoundsWholeAfterIt) {
+  struct Case {
+    const char* what;
+    Duration begun_before_the_pause;
+  };
+  const Case cases[] = {{"given at its start", 0ms}, {"begun before the pause", 1ms}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const int buffer = 512;
+    SoundScheduler scheduler(device_settings(buffer, 2), TimePoint{0});
+    FakeDevice device(scheduler, buffer, 1.0);
+    scheduler.pause(10ms);
+    scheduler.start_tone(tone_of(700, 10ms - c.begun_before_the_pause, kTuneTone), 10ms);
+    device.run_until(500ms);
+    EXPECT_EQ(sound_of(device.output()).first, -1) << "nothing sounds while the clock stands still";
+    const std::int64_t rendered = scheduler.samples_rendered();
+    scheduler.resume(10ms);
+    device.run_until(900ms);
+    const Sound sound = sound_of(device.output());
+    EXPECT_EQ(sound.first, rendered + 2 * buffer - samples_in(c.begun_before_the_pause, kRate));
+    const std::int64_t whole = samples_in(kTuneTone, kRate);
+    EXPECT_GE(sound.last, sound.first + whole - 1);
+    EXPECT_LT(sound.last, sound.first + whole + kTail);
+  }
 }
 
 TEST(SoundScheduler, TheVolumeChangesFromTheNextBufferOn) {
