@@ -1,18 +1,23 @@
 // A game left unfinished when the page went (a closed tab, a reload, a phone
 // that dropped the page in the background) is kept in the browser's storage
-// as it goes: its recording, the read it stood at and the mazes of one's own
-// it is played on, at every key and whenever the page is hidden. The next
-// visit asks whether to go on; going on plays it again at once and silently
-// to where it stood (page_resume.cpp), then the keys are the player's. A game
-// that has ended is forgotten, and so is one the player does not go on with.
-// A kept game that no longer plays in step here is told and forgotten,
-// never half played.
+// as it goes: its recording and the read it stood at at every key and
+// whenever the page is hidden, and the mazes of one's own it is played on
+// once, as it begins, under a name of their own (they may weigh megabytes;
+// the keys are a few). The next visit asks whether to go on; going on plays
+// it again at once and silently to where it stood (page_resume.cpp), then
+// the keys are the player's. A game that has ended is forgotten, mazes and
+// all, and so is one the player does not go on with. A kept game that no
+// longer plays in step here, or whose mazes are not its own, is told and
+// forgotten, never half played. A storage that refuses the game is told
+// once, and nothing more is tried for that game.
 Module.resume = (function () {
   'use strict';
 
   const kStorage = 'trundlepaths-unfinished';
-  // The shape of what is kept; another is not read.
-  const kFormat = 1;
+  const kMazesStorage = 'trundlepaths-unfinished-mazes';
+  // The shape of what is kept: 2 keeps the mazes apart, named by the game
+  // that keeps them; 1 kept them with the recording, and is read still.
+  const kFormat = 2;
   const page = Module.page;
 
   // The running game is the player's own (a watched replay is not); one of
@@ -28,12 +33,30 @@ Module.resume = (function () {
   // answers for it, by the name it keeps it under.
   const kAnswerMs = 300;
   const pageName = `${Date.now().toString(36)}-${Math.random().toString(36).slice(2)}`;
+  // The name the running game's mazes are kept under, and whether the
+  // storage holds them as it needs (its own mazes, or none for the ten).
+  let games = 0;
+  let mazesName = null;
+  let mazesInPlace = false;
+  // Another page's game is kept now, written there after this one's.
+  let takenOver = false;
+  // The storage refused the running game: it is not kept, and not tried again.
+  let refused = false;
+  let toldRefused = false;
   const channel = typeof BroadcastChannel === 'function' ? new BroadcastChannel(kStorage) : null;
   if (channel) {
     channel.addEventListener('message', (event) => {
       if (event.data && event.data.ask === pageName) channel.postMessage({ here: pageName });
     });
   }
+  // Another page of the game wrote or forgot what is kept: this one's mazes
+  // are kept again with its next key.
+  window.addEventListener('storage', (event) => {
+    if (event.storageArea !== localStorage) return;
+    if (event.key === null || event.key === kStorage || event.key === kMazesStorage) mazesInPlace = false;
+    if (event.key === null) takenOver = false;
+    else if (event.key === kStorage) takenOver = event.newValue !== null;
+  });
   function keptByAnOpenPage(game) {
     if (!channel || typeof game.page !== 'string') return Promise.resolve(false);
     return new Promise((resolve) => {
@@ -65,29 +88,64 @@ Module.resume = (function () {
 
   function forget() {
     keptLength = -1;
+    mazesInPlace = false;
     try {
       localStorage.removeItem(kStorage);
+      localStorage.removeItem(kMazesStorage);
     } catch {
       // A browser that keeps nothing has nothing to forget.
     }
   }
 
-  // The game as it stands, kept; or forgotten when there is nothing to go on with.
-  function keep() {
+  // A storage that is full, or keeps nothing for the page (private
+  // browsing, turned off), is told once a visit; the game plays on unkept,
+  // and nothing of it stays half-written.
+  function refuse(error) {
+    refused = true;
+    forget();
+    if (toldRefused) return;
+    toldRefused = true;
+    const full = error && (error.name === 'QuotaExceededError' || error.name === 'NS_ERROR_DOM_QUOTA_REACHED');
+    page.setStatus(full ? "This game is not kept as it goes: the browser's storage for this page is full."
+      : 'This game is not kept as it goes: the browser keeps nothing for this page.', true);
+  }
+
+  // The game as it stands, kept. Its mazes go first, once a game: the old
+  // game's entries are replaced, never left beside the new one's mazes.
+  // When another page's game was kept since, only a key of this one's
+  // (`taking`) takes the storage back; the page going does not.
+  function keep({ taking = false } = {}) {
     if (catchingUp || !page.started()) return;
-    if (!own || !underway) return;
+    if (!own || !underway || refused) return;
+    if (takenOver && !taking) return;
     const recording = page.recording();
+    const texts = openMazes();
     try {
+      if (!mazesInPlace) {
+        localStorage.removeItem(kStorage);
+        if (texts.length > 0) {
+          localStorage.setItem(kMazesStorage, JSON.stringify({ format: kFormat, name: mazesName, mazes: texts }));
+        } else {
+          localStorage.removeItem(kMazesStorage);
+        }
+        mazesInPlace = true;
+      }
       localStorage.setItem(kStorage, JSON.stringify({
-        format: kFormat, recording: recording, reads: Module._tp_web_reads(), mazes: openMazes(), page: pageName,
+        format: kFormat, recording: recording, reads: Module._tp_web_reads(),
+        mazes: texts.length > 0 ? mazesName : null, page: pageName,
       }));
       keptLength = lengthBytesUTF8(recording);
-    } catch {
-      // A full or closed storage keeps nothing; the game goes on.
+      takenOver = false;
+      toldRefused = false;
+    } catch (error) {
+      refuse(error);
     }
   }
 
-  // What the storage holds: null for nothing, { damaged } for what cannot be read.
+  // What the storage holds: null for nothing, { damaged } for what cannot
+  // be read, or the game with its mazes' texts. A game whose mazes the
+  // storage holds for another game, or not at all, comes with none: the
+  // game's check then says its mazes are not kept with it.
   function kept() {
     let text;
     try {
@@ -96,12 +154,17 @@ Module.resume = (function () {
       return null;
     }
     if (text === null) return null;
+    const texts = (list) => Array.isArray(list) && list.every((maze) => typeof maze === 'string');
     try {
       const game = JSON.parse(text);
-      const fine = game && game.format === kFormat && typeof game.recording === 'string' &&
-        Number.isSafeInteger(game.reads) && game.reads > 0 && Array.isArray(game.mazes) &&
-        game.mazes.every((maze) => typeof maze === 'string');
-      return fine ? game : { damaged: true };
+      const fine = game && typeof game.recording === 'string' && Number.isSafeInteger(game.reads) && game.reads > 0;
+      if (fine && game.format === 1 && texts(game.mazes)) return game;
+      if (!fine || game.format !== kFormat) return { damaged: true };
+      if (game.mazes === null) return Object.assign(game, { mazes: [] });
+      if (typeof game.mazes !== 'string') return { damaged: true };
+      const entry = JSON.parse(localStorage.getItem(kMazesStorage));
+      if (entry === null || entry.name !== game.mazes) return Object.assign(game, { mazes: [] });
+      return entry.format === kFormat && texts(entry.mazes) ? Object.assign(game, { mazes: entry.mazes }) : { damaged: true };
     } catch {
       return { damaged: true };
     }
@@ -202,7 +265,7 @@ Module.resume = (function () {
     page.remapSound();
     // Told from inside the game's read: the page acts once the game sleeps.
     setTimeout(() => {
-      if (own && underway) keep();
+      if (own && underway) keep({ taking: true });
       else forget();
       const touch = document.body.classList.contains('touch');
       if (document.body.dataset.reads === 'play') {
@@ -217,17 +280,17 @@ Module.resume = (function () {
   page.onReading((kind) => {
     if (page.readKinds[kind] !== 'play' || underway) return;
     underway = true;
-    keep();
+    keep({ taking: true });
   });
   // Kept at every key the game takes, as the page may be gone before the next.
   page.onSleep(() => {
     if (question && Module._tp_web_reads() > 0) close();
-    if (underway && !catchingUp && Module._tp_web_recording_length() !== keptLength) keep();
+    if (underway && !catchingUp && Module._tp_web_recording_length() !== keptLength) keep({ taking: true });
   });
   document.addEventListener('visibilitychange', () => {
     if (document.hidden) keep();
   });
-  window.addEventListener('pagehide', keep);
+  window.addEventListener('pagehide', () => keep());
 
   // The question is asked once the game runs and the mazes of the address
   // are open, unless the address carries a replay to watch (the kept game
@@ -272,10 +335,14 @@ Module.resume = (function () {
       underway = false;
       keptLength = -1;
       mazes = null;
+      mazesName = `${pageName}-${++games}`;
+      mazesInPlace = false;
+      refused = false;
     },
+    // The game kept is forgotten, unless it is another page's by now.
     gameEnded: () => {
       underway = false;
-      if (!catchingUp) forget();
+      if (!catchingUp && !takenOver) forget();
     },
     caughtUp: caughtUp,
   };

@@ -13,7 +13,7 @@ import { deflateSync } from 'node:zlib';
 import { after, before, it } from 'node:test';
 
 import {
-  forEachEngine, kPatience, openGame, pageUrl, pressOneByOne, program, replays, waitForKeyWait,
+  forEachEngine, heaviestMaze, kPatience, openGame, pageUrl, pressOneByOne, program, replays, waitForKeyWait,
 } from './support.mjs';
 
 const statusText = (page) => page.evaluate(() => document.getElementById('status').textContent);
@@ -21,25 +21,14 @@ const waitForStatus = (page, pattern) => page.waitForFunction(
   (source) => new RegExp(source).test(document.getElementById('status').textContent), kPatience, pattern.source);
 const recording = (page) => page.evaluate(() => window.trundlepaths.recording());
 
-// One of the heaviest mazes that keep every rule: the goal and the frame,
-// then a circle clear of the way again and again, up to the largest file a
-// maze may be. The game takes seconds to prove ten of them.
-const kLongestMazeFile = 256 * 1024;
-const kHeaviest = (() => {
-  const circle = 'draw_circle 165 110 45 2\n';
-  let text = 'trundlepaths maze 1\nname HEAVY\nfill_box 120 60 125 65 1\nplot_point 90 155\n' +
-    'draw_path c2 u120 r125 d125 l175 u5 r50\n';
-  while (text.length + circle.length <= kLongestMazeFile) text += circle;
-  return text;
-})();
 // Ten of them as the page's address carries mazes: deflate, then base64url.
-const kHeaviestLink = `mazes=${deflateSync(Buffer.from(kHeaviest.repeat(10), 'utf8')).toString('base64url')}`;
+const kHeaviestLink = `mazes=${deflateSync(Buffer.from(heaviestMaze.repeat(10), 'utf8')).toString('base64url')}`;
 const kHeaviestTitles = Array(10).fill('HEAVY').join(', ');
 // The name a recording gives the maze, as the headless program writes it.
 function heaviestName() {
   const folder = mkdtempSync(join(tmpdir(), 'tp-web-heavy-'));
   try {
-    writeFileSync(join(folder, 'heavy.maze'), kHeaviest);
+    writeFileSync(join(folder, 'heavy.maze'), heaviestMaze);
     const run = spawnSync(program, ['--solve-maze', 'heavy.maze', '--record', 'solved.replay'], { cwd: folder, encoding: 'utf8' });
     assert.equal(run.status, 0, run.stderr);
     return /^mazes (\S+)$/m.exec(readFileSync(join(folder, 'solved.replay'), 'utf8'))[1];
@@ -255,7 +244,7 @@ forEachEngine('the page safe from links, files and other sites', (engine) => {
       const files = [];
       for (let i = 0; i < 10; ++i) {
         files.push(join(folder, `heavy${i}.maze`));
-        writeFileSync(files[i], kHeaviest);
+        writeFileSync(files[i], heaviestMaze);
       }
       const input = await page.$('#maze-files');
       // The page gives up far sooner than ten of them take to prove.

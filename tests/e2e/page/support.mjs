@@ -59,6 +59,17 @@ export const kPhones = [
   { width: 360, height: 640 }, { width: 390, height: 844 }, { width: 640, height: 360 }, { width: 844, height: 390 },
 ];
 
+// One of the heaviest mazes that keep every rule: the goal and the frame,
+// then a circle clear of the way again and again, up to the largest file a
+// maze may be (256 KB). The game takes seconds to prove ten of them.
+export const heaviestMaze = (() => {
+  const circle = 'draw_circle 165 110 45 2\n';
+  let text = 'trundlepaths maze 1\nname HEAVY\nfill_box 120 60 125 65 1\nplot_point 90 155\n' +
+    'draw_path c2 u120 r125 d125 l175 u5 r50\n';
+  while (text.length + circle.length <= 256 * 1024) text += circle;
+  return text;
+})();
+
 // The game's page, loaded and at its first key wait; on a touch screen of
 // the viewport's size when `touch` is set. (Firefox takes its window's size
 // only from setViewport.)
@@ -79,6 +90,7 @@ export async function openGame(browser, {
     await page.evaluateOnNewDocument(() => {
       try {
         localStorage.removeItem('trundlepaths-unfinished');
+        localStorage.removeItem('trundlepaths-unfinished-mazes');
       } catch {
         // A page that may keep nothing has nothing kept.
       }
