@@ -27,11 +27,11 @@ struct DeviceReading {
 // wanders slowly.
 //
 // The device's own clock is the latest of its callbacks, not their middle:
-// a sound server asks for the next buffer up to one of its own blocks ahead
-// of when it needs it (some 5 ms, and so for many seconds after it starts
-// and whenever it is busy), while a callback late for the machine's sake is
-// rare. Where the device stands is the line moved to the edge that nearly
-// all callbacks of the last seconds keep to.
+// a sound server may ask for the next buffer up to one of its own blocks
+// ahead of when it needs it (some 5 ms; so for many seconds after it starts,
+// and in spells later on), while a callback late for the machine's sake is
+// rare. Where the device stands is the line moved to the edge that nine in
+// ten of the callbacks of the last seconds keep to.
 //
 // Callbacks at one moment are a device filling its buffer: the last of them
 // says how far ahead it fills. A callback far off the line is not a late

@@ -124,7 +124,8 @@ INSTANTIATE_TEST_SUITE_P(
         // minute the line remembers (the line's rate, which took in the
         // change, moves it by up to 1.3 ms in the half minute after).
         FitCase{"settled_after_asking_ahead", Device{1 + 240e-6, 5'333us, 1, kNever, {}, 20, 15s}, 16s, 1ms, 0},
-        FitCase{"long_settled_after_asking_ahead", Device{1 + 240e-6, 5'333us, 1, kNever, {}, 20, 15s}, 25s, 1'500us, 0},
+        FitCase{"long_settled_after_asking_ahead", Device{1 + 240e-6, 5'333us, 1, kNever, {}, 20, 15s}, 25s, 1'500us,
+                0},
         // Its buffers filled all at once at the start, then taken as it plays.
         FitCase{"filled_at_the_start", Device{1.0, 2ms, 8}, 1s, 1ms, 0},
         // Standing still two seconds after its first buffer, as a sound server

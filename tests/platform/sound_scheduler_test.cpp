@@ -453,9 +453,10 @@ TEST(SoundScheduler, KeepsEveryRunOfALongGameInStepWithADeviceOfItsOwnRate) {
       offsets.push_back(device.plays(scheduler.clock().sample_at(end)) - end);
     }
     device.run_until(150s);
-    EXPECT_EQ(device.onsets, placed) << speed << (asked_ahead ? " asked ahead" : "") << ": each run sounds where it was placed";
+    const std::string device_name = std::to_string(speed) + (asked_ahead ? ", asked ahead" : "");
+    EXPECT_EQ(device.onsets, placed) << device_name << ": each run sounds where it was placed";
     const auto [least, most] = std::minmax_element(offsets.begin(), offsets.end());
-    EXPECT_LE(*most - *least, 2ms) << speed << (asked_ahead ? " asked ahead" : "") << ": from " << to_seconds(*least) * 1000 << " to "
+    EXPECT_LE(*most - *least, 2ms) << device_name << ": from " << to_seconds(*least) * 1000 << " to "
                                    << to_seconds(*most) * 1000 << " ms behind its game time";
   }
 }
