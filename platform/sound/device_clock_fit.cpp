@@ -1,11 +1,14 @@
 #include "platform/sound/device_clock_fit.h"
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace tp {
 
 void DeviceClockFit::start_again(const Point& point) {
   weight_ = 0;
+  recent_count_ = 0;
   origin_ = point;
   newest_ = point;
 }
@@ -24,13 +27,45 @@ void DeviceClockFit::add(const Point& point) {
   spread_xx_ = fade * spread_xx_ + dx * (x - mean_x_);
   spread_xy_ = fade * spread_xy_ + dx * (y - mean_y_);
   last_added_ = point;
+  while (recent_count_ > 0 && point.at - recent_[recent_first_].at > kEdgeSpan) {
+    recent_first_ = (recent_first_ + 1) % recent_.size();
+    --recent_count_;
+  }
+  if (recent_count_ == recent_.size()) {
+    recent_first_ = (recent_first_ + 1) % recent_.size();
+    --recent_count_;
+  }
+  recent_[(recent_first_ + recent_count_) % recent_.size()] = point;
+  ++recent_count_;
+}
+
+double DeviceClockFit::line_rate() const {
+  if (last_added_.at - origin_.at >= kRateSpan && spread_xx_ > 0) return spread_xy_ / spread_xx_;
+  return rate_;
+}
+
+double DeviceClockFit::line_sample(TimePoint at, double rate) const {
+  return static_cast<double>(origin_.sample) + mean_y_ + rate * (seconds_of(at) - mean_x_);
 }
 
 DeviceReading DeviceClockFit::line_at(TimePoint at) const {
-  double rate = rate_;
-  if (last_added_.at - origin_.at >= kRateSpan && spread_xx_ > 0) rate = spread_xy_ / spread_xx_;
-  const double sample = static_cast<double>(origin_.sample) + mean_y_ + rate * (seconds_of(at) - mean_x_);
-  return DeviceReading{std::llround(sample), rate};
+  const double rate = line_rate();
+  return DeviceReading{std::llround(line_sample(at, rate)), rate};
+}
+
+double DeviceClockFit::edge_behind(double rate) const {
+  // How late each callback came against the line, in samples.
+  std::vector<double>& late = lateness_;
+  late.clear();
+  for (std::size_t i = 0; i < recent_count_; ++i) {
+    const Point& point = recent_[(recent_first_ + i) % recent_.size()];
+    late.push_back(line_sample(point.at, rate) - static_cast<double>(point.sample));
+  }
+  late.push_back(line_sample(newest_->at, rate) - static_cast<double>(newest_->sample));
+  const std::size_t share = static_cast<std::size_t>(kEdgeShare * static_cast<double>(late.size()));
+  const auto edge = late.begin() + static_cast<std::ptrdiff_t>(std::min(late.size() - 1, share));
+  std::nth_element(late.begin(), edge, late.end());
+  return *edge;
 }
 
 void DeviceClockFit::observe(TimePoint at, std::int64_t first_sample) {
@@ -55,7 +90,8 @@ std::optional<DeviceReading> DeviceClockFit::reading_at(TimePoint at) const {
     const double sample = static_cast<double>(newest_->sample) + rate_ * to_seconds(at - newest_->at);
     return DeviceReading{std::llround(sample), static_cast<double>(rate_)};
   }
-  return line_at(at);
+  const double rate = line_rate();
+  return DeviceReading{std::llround(line_sample(at, rate) - edge_behind(rate)), rate};
 }
 
 bool DeviceClockFit::running() const {

@@ -1,8 +1,10 @@
 #pragma once
 
 #include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 #include "services/game_time.h"
 
@@ -23,6 +25,13 @@ struct DeviceReading {
 // the device really runs, which is never quite the computer's. The line
 // weighs the last half minute most, so it follows a device whose rate
 // wanders slowly.
+//
+// The device's own clock is the latest of its callbacks, not their middle:
+// a sound server may ask for the next buffer up to one of its own blocks
+// ahead of when it needs it (some 5 ms; so for many seconds after it starts,
+// and in spells later on), while a callback late for the machine's sake is
+// rare. Where the device stands is the line moved to the edge that nine in
+// ten of the callbacks of the last seconds keep to.
 //
 // Callbacks at one moment are a device filling its buffer: the last of them
 // says how far ahead it fills. A callback far off the line is not a late
@@ -47,9 +56,18 @@ class DeviceClockFit {
   // start, and not one that has not got going yet.
   static constexpr Duration kRunningSpan = std::chrono::milliseconds(200);
   static constexpr double kRunningRateShare = 0.25;  // how far off its rate, at most
+  // The edge: the callbacks of this span, this share of them no later.
+  static constexpr Duration kEdgeSpan = std::chrono::seconds(10);
+  static constexpr double kEdgeShare = 0.9;
+  // Callbacks kept for the edge at most (10 s of 1024-sample buffers at 48 kHz
+  // with room): so many, and the span is shorter.
+  static constexpr std::size_t kEdgePoints = 1024;
 
   // `rate`: the device's samples a second, as it says.
-  explicit DeviceClockFit(int rate) : rate_(rate) {}
+  explicit DeviceClockFit(int rate) : rate_(rate) {
+    recent_.resize(kEdgePoints);
+    lateness_.reserve(kEdgePoints + 1);
+  }
 
   // A callback at steady time `at` took the samples from `first_sample` on.
   void observe(TimePoint at, std::int64_t first_sample);
@@ -67,8 +85,13 @@ class DeviceClockFit {
   };
   // Seconds and samples from the line's first callback.
   double seconds_of(TimePoint at) const { return to_seconds(at - origin_.at); }
-  // The sample the line puts at `at`, and its rate.
+  // The line's rate, and the sample it puts at `at`.
+  double line_rate() const;
+  double line_sample(TimePoint at, double rate) const;
   DeviceReading line_at(TimePoint at) const;
+  // How many samples the device stands behind the line: as far as the edge
+  // of the recent callbacks lies past it.
+  double edge_behind(double rate) const;
   void add(const Point& point);
   void start_again(const Point& point);
 
@@ -87,6 +110,12 @@ class DeviceClockFit {
   double mean_y_ = 0;
   double spread_xx_ = 0;
   double spread_xy_ = 0;
+  // The line's callbacks of the last kEdgeSpan, oldest first, in a ring.
+  std::vector<Point> recent_;
+  std::size_t recent_first_ = 0;
+  std::size_t recent_count_ = 0;
+  // Room to weigh them in, so that a reading allocates nothing.
+  mutable std::vector<double> lateness_;
 };
 
 }  // namespace tp

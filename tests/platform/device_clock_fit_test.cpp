@@ -15,19 +15,27 @@ using namespace std::chrono_literals;
 constexpr int kRate = 48'000;
 constexpr int kBuffer = 1'024;
 
-// Small lateness of a callback, early or late by up to `spread` about its
-// moment, the same for every run of the test.
+// How far off its moment a callback comes, the same for every run of the
+// test: as a sound server asks, early by up to `spread`, and one in
+// `late_one_in` late by up to `spread` as a busy machine wakes it.
 class Jitter {
  public:
-  explicit Jitter(Duration spread) : spread_(spread) {}
+  Jitter(Duration spread, int late_one_in) : spread_(spread), late_one_in_(late_one_in) {}
   Duration next() {
-    state_ = state_ * 6'364'136'223'846'793'005ULL + 1'442'695'040'888'963'407ULL;
-    const double unit = static_cast<double>(state_ >> 11) / static_cast<double>(1ULL << 53);  // 0 to 1
-    return std::chrono::duration_cast<Duration>((unit * 2 - 1) * std::chrono::duration<double>(spread_));
+    const double off = late_one_in_ > 0 && ++count_ % late_one_in_ == 0 ? unit() : -unit();
+    return std::chrono::duration_cast<Duration>(off * std::chrono::duration<double>(spread_));
   }
 
  private:
+  // 0 to 1.
+  double unit() {
+    state_ = state_ * 6'364'136'223'846'793'005ULL + 1'442'695'040'888'963'407ULL;
+    return static_cast<double>(state_ >> 11) / static_cast<double>(1ULL << 53);
+  }
+
   Duration spread_;
+  int late_one_in_;
+  int count_ = 0;
   std::uint64_t state_ = 12'345;
 };
 
@@ -42,6 +50,11 @@ struct Device {
   // Stands still from this time for this long.
   TimePoint stall_at = kNever;
   Duration stall{};
+  // One callback in this many comes late; 0: none.
+  int late_one_in = 20;
+  // From this time its callbacks keep close to their moments, as a sound
+  // server's do once it has settled.
+  TimePoint settles_at = kNever;
 
   // The sample it takes at `at`, by the truth of its clock.
   double truth(TimePoint at) const {
@@ -51,14 +64,15 @@ struct Device {
 
   // Its callbacks, up to `until`, into `fit`.
   void run(DeviceClockFit& fit, TimePoint until) const {
-    Jitter late(jitter);
+    Jitter late(jitter, late_one_in);
+    Jitter settled(100us, late_one_in);
     for (int i = 0; i < first_fill; ++i) fit.observe(0ns, std::int64_t{i} * kBuffer);
     for (std::int64_t buffer = first_fill;; ++buffer) {
       const std::int64_t sample = buffer * kBuffer;
       double seconds = static_cast<double>(sample - (first_fill - 1) * kBuffer) / (kRate * speed);
       TimePoint at = std::chrono::duration_cast<Duration>(std::chrono::duration<double>(seconds));
       if (at >= stall_at) at += stall;
-      at += late.next();
+      at += at < settles_at ? late.next() : settled.next();
       if (at > until) return;
       fit.observe(at, sample);
     }
@@ -102,6 +116,16 @@ INSTANTIATE_TEST_SUITE_P(
         FitCase{"slow", Device{1 - 240e-6}, 300s, 500us, 30},
         FitCase{"late_by_a_lot_at_times", Device{1 + 240e-6, 6ms}, 100s, 1ms, 30},
         FitCase{"two_percent_slow", Device{0.98}, 30s, 500us, 30},
+        // A sound server asking for each buffer up to a block of its own ahead
+        // (some 5 ms), as it does for many seconds after it starts.
+        FitCase{"asked_ahead", Device{1 + 240e-6, 5'333us}, 2s, 1ms, 0},
+        FitCase{"asked_ahead_for_long", Device{1 + 240e-6, 5'333us}, 60s, 1ms, 30},
+        // Then settled: where it stands follows within a second, not the half
+        // minute the line remembers (the line's rate, which took in the
+        // change, moves it by up to 1.3 ms in the half minute after).
+        FitCase{"settled_after_asking_ahead", Device{1 + 240e-6, 5'333us, 1, kNever, {}, 20, 15s}, 16s, 1ms, 0},
+        FitCase{"long_settled_after_asking_ahead", Device{1 + 240e-6, 5'333us, 1, kNever, {}, 20, 15s}, 25s, 1'500us,
+                0},
         // Its buffers filled all at once at the start, then taken as it plays.
         FitCase{"filled_at_the_start", Device{1.0, 2ms, 8}, 1s, 1ms, 0},
         // Standing still two seconds after its first buffer, as a sound server

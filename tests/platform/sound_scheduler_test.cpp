@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/sound/device_clock_fit.h"
@@ -370,7 +371,11 @@ TEST(SoundScheduler, TheVolumeChangesFromTheNextBufferOn) {
 // own rate, and keeps where each run of sound began.
 class CallbackDevice {
  public:
-  CallbackDevice(SoundScheduler& scheduler, double speed) : scheduler_(scheduler), fit_(kRate), speed_(speed) {}
+  // `asked_ahead`: its callbacks come as a sound server asks for them, early
+  // by up to 6 ms and now and then late, in place of either way about their
+  // moment.
+  CallbackDevice(SoundScheduler& scheduler, double speed, bool asked_ahead = false)
+      : scheduler_(scheduler), fit_(kRate), speed_(speed), asked_ahead_(asked_ahead) {}
 
   void run_until(TimePoint t) {
     while (true) {
@@ -402,14 +407,18 @@ class CallbackDevice {
  private:
   static constexpr std::int64_t kBuffer = 1024;
   TimePoint callback_time(std::int64_t buffer) {
-    // Up to 3 ms either way, the same in every run of the test.
-    const auto late = std::chrono::microseconds((buffer * 7'919) % 6'001 - 3'000);
+    // Up to 3 ms either way, the same in every run of the test; asked ahead,
+    // up to 6 ms early and one in 20 up to 3 ms late.
+    const std::int64_t spread = (buffer * 7'919) % 6'001;
+    const std::int64_t off = !asked_ahead_ ? spread - 3'000 : buffer % 20 == 19 ? spread / 2 : -spread;
+    const auto late = std::chrono::microseconds(off);
     return plays(buffer * kBuffer - 2 * kBuffer) + late;
   }
 
   SoundScheduler& scheduler_;
   DeviceClockFit fit_;
   double speed_;
+  bool asked_ahead_;
   std::int64_t buffers_ = 0;
   std::int64_t quiet_ = kRate;
 };
@@ -418,9 +427,10 @@ class CallbackDevice {
 // beeps or tune, sounds at its game time, from its first tone to its last,
 // however far the device's clock has gone from the game's.
 TEST(SoundScheduler, KeepsEveryRunOfALongGameInStepWithADeviceOfItsOwnRate) {
-  for (const double speed : {1 + 240e-6, 1 + 600e-6, 1 - 240e-6}) {
+  for (const auto& [speed, asked_ahead] : std::vector<std::pair<double, bool>>{
+           {1 + 240e-6, false}, {1 + 600e-6, false}, {1 - 240e-6, false}, {1 + 240e-6, true}, {1 - 240e-6, true}}) {
     SoundScheduler scheduler(device_settings(1024, 2), TimePoint{0});
-    CallbackDevice device(scheduler, speed);
+    CallbackDevice device(scheduler, speed, asked_ahead);
     std::vector<Duration> offsets;
     std::vector<std::int64_t> placed;
     for (int run = 0; run < 60; ++run) {
@@ -443,9 +453,10 @@ TEST(SoundScheduler, KeepsEveryRunOfALongGameInStepWithADeviceOfItsOwnRate) {
       offsets.push_back(device.plays(scheduler.clock().sample_at(end)) - end);
     }
     device.run_until(150s);
-    EXPECT_EQ(device.onsets, placed) << speed << ": each run sounds where it was placed";
+    const std::string device_name = std::to_string(speed) + (asked_ahead ? ", asked ahead" : "");
+    EXPECT_EQ(device.onsets, placed) << device_name << ": each run sounds where it was placed";
     const auto [least, most] = std::minmax_element(offsets.begin(), offsets.end());
-    EXPECT_LE(*most - *least, 2ms) << speed << ": from " << to_seconds(*least) * 1000 << " to "
+    EXPECT_LE(*most - *least, 2ms) << device_name << ": from " << to_seconds(*least) * 1000 << " to "
                                    << to_seconds(*most) * 1000 << " ms behind its game time";
   }
 }
