@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
@@ -21,11 +22,24 @@ namespace fs = std::filesystem;
 // As many links as the system itself follows before it gives up.
 constexpr int kMostLinks = 40;
 // Another game's write takes a few milliseconds; one that holds the folder
-// for longer is stopped, and this game goes on without the write.
+// this long with nothing written is stopped, and this game goes on without
+// the write. While other games go on writing, this one waits its turn, up
+// to its longest wait: on a busy disk several games' turns can take longer
+// than the patience, though each of them is quick.
 constexpr auto kLockPatience = std::chrono::seconds(2);
+constexpr auto kLongestLockWait = std::chrono::seconds(10);
 constexpr auto kLockRetry = std::chrono::milliseconds(5);
 // The letters PendingOutput puts after ".NAME." in a temporary file's name.
 constexpr std::size_t kTemporaryLetters = 6;
+
+// When the folder last changed, in nanoseconds (0 when it cannot be told):
+// every write of a settings or records file ends by putting the file into
+// its folder, which changes the folder.
+long long folder_changed_at(int fd) {
+  struct stat status {};
+  if (::fstat(fd, &status) != 0) return 0;
+  return static_cast<long long>(status.st_mtim.tv_sec) * 1'000'000'000 + status.st_mtim.tv_nsec;
+}
 
 bool is_temporary_letter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'); }
 
@@ -49,11 +63,21 @@ std::variant<FolderLock, std::string> FolderLock::take(const fs::path& folder, W
   if (fd < 0) return std::string(std::strerror(errno));
   FolderLock lock(fd);
   const std::chrono::milliseconds patience = wait == Wait::a_moment ? kLockPatience : std::chrono::milliseconds(0);
-  const auto give_up = std::chrono::steady_clock::now() + patience;
+  const auto started = std::chrono::steady_clock::now();
+  auto give_up = started + patience;
+  auto last_change = folder_changed_at(fd);
   while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
     if (errno == EINTR) continue;
     if (errno != EWOULDBLOCK) return std::string(std::strerror(errno));
-    if (std::chrono::steady_clock::now() >= give_up) return std::string("another game is writing it");
+    const auto now = std::chrono::steady_clock::now();
+    if (wait == Wait::a_moment && now < started + kLongestLockWait) {
+      const auto change = folder_changed_at(fd);
+      if (change != last_change) {
+        last_change = change;
+        give_up = std::min(now + patience, started + kLongestLockWait);
+      }
+    }
+    if (now >= give_up) return std::string("another game is writing it");
     std::this_thread::sleep_for(kLockRetry);
   }
   return lock;
