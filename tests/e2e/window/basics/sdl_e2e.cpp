@@ -146,7 +146,9 @@ int check_window() {
     check(presented <= refreshes + 1, "at most one picture per display refresh (" + std::to_string(presented) +
                                           " in " + std::to_string(refreshes) + " refreshes)");
     screen.fill_box(0, 190, 99, 190, 0);
-    machine.clock.sleep_until(machine.clock.now() + platform.refresh_period() + 2ms);
+    // A refresh from the machine's own time: after a wake a little late the
+    // game's clock still stands at the deadline it slept to, behind it.
+    machine.clock.sleep_until(platform.now() + platform.refresh_period() + 2ms);
     check(platform.presented_version() == screen.picture().version, "a change shows within one refresh");
 
     const std::string window = output_of("xdotool search --sync --name '^TRUNDLEPATHS$' | head -n 1");
