@@ -3,6 +3,7 @@
 #include <string>
 
 #include "tests/support/check_log.h"
+#include "tests/support/child_process.h"
 #include "tests/support/shell.h"
 
 namespace tp::e2e {
@@ -11,6 +12,9 @@ namespace tp::e2e {
 
 // The window of the game's machine, found by its title; empty if none shows.
 std::string find_window(const std::string& title_pattern);
+// The game's window, or the game ended and what it wrote shown when none
+// shows, so that a failed start says why.
+std::string find_game_window(testing::ChildProcess& game);
 std::string window_title(const std::string& window);
 
 // The real machine's own checks, in this process (no window manager needed).

@@ -160,7 +160,7 @@ void check_game(const std::string& program, double unfocused_seconds) {
   if (!check(manager.running(), "openbox runs")) return;
   OtherWindow other;
   ChildProcess game({program, "--record", recording}, true);
-  const std::string window = find_window(std::string("^") + kTitle + "$");
+  const std::string window = find_game_window(game);
   if (!check(!window.empty(), "the game's window shows")) return;
   check(xdotool({"windowactivate", "--sync", window}), "the game's window has the focus");
 

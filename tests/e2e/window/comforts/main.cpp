@@ -46,6 +46,15 @@ std::string find_window(const std::string& title_pattern) {
   return output_of("timeout 20 xdotool search --sync --onlyvisible --name '" + title_pattern + "' | head -n 1");
 }
 
+std::string find_game_window(testing::ChildProcess& game) {
+  std::string window = find_window("^TRUNDLEPATHS$");
+  if (window.empty()) {
+    game.kill_now();
+    std::cout << "the game wrote: " << game.output() << '\n';
+  }
+  return window;
+}
+
 std::string window_title(const std::string& window) { return output_of("xdotool getwindowname " + window); }
 
 }  // namespace tp::e2e

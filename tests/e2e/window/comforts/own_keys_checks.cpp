@@ -45,7 +45,7 @@ void check_own_keys(const std::string& program) {
                              "key_down = w   # w is key_up's\n";
   const std::string recording = scratch + "/recorded.txt";
   ChildProcess game({program, "--record", recording}, true);
-  const std::string window = find_window("^TRUNDLEPATHS$");
+  const std::string window = find_game_window(game);
   if (!check(!window.empty(), "the game's window shows")) return;
 
   // j for yes, a key on the title, x for no, level A and maze A as
