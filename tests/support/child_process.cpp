@@ -19,6 +19,7 @@ ChildProcess::ChildProcess(const std::vector<std::string>& command, bool keep_ou
   int pipe_ends[2] = {-1, -1};
   Launch how;
   how.command = command;
+  how.own_group = true;
   if (keep_output && ::pipe2(pipe_ends, O_CLOEXEC) == 0) how.out = how.err = pipe_ends[1];
   pid_ = launch(how);
   if (pipe_ends[1] >= 0) ::close(pipe_ends[1]);
@@ -30,6 +31,7 @@ ChildProcess::ChildProcess(const std::vector<std::string>& command, const std::s
   if (output < 0) return;
   Launch how;
   how.command = command;
+  how.own_group = true;
   how.out = output;
   if (with_errors) how.err = output;
   pid_ = launch(how);
@@ -91,7 +93,9 @@ bool ChildProcess::signal(int signal_number) { return running() && ::kill(pid_, 
 
 void ChildProcess::kill_now() {
   if (!started() || ended_) return;
-  ::kill(pid_, SIGKILL);
+  // The whole group: a script killed alone would leave its program holding
+  // the output's pipe, and the reading of the output would never end.
+  if (::kill(-pid_, SIGKILL) != 0) ::kill(pid_, SIGKILL);
   int status = 0;
   while (waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
   }

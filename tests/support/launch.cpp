@@ -48,6 +48,7 @@ pid_t launch(const Launch& how) {
     for (int stream = 0; stream < 3 && ready; ++stream) {
       if (streams[stream] >= 0 && streams[stream] != stream) ready = ::dup2(streams[stream], stream) >= 0;
     }
+    if (ready && how.own_group) ready = ::setpgid(0, 0) == 0;
     if (ready && !how.folder.empty()) ready = ::chdir(how.folder.c_str()) == 0;
     if (ready && how.umask) ::umask(*how.umask);
     if (ready && how.file_size_limit) {

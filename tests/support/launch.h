@@ -25,6 +25,9 @@ struct Launch {
   // (SIGXFSZ is ignored, as a shell may have it).
   std::optional<rlim_t> file_size_limit;
   std::optional<mode_t> umask;
+  // The child leads a process group of its own, so that what it starts in
+  // turn (a script's program, Wine's processes) can be ended with it.
+  bool own_group = false;
   // The child's standard streams; -1 keeps the test's own.
   int in = -1;
   int out = -1;
