@@ -46,6 +46,8 @@ start() {
     low=true
     shift
   fi
+  # The log is there before the phase starts, for show to follow at once.
+  : >"$logs/$name.txt"
   # In a process group of its own, so that a failure or Ctrl-C ends the
   # phases still at work with all they started.
   set -m
@@ -54,7 +56,7 @@ start() {
     began="$SECONDS"
     "$@"
     echo "test: $name took $(clock $((SECONDS - began))), from $(clock "$began") to $(clock "$SECONDS")"
-  ) </dev/null >"$logs/$name.txt" 2>&1 &
+  ) </dev/null >>"$logs/$name.txt" 2>&1 &
   pid_of[$name]=$!
   set +m
 }
