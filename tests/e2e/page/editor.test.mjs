@@ -433,6 +433,23 @@ forEachEngine('the maze editor', (engine) => {
   });
 });
 
+// A page whose editor's script is held back on its way until release():
+// `prepare` is openGame's, the page set up before it opens.
+function holdingEditorScript() {
+  let release;
+  const held = new Promise((resolve) => {
+    release = resolve;
+  });
+  const prepare = async (page) => {
+    await page.setRequestInterception(true);
+    page.on('request', async (request) => {
+      if (request.url().endsWith('/editor.js')) await held;
+      request.continue();
+    });
+  };
+  return { prepare, release };
+}
+
 // What Chromium alone is driven to do here: a finger on a touch screen,
 // and files opened and saved.
 describe('the maze editor by touch and with files in Chromium', () => {
@@ -446,17 +463,7 @@ describe('the maze editor by touch and with files in Chromium', () => {
 
   it('opens from its button pressed before its script has come, once it comes', async () => {
     // The editor's script held back on its way until the button was pressed.
-    let release;
-    const held = new Promise((resolve) => {
-      release = resolve;
-    });
-    const prepare = async (page) => {
-      await page.setRequestInterception(true);
-      page.on('request', async (request) => {
-        if (request.url().endsWith('/editor.js')) await held;
-        request.continue();
-      });
-    };
+    const { prepare, release } = holdingEditorScript();
     const { page, errors } = await openGame(browser, { prepare });
     await page.click('#editor-button');
     assert.equal(await page.evaluate(() => Boolean(window.trundlepaths.editor)), false, 'the editor came before it was let through');
@@ -475,17 +482,7 @@ describe('the maze editor by touch and with files in Chromium', () => {
     { when: 'after the first key', keys: ['y'], opens: false },
   ]) {
     it(`${opens ? 'opens' : 'leaves'} an edit link the address changes to ${when}, the editor not yet there`, async () => {
-      let release;
-      const held = new Promise((resolve) => {
-        release = resolve;
-      });
-      const prepare = async (page) => {
-        await page.setRequestInterception(true);
-        page.on('request', async (request) => {
-          if (request.url().endsWith('/editor.js')) await held;
-          request.continue();
-        });
-      };
+      const { prepare, release } = holdingEditorScript();
       const { page, errors } = await openGame(browser, { prepare });
       await pressOneByOne(page, keys);
       const text = withExtra('# carried by the link\ndraw_line 190 45 190 75 2');
